@@ -1,0 +1,52 @@
+# Top-level driver over CMake: a native host build (plain and sanitized), the
+# 32-bit Windows build (MinGW-w64) whose tests run under Wine, and the fuzz build.
+JOBS ?= $(shell nproc)
+B ?= build
+export QV_BUILD := $(abspath $(B))
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all build deps host host-asan win32 check demo fuzz fuzz-build bench clean
+
+all: build
+build: host win32
+
+deps:
+	@./cmake/deps.sh
+
+$(B)/host/CMakeCache.txt:
+	cmake -S . -B $(B)/host $(CMAKE_FLAGS) >/dev/null
+$(B)/host-asan/CMakeCache.txt:
+	cmake -S . -B $(B)/host-asan -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
+$(B)/win32/CMakeCache.txt:
+	cmake -S . -B $(B)/win32 $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+$(B)/fuzz/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(B)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fsanitize=fuzzer-no-link" >/dev/null
+
+host: $(B)/host/CMakeCache.txt
+	cmake --build $(B)/host -j$(JOBS)
+host-asan: $(B)/host-asan/CMakeCache.txt
+	cmake --build $(B)/host-asan -j$(JOBS)
+win32: $(B)/win32/CMakeCache.txt
+	cmake --build $(B)/win32 -j$(JOBS)
+fuzz-build: $(B)/fuzz/CMakeCache.txt
+	cmake --build $(B)/fuzz -j$(JOBS)
+
+# Every test: host, host with sanitizers, Windows under Wine, then each fuzz
+# target briefly. Ends with the plain line "N passed, N failed".
+check: deps
+	@$(MAKE) --no-print-directory host host-asan win32 fuzz-build
+	@./cmake/harness.sh ./cmake/run-tests.sh $(B)
+
+# Each fuzz target for FUZZ_SECONDS (default 60) on its own.
+fuzz: deps fuzz-build
+	@FUZZ_SECONDS=$${FUZZ_SECONDS:-60} ./cmake/run-fuzz.sh $(B)/fuzz
+
+bench: deps host win32
+	@./cmake/harness.sh ./cmake/run-bench.sh $(B)
+
+demo: deps host win32
+	@QV_USE_DISPLAY=1 ./cmake/harness.sh ./examples/demo.sh $(B)
+
+clean:
+	rm -rf $(B)

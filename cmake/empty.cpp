@@ -1,0 +1,1 @@
+// Placeholder for a unit folder that has no sources yet.

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Runs a command with the Wine test environment around it: one Xvfb display and
+# one project-local Wine prefix (made once with wineboot and then reused), with a
+# persistent wineserver so that the many short test programs start fast.
+# Everything started here is torn down when the command ends.
+set -u
+. "$(dirname "$0")/wine-env.sh"
+mkdir -p "$QV_BUILD"
+
+xvfb_pid=""
+cleanup() {
+  wineserver -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -f "$QV_BUILD/.display"
+}
+trap cleanup EXIT INT TERM
+
+if [ "${QV_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
+  # A free display number; retried when another run took the same one first.
+  n=$(( 90 + $$ % 50 ))
+  while :; do
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    i=0
+    while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 100 ] && kill -0 $xvfb_pid 2>/dev/null; do
+      sleep 0.1; i=$((i + 1))
+    done
+    kill -0 $xvfb_pid 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ] && break
+    n=$((n + 1))
+  done
+  export DISPLAY=":$n"
+fi
+echo "$DISPLAY" > "$QV_BUILD/.display"
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "harness: creating the Wine prefix $WINEPREFIX (once)"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p
+"$@"
+rc=$?
+exit $rc

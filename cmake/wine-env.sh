@@ -1,0 +1,8 @@
+# Sourced by the Wine scripts: the build folder's own prefix, quiet and without Mono/Gecko.
+# QV_BUILD selects the build folder (default: build/ of the source tree).
+QV_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+QV_BUILD="${QV_BUILD:-$QV_ROOT/build}"
+export WINEPREFIX="${QV_WINEPREFIX:-$QV_BUILD/wineprefix}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+[ -n "${DISPLAY:-}" ] || [ ! -f "$QV_BUILD/.display" ] || export DISPLAY="$(cat "$QV_BUILD/.display")"
