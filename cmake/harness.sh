@@ -36,9 +36,12 @@ echo "$DISPLAY" > "$QV_BUILD/.display"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "harness: creating the Wine prefix $WINEPREFIX (once)"
   wineboot -i >/dev/null 2>&1
-  wineserver -w
+  wineserver -k 2>/dev/null
 fi
 wineserver -p
+# Start Wine's own services now, detached from the caller's output: a service
+# started by the first test program would keep the test runner's pipes open.
+wine wineboot >/dev/null 2>&1 </dev/null
 "$@"
 rc=$?
 exit $rc
