@@ -1,0 +1,144 @@
+// Reading and writing keys and sections of a section/key text.
+#include "Strut.h"
+
+const TTxtKeyFmt fmtDefault = {0x5B, 0x5D, 0x3D, 0x2B, {0x00, 0x00}, {0x0D, 0x0A}, 0};
+const TTxtKeyFmt fmtText = {0x5B, 0x5D, 0x3D, 0x22, {0x00, 0x00}, {0x0D, 0x0A},
+                            keyContinue | keyKeepBreaks};
+const TTxtKeyFmt fmtList = {0x5B, 0x5D, 0x3D, 0x22, {0xA7, 0x00}, {0x0D, 0x0A},
+                            keyContinue | keyStripLead};
+const TTxtKeyFmt fmtRaw = {0x5B, 0x5D, 0x3D, 0x22, {0x22, 0x00}, {0x0D, 0x0A},
+                           keyContinue | keyKeepBreaks | keyBlankLine};
+const TTxtKeyFmt fmtRecord = {0x5B, 0x5D, 0x3D, 0x22, {0x00, 0x00}, {0xF7, 0xF7}, 0};
+
+namespace {
+// A zero-terminated two-byte field as a text of 0, 1 or 2 bytes.
+std::string PairText(const uint8_t (&b)[2]) {
+  if (!b[0]) return std::string();
+  return std::string(reinterpret_cast<const char*>(b), b[1] ? 2 : 1);
+}
+
+bool HasAt(const std::string& text, size_t pos, const std::string& piece) {
+  return !piece.empty() && pos + piece.size() <= text.size() &&
+         text.compare(pos, piece.size(), piece) == 0;
+}
+
+// Joins the lines of a continued value as the descriptor says: the line ends
+// stay (keyKeepBreaks) or give way to the join text, and the blanks and the
+// continuation byte that open each continuation line go.
+void JoinContinued(std::string& value, const TTxtKeyFmt& fmt) {
+  const char cont = (char)fmt.continuation;
+  const std::string join = TxtFmtJoin(fmt);
+  const std::string le = TxtFmtLineEnd(fmt);
+  if (fmt.flags & keyStripLead) {
+    size_t n = 0;
+    while (n < value.size() && ((uint8_t)value[n] <= 0x20 || value[n] == cont)) ++n;
+    value.erase(0, n);
+  }
+  if ((fmt.flags & keyKeepBreaks) && join == std::string(1, cont)) return;
+  if (le.empty()) return;
+  const bool keepBreaks = (fmt.flags & keyKeepBreaks) != 0;
+  for (size_t p = 0;;) {
+    size_t q = value.find(le, p);
+    if (q == std::string::npos) return;
+    size_t lineStart = q + le.size();
+    size_t c = value.find(cont, lineStart);
+    if (c == std::string::npos) return;
+    p = keepBreaks ? lineStart : q;
+    value.replace(p, c + 1 - p, join);
+    p += join.size();
+  }
+}
+}  // namespace
+
+std::string TxtFmtLineEnd(const TTxtKeyFmt& fmt) { return PairText(fmt.lineEnd); }
+std::string TxtFmtJoin(const TTxtKeyFmt& fmt) { return PairText(fmt.join); }
+
+std::string TxtReadKey(const std::string& text, const std::string& section,
+                       const std::string& key, const TTxtKeyFmt* fmt) {
+  const TTxtKeyFmt& f = fmt ? *fmt : fmtDefault;
+  TTxtKeyPos pos = TxtLocateKey(text, section, key, f);
+  if (key.empty()) {
+    if (pos.bodyStart < 0) return std::string();
+    return text.substr((size_t)pos.bodyStart, (size_t)pos.bodyLen);
+  }
+  if (pos.valueStart < 0) return std::string();
+  std::string value = text.substr((size_t)pos.valueStart, (size_t)pos.valueLen);
+  if (f.flags & keyContinue) JoinContinued(value, f);
+  return value;
+}
+
+std::string TxtReadKey(const std::string& text, const std::string& section,
+                       const std::string& key, const TTxtKeyFmt& fmt) {
+  return TxtReadKey(text, section, key, &fmt);
+}
+
+void TxtPutLine(std::string& text, const std::string& line, int32_t position,
+                const std::string& lineEnd) {
+  if (text.empty()) {
+    text = line;
+    return;
+  }
+  // Whether the bytes just before p are a line end.
+  auto endsLine = [&](size_t p) { return p >= lineEnd.size() && HasAt(text, p - lineEnd.size(), lineEnd); };
+  size_t pos = (position < 0 || (size_t)position >= text.size()) ? text.size() : (size_t)position;
+  bool before = !lineEnd.empty() && pos != 0 && !endsLine(pos);
+  bool after = !lineEnd.empty() && pos < text.size() && !HasAt(text, pos, lineEnd);
+  std::string piece;
+  piece.reserve(line.size() + 2 * lineEnd.size());
+  if (before) piece += lineEnd;
+  piece += line;
+  if (after) piece += lineEnd;
+  text.insert(pos, piece);
+}
+
+namespace {
+// Replaces (or with an empty value removes) the whole section; answers where
+// its header goes, or -1 for none.
+int32_t WriteSection(std::string& text, const TTxtKeyPos& pos, const std::string& value,
+                     const TTxtKeyFmt& fmt, const std::string& le) {
+  const bool missing = pos.blockStart < 0;
+  if (!missing) TxtDelete(text, pos.blockStart, pos.blockLen);
+  if (value.empty()) return -1;
+  int32_t headerAt = missing ? pos.insertAt : pos.blockStart;
+  if (headerAt != pos.insertAt && (fmt.flags & keyBlankLine)) TxtInsert(text, le, headerAt);
+  TxtPutLine(text, value, headerAt, le);
+  return headerAt;
+}
+
+// Sets, adds or removes one key; answers where the header of a missing section
+// goes, or -1 when the section is there (or unnamed).
+int32_t WriteValue(std::string& text, const TTxtKeyPos& pos, const std::string& key,
+                   const std::string& value, const TTxtKeyFmt& fmt, const std::string& le,
+                   bool named) {
+  int32_t keyFrom = pos.keyFrom;
+  if (pos.valueStart >= 0) {
+    TxtDelete(text, pos.keyFrom, pos.keyLen);
+  } else {
+    keyFrom = pos.insertAt;
+  }
+  if (!value.empty()) TxtPutLine(text, key + std::string(1, (char)fmt.separator) + value, keyFrom, le);
+  return (named && pos.blockStart < 0) ? keyFrom : -1;
+}
+}  // namespace
+
+void TxtWriteKey(std::string& text, const std::string& section, const std::string& key,
+                 const std::string& value, const TTxtKeyFmt* fmt) {
+  const TTxtKeyFmt& f = fmt ? *fmt : fmtDefault;
+  const std::string le = TxtFmtLineEnd(f);
+  if (section.empty() && key.empty()) {
+    // The whole text is the one unnamed section: it becomes the value.
+    text = value;
+    return;
+  }
+  TTxtKeyPos pos = TxtLocateKey(text, section, key, f);
+  int32_t headerAt = key.empty() ? WriteSection(text, pos, value, f, le)
+                                 : WriteValue(text, pos, key, value, f, le, !section.empty());
+  if (headerAt < 0) return;
+  TxtPutLine(text, std::string(1, (char)f.open) + section + std::string(1, (char)f.close), headerAt, le);
+  if (f.flags & keyBlankLine) TxtPutLine(text, std::string(), headerAt, le);
+}
+
+void TxtWriteKey(std::string& text, const std::string& section, const std::string& key,
+                 const std::string& value, const TTxtKeyFmt& fmt) {
+  TxtWriteKey(text, section, key, value, &fmt);
+}
