@@ -1,0 +1,158 @@
+// FilesUt: opening files by mode word, whole-file reads and writes, deletion
+// and the attribute test.
+#include "FilesUt.h"
+
+#ifdef _WIN32
+
+namespace {
+
+uint32_t lastError = 0;
+
+void RecordError() { lastError = GetLastError(); }
+
+DWORD AccessOf(uint32_t mode) {
+  return (mode & fsRead ? GENERIC_READ : 0) | (mode & fsWrite ? GENERIC_WRITE : 0);
+}
+
+DWORD ShareOf(uint32_t mode) {
+  return (mode & fsShareRead ? FILE_SHARE_READ : 0) | (mode & fsShareWrite ? FILE_SHARE_WRITE : 0);
+}
+
+DWORD DispositionOf(uint32_t mode) {
+  if (mode & fsCreateNew) return CREATE_NEW;
+  return mode & fsOpenAlways ? OPEN_ALWAYS : OPEN_EXISTING;
+}
+
+DWORD AttributesAndFlagsOf(uint32_t mode) {
+  static const struct {
+    uint32_t bit;
+    DWORD value;
+  } table[] = {
+      {fsAttrArchive, FILE_ATTRIBUTE_ARCHIVE},       {fsAttrHidden, FILE_ATTRIBUTE_HIDDEN},
+      {fsAttrReadOnly, FILE_ATTRIBUTE_READONLY},     {fsAttrSystem, FILE_ATTRIBUTE_SYSTEM},
+      {fsDeleteOnClose, FILE_FLAG_DELETE_ON_CLOSE},  {fsSequential, FILE_FLAG_SEQUENTIAL_SCAN},
+      {fsRandomAccess, FILE_FLAG_RANDOM_ACCESS},     {fsNoBuffering, FILE_FLAG_NO_BUFFERING},
+      {fsOverlapped, FILE_FLAG_OVERLAPPED},          {fsWriteThrough, FILE_FLAG_WRITE_THROUGH},
+  };
+  DWORD result = FILE_ATTRIBUTE_NORMAL;
+  for (const auto& entry : table)
+    if (mode & entry.bit) result |= entry.value;
+  return result;
+}
+
+// Reads the whole file into dest, which the caller sizes through grow (called
+// once with the file size; answers the memory to fill or null).
+typedef void* (*TGrowProc)(void* target, size_t size);
+
+bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* target,
+               size_t& done) {
+  done = 0;
+  HANDLE file = FsOpen(path, mode);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool ok = GetFileSizeEx(file, &size) != 0;
+  if (!ok) RecordError();
+  // A text or buffer holds at most 2^31 - 1 bytes.
+  ok = ok && size.QuadPart <= 0x7FFFFFFF;
+  char* dest = ok ? (char*)grow(target, (size_t)size.QuadPart) : nullptr;
+  ok = ok && (dest != nullptr || size.QuadPart == 0);
+  while (ok && done < (size_t)size.QuadPart) {
+    DWORD got = 0;
+    if (!ReadFile(file, dest + done, (DWORD)((size_t)size.QuadPart - done), &got, nullptr)) {
+      RecordError();
+      ok = false;
+    } else if (got == 0) {
+      break;  // the file became shorter meanwhile
+    }
+    done += got;
+  }
+  CloseHandle(file);
+  return ok;
+}
+
+void* GrowText(void* target, size_t size) {
+  std::string& text = *(std::string*)target;
+  try {
+    text.resize(size);
+  } catch (...) {
+    return nullptr;  // no memory for the file: reported as a failed read
+  }
+  return size ? &text[0] : nullptr;
+}
+
+void* GrowBuf(void* target, size_t size) {
+  TMemBuf& buf = *(TMemBuf*)target;
+  MemBufSetSize(buf, (int32_t)size);
+  return buf.size == (int32_t)size ? buf.data : nullptr;
+}
+
+bool WriteWhole(const std::string& path, const void* bytes, size_t size, uint32_t mode) {
+  HANDLE file = FsOpen(path, mode);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  size_t done = 0;
+  bool ok = SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+  while (ok && done < size) {
+    DWORD put = 0;
+    if (!WriteFile(file, (const char*)bytes + done, (DWORD)(size - done), &put, nullptr) || put == 0) {
+      RecordError();
+      ok = false;
+    }
+    done += put;
+  }
+  ok = SetEndOfFile(file) && ok;
+  CloseHandle(file);
+  return ok && done == size;
+}
+
+}  // namespace
+
+uint32_t FsLastError() { return lastError; }
+
+HANDLE FsOpen(const std::string& path, uint32_t mode) {
+  if (path.empty()) return INVALID_HANDLE_VALUE;
+  return CreateFileA(path.c_str(), AccessOf(mode), ShareOf(mode), nullptr, DispositionOf(mode),
+                     AttributesAndFlagsOf(mode), nullptr);
+}
+
+std::string FsReadAll(const std::string& path, uint32_t mode) {
+  std::string text;
+  size_t done;
+  if (!ReadWhole(path, mode, GrowText, &text, done)) return std::string();
+  text.resize(done);
+  return text;
+}
+
+bool FsReadAll(const std::string& path, uint32_t mode, TMemBuf& buf) {
+  MemBufSetSize(buf, 0);
+  size_t done;
+  bool ok = ReadWhole(path, mode, GrowBuf, &buf, done);
+  MemBufSetSize(buf, ok ? (int32_t)done : 0);
+  return ok;
+}
+
+bool FsWriteAll(const std::string& path, const std::string& bytes, uint32_t mode) {
+  return WriteWhole(path, bytes.data(), bytes.size(), mode);
+}
+
+bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode) {
+  return WriteWhole(path, bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0, mode);
+}
+
+bool FsAttrMatch(const std::string& path, uint32_t mask) {
+  if (path.empty()) return false;
+  DWORD attr = GetFileAttributesA(path.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES) return false;
+  return ((attr ? attr : fsAttrZero) & mask) != 0;
+}
+
+bool FsDelete(const std::string& path) {
+  if (path.empty()) return false;
+  DWORD attr = GetFileAttributesA(path.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL)) return false;
+  if (DeleteFileA(path.c_str())) return true;
+  SetFileAttributesA(path.c_str(), attr);
+  return false;
+}
+
+#endif

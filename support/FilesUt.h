@@ -1,0 +1,105 @@
+// FilesUt: the file system vocabulary of both programs: files opened by a
+// compact mode word, whole-file reads and writes, deletion past the read-only
+// attribute, file times in local time, short and long path forms, path
+// validation, folder chains, command-line splitting, enumeration, disk space.
+//
+// Paths are ANSI texts with "\" as separator. Nothing here raises or shows
+// anything: failures come back as false, an empty text or the invalid handle.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Memory.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// The longest path the ANSI file functions accept (their buffers hold 260
+// bytes, the terminating zero included).
+const int32_t fsMaxPath = 259;
+
+// Bits of the mode word of FsOpen (and of the helpers that open through it).
+enum : uint32_t {
+  fsRead = 0x0001,           // GENERIC_READ
+  fsWrite = 0x0002,          // GENERIC_WRITE
+  fsShareRead = 0x0004,      // FILE_SHARE_READ
+  fsShareWrite = 0x0008,     // FILE_SHARE_WRITE
+  fsOpenAlways = 0x0010,     // open or create; without it and fsCreateNew: must exist
+  fsCreateNew = 0x0020,      // create a new file only (wins over fsOpenAlways)
+  fsAttrArchive = 0x0040,    // attributes of a newly made file
+  fsAttrHidden = 0x0080,
+  fsAttrReadOnly = 0x0100,
+  fsAttrSystem = 0x0200,
+  fsDeleteOnClose = 0x0400,  // file flags, in this order
+  fsSequential = 0x0800,
+  fsRandomAccess = 0x1000,
+  fsNoBuffering = 0x2000,
+  fsOverlapped = 0x4000,
+  fsWriteThrough = 0x8000,
+};
+
+// The mode words the programs use.
+const uint32_t fsModeRead = 0x05;            // read, others may read, must exist
+const uint32_t fsModeReadWrite = 0x1F;       // read and write, shared, open or create
+const uint32_t fsModeReadWriteRO = 0x11F;    // the same, a new file being read-only
+
+// Attribute masks of FsAttrMatch and FsEnumFiles. A file whose attribute word
+// is 0 counts as fsAttrZero.
+const uint32_t fsAttrZero = 0x8000;
+const uint32_t fsMaskFolder = 0x10;
+const uint32_t fsMaskPlainFile = 0x80A7;
+
+// Pure path logic (no system calls).
+bool FsIsValidName(const std::string& text);
+bool FsIsValidPath(const std::string& text);
+std::string FsNamePart(const std::string& path);
+std::string FsDirPart(const std::string& path);
+
+// The part of path that names its drive ("C:") or network share
+// ("\\server\share"); empty when it has neither.
+std::string FsRootPart(const std::string& path);
+
+// Answers whether something exists at path (see FsSplitCommandLineBy).
+typedef bool (*TFsExistsProc)(const std::string& path, void* context);
+
+// Command-line splitting with the file test given by the caller; FsSplitCommandLine
+// passes the test for an existing plain file.
+bool FsSplitCommandLineBy(const std::string& commandLine, TFsExistsProc isFile, void* context,
+                          std::string& program, std::string& arguments);
+
+// Called by FsEnumFiles with each full path; false stops the enumeration.
+typedef bool (*TFsEnumProc)(const std::string& path, void* context);
+
+#ifdef _WIN32
+// The last error recorded by a failed read or write (0 until one fails).
+uint32_t FsLastError();
+
+HANDLE FsOpen(const std::string& path, uint32_t mode);
+std::string FsReadAll(const std::string& path, uint32_t mode);
+// The same into a byte buffer (cleared first; left empty on failure).
+bool FsReadAll(const std::string& path, uint32_t mode, TMemBuf& buf);
+bool FsWriteAll(const std::string& path, const std::string& bytes, uint32_t mode);
+bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode);
+bool FsDelete(const std::string& path);
+
+bool FsGetTime(const std::string& path, FILETIME& localTime);
+bool FsSetTime(const std::string& path, const FILETIME& localTime, uint32_t mode);
+int FsCompareTime(const std::string& a, const std::string& b);
+
+std::string FsShortPath(const std::string& path);
+std::string FsLongPath(const std::string& path);
+bool FsAttrMatch(const std::string& path, uint32_t mask);
+
+bool FsForceDirs(const std::string& folder);
+void FsRemoveEmptyDirs(const std::string& folder, const std::string& stop);
+
+bool FsSplitCommandLine(const std::string& commandLine, std::string& program,
+                        std::string& arguments);
+// The program's own command line, split the same way.
+bool FsSplitOwnCommandLine(std::string& program, std::string& arguments);
+
+bool FsEnumFiles(const std::string& pattern, uint32_t mask, TFsEnumProc callback,
+                 void* context, bool intoSubfolders);
+bool FsDiskSpace(const std::string& path, uint64_t& total, uint64_t& free);
+#endif

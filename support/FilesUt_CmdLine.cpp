@@ -1,0 +1,60 @@
+// FilesUt: splitting a command line into the program path and its arguments.
+// The program path is the longest leading part that names an existing file, so
+// unquoted paths with blanks work.
+#include "FilesUt.h"
+
+namespace {
+
+bool IsBlankOrQuote(char c) { return c == ' ' || c == '"'; }
+
+size_t SkipBlanksAndQuotes(const std::string& text, size_t pos) {
+  while (pos < text.size() && IsBlankOrQuote(text[pos])) ++pos;
+  return pos;
+}
+
+}  // namespace
+
+bool FsSplitCommandLineBy(const std::string& commandLine, TFsExistsProc isFile, void* context,
+                          std::string& program, std::string& arguments) {
+  program.clear();
+  arguments.clear();
+  size_t start = SkipBlanksAndQuotes(commandLine, 0);
+  size_t programEnd = 0;
+  bool found = false;
+  // Each candidate runs from start to a following blank, double quote or the end.
+  for (size_t pos = start + 1; pos <= commandLine.size(); ++pos) {
+    if (pos < commandLine.size() && !IsBlankOrQuote(commandLine[pos])) continue;
+    // No longer candidate can name anything once one exceeds the longest path.
+    if (pos - start > (size_t)fsMaxPath) break;
+    if (isFile(commandLine.substr(start, pos - start), context)) {
+      found = true;
+      programEnd = pos;
+    } else if (found) {
+      break;
+    }
+  }
+  if (!found) return false;
+  program = commandLine.substr(start, programEnd - start);
+  arguments = commandLine.substr(SkipBlanksAndQuotes(commandLine, programEnd));
+  return true;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+bool IsPlainFile(const std::string& path, void*) { return FsAttrMatch(path, fsMaskPlainFile); }
+
+}  // namespace
+
+bool FsSplitCommandLine(const std::string& commandLine, std::string& program,
+                        std::string& arguments) {
+  return FsSplitCommandLineBy(commandLine, IsPlainFile, nullptr, program, arguments);
+}
+
+bool FsSplitOwnCommandLine(std::string& program, std::string& arguments) {
+  const char* line = GetCommandLineA();
+  return FsSplitCommandLine(line ? line : "", program, arguments);
+}
+
+#endif

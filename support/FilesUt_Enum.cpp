@@ -1,0 +1,67 @@
+// FilesUt: enumerating the files that match a pattern, optionally through
+// every subfolder.
+#include "FilesUt.h"
+
+#ifdef _WIN32
+
+namespace {
+
+// Calls visit(name, attributes, context) for every entry matching pattern;
+// stops and answers false when visit does.
+typedef bool (*TVisitProc)(const std::string& name, DWORD attributes, void* context);
+
+bool EachEntry(const std::string& pattern, TVisitProc visit, void* context) {
+  if (pattern.empty() || pattern.size() > (size_t)fsMaxPath) return true;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return true;
+  bool go = true;
+  do {
+    found.cFileName[MAX_PATH - 1] = 0;
+    go = visit(found.cFileName, found.dwFileAttributes, context);
+  } while (go && FindNextFileA(find, &found));
+  FindClose(find);
+  return go;
+}
+
+struct TEnumRun {
+  std::string folder;  // ends in "\"
+  std::string namePattern;
+  uint32_t mask;
+  TFsEnumProc callback;
+  void* context;
+};
+
+bool VisitMatch(const std::string& name, DWORD attributes, void* context) {
+  const TEnumRun& run = *(const TEnumRun*)context;
+  if (((attributes ? attributes : fsAttrZero) & run.mask) == 0 || !FsIsValidName(name)) return true;
+  return run.callback(run.folder + name, run.context);
+}
+
+bool EnumIn(const TEnumRun& run, bool intoSubfolders);
+
+bool VisitFolder(const std::string& name, DWORD attributes, void* context) {
+  const TEnumRun& parent = *(const TEnumRun*)context;
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || !FsIsValidName(name)) return true;
+  TEnumRun run = parent;
+  run.folder = parent.folder + name + "\\";
+  return EnumIn(run, true);
+}
+
+bool EnumIn(const TEnumRun& run, bool intoSubfolders) {
+  if (!EachEntry(run.folder + run.namePattern, VisitMatch, (void*)&run)) return false;
+  return !intoSubfolders || EachEntry(run.folder + "*", VisitFolder, (void*)&run);
+}
+
+}  // namespace
+
+bool FsEnumFiles(const std::string& pattern, uint32_t mask, TFsEnumProc callback, void* context,
+                 bool intoSubfolders) {
+  if (!callback) return true;
+  size_t sep = pattern.find_last_of("\\/");
+  TEnumRun run = {FsDirPart(pattern), sep == std::string::npos ? pattern : pattern.substr(sep + 1),
+                  mask, callback, context};
+  return EnumIn(run, intoSubfolders);
+}
+
+#endif

@@ -1,0 +1,141 @@
+// RegUt: keys named by text, values read and written as text.
+#include "RegUt.h"
+
+#ifdef _WIN32
+
+#include "Strut.h"
+
+namespace {
+
+// Reads a value's type and data bytes, opening the key for reading only.
+bool ReadRaw(HKEY root, const std::string& subkey, const std::string& name, DWORD& type,
+             std::string& data) {
+  HKEY key;
+  if (!RegKeyOpen(root, subkey, false, key, KEY_READ)) return false;
+  DWORD size = 0;
+  bool ok = RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+  if (ok) {
+    data.assign(size, '\0');
+    // The size comes back as the bytes actually read; a value that grew in
+    // the meantime fails instead of running past the buffer.
+    ok = RegQueryValueExA(key, name.c_str(), nullptr, &type,
+                          size ? (BYTE*)&data[0] : nullptr, &size) == ERROR_SUCCESS;
+    data.resize(ok && size <= data.size() ? size : 0);
+  }
+  RegCloseKey(key);
+  return ok;
+}
+
+bool WriteRaw(HKEY root, const std::string& subkey, const std::string& name, bool create,
+              DWORD type, const std::string& data) {
+  HKEY key;
+  if (!RegKeyOpen(root, subkey, create, key)) return false;
+  bool ok = RegSetValueExA(key, name.c_str(), 0, type, (const BYTE*)data.data(),
+                           (DWORD)data.size()) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return ok;
+}
+
+}  // namespace
+
+HKEY RegRootFromName(const std::string& name) {
+  int32_t value = TxtKwdFind(name, regRootTable, (int32_t)name.size(), 0);
+  return (HKEY)(intptr_t)value;
+}
+
+std::string RegRootName(HKEY root) {
+  if (!root) return std::string();
+  return TxtKwdName((int32_t)(intptr_t)root, regRootTable);
+}
+
+bool RegKeyOpen(HKEY root, const std::string& subkey, bool create, HKEY& key, REGSAM access) {
+  key = nullptr;
+  if (!root) return false;
+  LONG rc = create ? RegCreateKeyExA(root, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                     access, nullptr, &key, nullptr)
+                   : RegOpenKeyExA(root, subkey.c_str(), 0, access, &key);
+  if (rc == ERROR_SUCCESS) return true;
+  key = nullptr;
+  return false;
+}
+
+bool RegValueReadText(HKEY root, const std::string& subkey, const std::string& name,
+                      std::string& text, std::string& typeName) {
+  text.clear();
+  typeName.clear();
+  DWORD type;
+  std::string data;
+  if (!ReadRaw(root, subkey, name, type, data)) return false;
+  RegTextFromData(data, type, text, typeName);
+  return true;
+}
+
+bool RegValueWriteText(HKEY root, const std::string& subkey, const std::string& name,
+                       bool create, const std::string& text, const std::string& typeName) {
+  uint32_t type;
+  std::string data = RegDataFromText(text, typeName, type);
+  return WriteRaw(root, subkey, name, create, type, data);
+}
+
+bool RegValueReadStr(HKEY root, const std::string& subkey, const std::string& name,
+                     std::string& text) {
+  DWORD type;
+  std::string data;
+  if (!ReadRaw(root, subkey, name, type, data) || type != REG_SZ) return false;
+  std::string typeName;
+  RegTextFromData(data, type, text, typeName);
+  return true;
+}
+
+bool RegValueWriteStr(HKEY root, const std::string& subkey, const std::string& name,
+                      bool create, const std::string& text) {
+  return RegValueWriteText(root, subkey, name, create, text, "TEXT");
+}
+
+bool RegValueReadInt(HKEY root, const std::string& subkey, const std::string& name,
+                     int32_t& value) {
+  DWORD type;
+  std::string data;
+  if (!ReadRaw(root, subkey, name, type, data) || type != REG_DWORD || data.size() != 4)
+    return false;
+  const uint8_t* b = (const uint8_t*)data.data();
+  value = (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24);
+  return true;
+}
+
+bool RegValueWriteInt(HKEY root, const std::string& subkey, const std::string& name,
+                      bool create, int32_t value) {
+  return RegValueWriteText(root, subkey, name, create, TxtFromInt(value), "INTEGER");
+}
+
+bool RegValueDelete(HKEY root, const std::string& subkey, const std::string& name) {
+  HKEY key;
+  if (!RegKeyOpen(root, subkey, false, key)) return false;
+  bool ok = RegDeleteValueA(key, name.c_str()) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return ok;
+}
+
+bool RegKeyIsEmpty(HKEY root, const std::string& subkey) {
+  HKEY key;
+  if (!RegKeyOpen(root, subkey, false, key, KEY_READ)) return false;
+  DWORD subkeys = 0, values = 0;
+  bool ok = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                             nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return ok && subkeys == 0 && values == 0;
+}
+
+void RegDeleteEmptyKeys(const std::string& fullKey) {
+  size_t sep = fullKey.find('\\');
+  if (sep == std::string::npos) return;
+  HKEY root = RegRootFromName(fullKey.substr(0, sep));
+  std::string subkey = fullKey.substr(sep + 1);
+  while (!subkey.empty()) {
+    if (RegKeyIsEmpty(root, subkey)) RegDeleteKeyA(root, subkey.c_str());
+    std::string last;
+    TxtGetTkn(subkey, last, "\\", 0, tknFromEnd | tknDelete);
+  }
+}
+
+#endif

@@ -1,0 +1,79 @@
+// RegUt: a small layer over the Win32 registry in which keys are named by text
+// ('HKEY_LOCAL_MACHINE\Software\...') and values are read and written as text
+// together with a type name ("TEXT", "BINARY", "INTEGER"). The setup script's
+// registry records, the install log and the uninstall registration use these
+// text forms as they are.
+//
+// Keys are opened for each operation and closed before it returns: reads ask
+// only for read access (so keys the user may read but not change, such as
+// HKEY_LOCAL_MACHINE for a standard user, can be read), writes and deletions
+// for full access. Failures come back as false or the empty text.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// Registry value types of the text forms.
+enum : uint32_t {
+  regNone = 0,    // REG_NONE: a type name not in the table
+  regText = 1,    // REG_SZ
+  regBinary = 3,  // REG_BINARY
+  regInteger = 4, // REG_DWORD
+};
+
+// The keyword tables (Strut's format) of the root key names (values: the
+// predefined root keys) and of the type names.
+extern const uint8_t regRootTable[];
+extern const uint8_t regTypeTable[];
+
+// The registry type of a type name, matched at any length ('T' is TEXT, 'I'
+// INTEGER, ASCII case ignored); regNone for a name not in the table.
+uint32_t RegTypeFromName(const std::string& typeName);
+
+// The integer of a text: optional blanks and sign, then decimal digits or "$"
+// and hexadecimal digits, nothing else (wrapping modulo 2^32). False, with
+// value unchanged, for anything else (the empty text too).
+bool RegTextToInt(const std::string& text, int32_t& value);
+
+// The data bytes that a text of the given type name writes, and the type
+// written (regNone with no data for a name not in the table).
+std::string RegDataFromText(const std::string& text, const std::string& typeName, uint32_t& type);
+// The text form of value data and its type name; both empty for any type but
+// TEXT, BINARY and a 4-byte INTEGER.
+void RegTextFromData(const std::string& data, uint32_t type, std::string& text,
+                     std::string& typeName);
+
+#ifdef _WIN32
+// 0 for a name not in the table (matched over its whole length, ASCII case ignored).
+HKEY RegRootFromName(const std::string& name);
+std::string RegRootName(HKEY root);
+
+// Opens (create: creates missing keys) root\subkey with the given access; the
+// caller closes the key.
+bool RegKeyOpen(HKEY root, const std::string& subkey, bool create, HKEY& key,
+                REGSAM access = KEY_ALL_ACCESS);
+
+bool RegValueReadText(HKEY root, const std::string& subkey, const std::string& name,
+                      std::string& text, std::string& typeName);
+bool RegValueWriteText(HKEY root, const std::string& subkey, const std::string& name,
+                       bool create, const std::string& text, const std::string& typeName);
+// The value's text when it exists and is of type TEXT.
+bool RegValueReadStr(HKEY root, const std::string& subkey, const std::string& name,
+                     std::string& text);
+bool RegValueWriteStr(HKEY root, const std::string& subkey, const std::string& name,
+                      bool create, const std::string& text);
+// The value when it exists and is a 4-byte INTEGER; else value keeps its content.
+bool RegValueReadInt(HKEY root, const std::string& subkey, const std::string& name,
+                     int32_t& value);
+bool RegValueWriteInt(HKEY root, const std::string& subkey, const std::string& name,
+                      bool create, int32_t value);
+bool RegValueDelete(HKEY root, const std::string& subkey, const std::string& name);
+// The key opens and holds no values and no subkeys.
+bool RegKeyIsEmpty(HKEY root, const std::string& subkey);
+// Deletes the key of the full key text ('HKEY_CURRENT_USER\Software\A\B') when
+// empty, then each ancestor below the root that is (or became) empty.
+void RegDeleteEmptyKeys(const std::string& fullKey);
+#endif
