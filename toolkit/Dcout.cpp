@@ -2,20 +2,196 @@
 #include "Dcout.h"
 
 void InflateByEdges(TRect& r, const TEdgeList* list) {
-  if (!list) return;
+  if (!list || !list->entries) return;
   for (int32_t i = 0; i < list->count; i++) InflateSides(r, list->entries[i].width, sideAll);
 }
 
 #ifdef _WIN32
-HPEN PenOfColour(COLORREF colour) { return CreatePen(PS_SOLID, 1, colour); }
-HBRUSH BrushOfColour(COLORREF colour) { return CreateSolidBrush(colour); }
-void ColourCachesFree() {}
-int32_t PenCacheCount() { return 0; }
-int32_t BrushCacheCount() { return 0; }
-void FillRectColour(HDC, const RECT&, COLORREF) {}
-void GradientFill(HDC, const RECT&, COLORREF, COLORREF, int32_t, bool) {}
-void DrawBorder(HDC, RECT&, int32_t, uint32_t, COLORREF) {}
-void DrawEdges(HDC, RECT&, const TEdgeList*) {}
-void TransparentBlit(HDC, const TBmp_Masked&, const RECT*, const RECT&, int32_t, int32_t) {}
-RECT ScreenRect() { return MakeRect(0, 0, 0, 0); }
+#include "Memory.h"
+
+namespace {
+
+// One cache entry: the colour and the GDI object made for it.
+struct TColourEntry {
+  uint32_t colour;
+  HGDIOBJ handle;
+};
+static_assert(sizeof(TColourEntry) == 8, "cache entries are 8 bytes");
+
+// A cache of objects by colour, oldest first; the objects belong to it.
+struct TColourCache {
+  TMemBuf buf;
+  bool ready = false;
+
+  TColourCache() = default;
+  ~TColourCache() { Clear(); }
+
+  TColourEntry* Entries() { return reinterpret_cast<TColourEntry*>(buf.data); }
+
+  void Clear() {
+    if (!ready) return;
+    for (int32_t i = 0; i < buf.count; i++) DeleteObject(Entries()[i].handle);
+    MemBufClear(buf);
+  }
+
+  HGDIOBJ Find(uint32_t colour) {
+    if (!ready) {
+      MemBufInitElems(buf, 8, sizeof(TColourEntry), 0x42, nullptr);
+      ready = true;
+    }
+    for (int32_t i = 0; i < buf.count; i++)
+      if (Entries()[i].colour == colour) return Entries()[i].handle;
+    return nullptr;
+  }
+
+  HGDIOBJ Add(uint32_t colour, HGDIOBJ handle) {
+    if (!handle) return nullptr;
+    if (buf.count >= colourCacheEntries) {
+      DeleteObject(Entries()[0].handle);
+      MemBufDeleteElem(buf, 0);
+    }
+    TColourEntry e = {colour, handle};
+    MemBufAppendElem(buf, &e);
+    return handle;
+  }
+
+  int32_t Count() const { return ready ? buf.count : 0; }
+};
+
+TColourCache& Pens() {
+  static TColourCache cache;
+  return cache;
+}
+
+TColourCache& Brushes() {
+  static TColourCache cache;
+  return cache;
+}
+
+// A 2-point polyline: the start pixel is drawn, the end pixel is not.
+void Line(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  POINT p[2] = {{x1, y1}, {x2, y2}};
+  Polyline(dc, p, 2);
+}
+
+}  // namespace
+
+HPEN PenOfColour(COLORREF colour) {
+  HGDIOBJ h = Pens().Find(colour);
+  if (!h) h = Pens().Add(colour, CreatePen(PS_SOLID, 1, colour));
+  return static_cast<HPEN>(h);
+}
+
+HBRUSH BrushOfColour(COLORREF colour) {
+  HGDIOBJ h = Brushes().Find(colour);
+  if (!h) h = Brushes().Add(colour, CreateSolidBrush(colour));
+  return static_cast<HBRUSH>(h);
+}
+
+void ColourCachesFree() {
+  Pens().Clear();
+  Brushes().Clear();
+}
+
+int32_t PenCacheCount() { return Pens().Count(); }
+int32_t BrushCacheCount() { return Brushes().Count(); }
+
+void FillRectColour(HDC dc, const RECT& r, COLORREF colour) {
+  FillRect(dc, &r, BrushOfColour(colour));
+}
+
+void GradientFill(HDC dc, const RECT& r, COLORREF from, COLORREF to, int32_t steps,
+                  bool horizontal) {
+  RECT band = r;
+  if (from != to) {
+    uint32_t n = (uint32_t)(steps < 1 ? 1 : steps);
+    int32_t extent = horizontal ? RectWidth(r) : RectHeight(r);
+    if (extent > 0)
+      while ((uint32_t)extent < n) n >>= 1;
+    int32_t size = extent / (int32_t)n;
+    if (horizontal)
+      band.right = band.left + size;
+    else
+      band.bottom = band.top + size;
+    for (int32_t i = 0; i + 1 < (int32_t)n; i++) {
+      FillRectColour(dc, band, Blend(from, to, i, (int32_t)n));
+      if (horizontal) {
+        band.left += size;
+        band.right += size;
+      } else {
+        band.top += size;
+        band.bottom += size;
+      }
+    }
+    band.right = r.right;
+    band.bottom = r.bottom;
+  }
+  FillRectColour(dc, band, to);
+}
+
+void DrawBorder(HDC dc, RECT& r, int32_t width, uint32_t sides, COLORREF colour) {
+  if (width < 1 || !(sides & sideAll)) return;
+  const bool hasL = sides & sideLeft, hasT = sides & sideTop, hasR = sides & sideRight,
+             hasB = sides & sideBottom;
+  const int32_t L = r.left, T = r.top, R = r.right, B = r.bottom;
+  HGDIOBJ old = SelectObject(dc, PenOfColour(colour));
+  for (int32_t i = 0; i < width; i++) {
+    // Where a neighbouring side is not drawn the line runs out to the outer edge.
+    if (hasL) Line(dc, L + i, hasB ? B - 1 - i : B - 1, L + i, hasT ? T + i : T - 1);
+    if (hasT) Line(dc, hasL ? L + i : L, T + i, hasR ? R - 1 - i : R, T + i);
+    if (hasR) Line(dc, R - 1 - i, hasT ? T + i : T, R - 1 - i, hasB ? B - 1 - i : B);
+    if (hasB) Line(dc, hasR ? R - 1 - i : R - 1, B - 1 - i, hasL ? L + i : L - 1, B - 1 - i);
+  }
+  InflateSides(r, -width, sides & sideAll);
+  SelectObject(dc, old);
+}
+
+void DrawEdges(HDC dc, RECT& r, const TEdgeList* list) {
+  if (!list || !list->entries || list->count <= 0) return;
+  HGDIOBJ old = nullptr;
+  for (int32_t e = 0; e < list->count; e++) {
+    const TEdgeEntry& entry = list->entries[e];
+    for (int32_t k = 0; k < entry.width; k++) {
+      const int32_t L = r.left, T = r.top, R = r.right, B = r.bottom;
+      HGDIOBJ prev = SelectObject(dc, PenOfColour(entry.colour1));
+      if (!old) old = prev;
+      Line(dc, L, B - 1, L, T);
+      Line(dc, L, T, R - 1, T);
+      if (entry.colour2 != entry.colour1) SelectObject(dc, PenOfColour(entry.colour2));
+      Line(dc, R - 1, T, R - 1, B - 1);
+      Line(dc, R - 1, B - 1, L, B - 1);
+      InflateSides(r, -1, sideAll);
+    }
+  }
+  if (old) SelectObject(dc, old);
+}
+
+void TransparentBlit(HDC dc, const TBmp_Masked& m, const RECT* clip, const RECT& dest,
+                     int32_t sx, int32_t sy) {
+  if (!m.image.dc) return;
+  RECT v = clip ? RectIntersect(dest, *clip) : dest;
+  int32_t x = sx + v.left - dest.left, y = sy + v.top - dest.top;
+  int32_t w = RectWidth(v), h = RectHeight(v);
+  if (w < 1 || h < 1) return;
+  if (m.mask.dc) {
+    COLORREF text = SetTextColor(dc, 0);
+    COLORREF back = SetBkColor(dc, 0xFFFFFF);
+    BitBlt(dc, v.left, v.top, w, h, m.mask.dc, x, y, SRCAND);
+    BitBlt(dc, v.left, v.top, w, h, m.image.dc, x, y, SRCPAINT);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+  } else {
+    BitBlt(dc, v.left, v.top, w, h, m.image.dc, x, y, SRCCOPY);
+  }
+}
+
+RECT ScreenRect() {
+  static RECT screen = [] {
+    HDC dc = GetDC(nullptr);
+    RECT r = MakeRect(0, 0, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+    ReleaseDC(nullptr, dc);
+    return r;
+  }();
+  return screen;
+}
 #endif
