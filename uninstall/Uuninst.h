@@ -1,0 +1,158 @@
+// Uuninst: the uninstaller's removal engine and the selection of the items to
+// remove.
+//
+// The engine works on the install log that the setup program wrote (the "full
+// log"): it removes what the log's removal sections list (registry values and
+// the keys they leave empty, files with their shared-library counts and help
+// companions, shortcuts, the folders these leave empty) and, when the user kept
+// some items, writes the log back holding only those.
+//
+// The log is outside input. A listed file is removed only when it is a plain
+// file at a valid path, reached without passing a junction or symbolic link and
+// not named like a device; folders are removed only on the same terms and only
+// inside the install folder. Every failure is silent.
+//
+//   Uuninst_Log.cpp        log texts: uninstaller texts, flags, record lists, appends
+//   Uuninst_Selection.cpp  selection rows and the working and kept logs
+//   Uuninst_Safety.cpp     which listed paths may be removed
+//   Uuninst_Files.cpp      shared-library counts, files with help companions
+//   Uuninst_Remove.cpp     the removal run
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Strut.h"
+
+// ---- the questions and messages of a removal run -----------------------------
+
+// The message boxes of the removal run. The uninstaller's main window answers
+// them with the system's message boxes (caption: the log's "Title"); tests
+// answer them from a script.
+class TUninstallPrompts {
+ public:
+  virtual ~TUninstallPrompts() = default;
+  // A question with Yes and No; true for Yes.
+  virtual bool Ask(const std::string& question) = 0;
+  // A closing message with an OK button.
+  virtual void Inform(const std::string& message) = 0;
+  // The removal has run: the main window closes.
+  virtual void CloseMain() = 0;
+};
+
+// ---- the uninstaller's state ---------------------------------------------------
+
+struct TUninstallState {
+  std::string logPath;           // the install log's path (the command-line arguments)
+  std::string fullLog;           // the log file's whole text, read at start-up
+  std::string workingLog;        // whose "UNINSTALL" lists the run removes
+  std::string keptLog;           // custom mode: an "UNINSTALL" section of the kept items
+  bool everythingSelected = true;  // the kept log is empty
+  bool done = false;             // the removal has run
+};
+
+// Starts the state for a log read from logPath: automatic removal of everything.
+void UninstallBegin(TUninstallState& state, const std::string& logPath, const std::string& fullLog);
+// Automatic removal: the working log is the full log, nothing is kept.
+void SelectEverything(TUninstallState& state);
+
+// ---- reading the log -------------------------------------------------------------
+
+// Sections and list keys of the log.
+extern const char* const kLogUninstall;     // "UNINSTALL"
+extern const char* const kLogUninstallReg;  // "UNINSTALLREG"
+extern const char* const kLogTexts;         // "UNINSTALLCMD"
+extern const char* const kListFiles;        // "Files"
+extern const char* const kListLinks;        // "Links"
+extern const char* const kListRegisters;    // "Registers"
+
+// Reads a list key of the log with its records joined by CR LF (as fmtList
+// reads it, but with a join that no record can hold: records are single lines,
+// while the byte 0xA7 of fmtList may stand in a file name).
+extern const TTxtKeyFmt fmtLogList;
+// The join of fmtLogList; also the separator of the lists of remembered names,
+// for the same reason.
+extern const char* const kLineList;
+
+// An uninstaller text: the key of "UNINSTALLCMD" read with fmtText, its
+// escapes decoded ("|n" and "|r" give CR LF).
+std::string UninstallText(const std::string& fullLog, const std::string& key);
+// A key of "UNINSTALLCMD" read as an integer (decimal or "$"-hexadecimal); 0
+// when missing or not a number.
+int32_t UninstallInt(const std::string& fullLog, const std::string& key);
+// The test flag: "OnTest" of "UNINSTALLCMD" is not 0.
+bool UninstallTestFlag(const std::string& fullLog);
+// The header value "Path": the install folder.
+std::string UninstallFolder(const std::string& fullLog);
+
+// A field of a record value ('Name=C:\a' 0xF7 0xF7 'Time=x').
+std::string RecordField(const std::string& record, const std::string& field);
+
+// Called with each record of a list; false stops the walk.
+typedef bool (*TLogRecordProc)(const std::string& record, void* context);
+// Walks the records of list `list` in section `section`, in log order, empty
+// items skipped.
+void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
+                 TLogRecordProc handler, void* context);
+// Appends record under list `list` of section `section`: the list's stored
+// value, CR LF, the byte 0x22 and the record.
+void LogAppendRecord(std::string& log, const std::string& section, const std::string& list,
+                     const std::string& record);
+
+// ---- the custom selection ------------------------------------------------------------
+
+struct TSelectionRow {
+  std::string text;  // 'FILE: Name=C:\Prog\a.dat'
+  bool selected;
+};
+
+// The rows of the selection page, from "UNINSTALL" of the full log: every
+// record of "Files" as "FILE: " + record, of "Links" as "SHORTCUT: " + record,
+// of "Registers" as "REGISTER: " + record.
+std::vector<std::string> SelectionRows(const std::string& fullLog);
+// Rebuilds the working log and the kept log from the rows: each row's record
+// goes under its list in "UNINSTALL" of the working log when selected, of the
+// kept log otherwise; rows of another form are ignored. Everything selected :=
+// the kept log is empty.
+void RemoveSelection(const std::vector<TSelectionRow>& rows, TUninstallState& state);
+
+// ---- which paths may be removed ------------------------------------------------------------
+
+// A path component that the system takes for a device (CON, PRN, AUX, NUL,
+// COM1-COM9, LPT1-LPT9, CONIN$, CONOUT$, CLOCK$, with or without an extension
+// and trailing blanks or dots; ASCII case ignored).
+bool IsDeviceName(const std::string& component);
+// A valid path (FsIsValidPath) none of whose components is a device name.
+bool IsRemovablePathText(const std::string& path);
+// path without trailing backslashes.
+std::string NoTrailingBackslash(const std::string& path);
+// folder is the install folder or lies inside it (byte for byte, as
+// FsRemoveEmptyDirs compares; trailing backslashes ignored).
+bool IsInsideFolder(const std::string& folder, const std::string& installFolder);
+
+#ifdef _WIN32
+// A removable path text naming an existing plain file (no folder, device or
+// reparse point), no folder on the way to it being a junction or link.
+bool IsRemovableFile(const std::string& path);
+// A removable path text naming an existing folder, neither it nor a folder on
+// the way to it being a junction or link.
+bool IsRemovableFolder(const std::string& folder);
+// FsDelete for a removable file; false for anything else.
+bool RemoveListedFile(const std::string& path);
+
+// ---- the removal run -------------------------------------------------------------------------
+
+// Lowers the shared-library count of path (the value of that name under
+// 'HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\SharedDLLs')
+// and answers whether the file may be deleted: uncounted, or its last user gone
+// and the user answered Yes to DLGDLLREMOVE (the count then removed).
+bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,
+                       const std::string& path);
+// Deletes the file and, for a help file (extension "hlp"), the system help
+// viewer's companions beside it (.gid, .fts, .ftg).
+void DeleteWithHelpFiles(const std::string& path);
+// The removal run; ends with the closing message (DLGENDOK, or DLGENDOKNC when
+// items were kept), the done flag and the closing of the main window. With the
+// log's test flag set, only the closing steps are done.
+void PerformUninstall(TUninstallState& state, TUninstallPrompts& prompts);
+#endif

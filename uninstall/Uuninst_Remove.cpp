@@ -1,0 +1,155 @@
+// Uuninst: the removal run.
+//
+// Each list walk remembers the registry keys or folders its items lived in;
+// the pass after the walk takes them in descending order, so that subkeys and
+// subfolders come before their parents, and removes those left empty.
+#include "Uuninst.h"
+
+#ifdef _WIN32
+
+#include "FilesUt.h"
+#include "RegUt.h"
+
+namespace {
+
+// The context of one run.
+struct TRun {
+  TUninstallState& state;
+  TUninstallPrompts& prompts;
+  std::string installFolder;
+  std::string remembered;  // names, each once, separated by kLineList
+};
+
+void Remember(TRun& run, const std::string& name) {
+  TxtAddTkn(run.remembered, name, kLineList, tknAppend);
+}
+
+// Calls pass with each remembered name, last in sort order first, and forgets them.
+void UseRemembered(TRun& run, void (*pass)(const std::string& name, TRun& run)) {
+  std::string names;
+  names.swap(run.remembered);
+  TxtSortTkns(names, kLineList, tknDescending);
+  struct TPass {
+    void (*pass)(const std::string&, TRun&);
+    TRun* run;
+  } context = {pass, &run};
+  TxtEnumTkns(names, kLineList, 0, &context, [](const std::string& name, int32_t, void* c) {
+    TPass& p = *(TPass*)c;
+    p.pass(name, *p.run);
+    return true;
+  });
+}
+
+// Walks a list of a log with the run as the handler's context.
+void Walk(TRun& run, const std::string& log, const char* section, const char* list,
+          TLogRecordProc handler) {
+  run.remembered.clear();
+  WalkLogList(log, section, list, handler, &run);
+}
+
+// The folder of a path: without its last component and trailing backslashes.
+std::string FolderOf(const std::string& path) {
+  size_t sep = path.rfind('\\');
+  return sep == std::string::npos ? std::string() : NoTrailingBackslash(path.substr(0, sep));
+}
+
+// ---- registry ----
+
+bool RemoveRegistryValue(const std::string& record, void* context) {
+  TRun& run = *(TRun*)context;
+  std::string key = RecordField(record, "Key");
+  size_t sep = key.find('\\');
+  if (sep == std::string::npos) return true;
+  std::string rootName = key.substr(0, sep), subkey = key.substr(sep + 1);
+  HKEY root = RegRootFromName(rootName);
+  if (!root || subkey.empty()) return true;
+  RegValueDelete(root, subkey, RecordField(record, "Name"));
+  Remember(run, rootName + "\\" + subkey);
+  return true;
+}
+
+void DeleteEmptyKey(const std::string& key, TRun&) { RegDeleteEmptyKeys(key); }
+
+void RemoveRegistryList(TRun& run, const std::string& log, const char* section) {
+  Walk(run, log, section, kListRegisters, RemoveRegistryValue);
+  UseRemembered(run, DeleteEmptyKey);
+}
+
+// ---- files and folders ----
+
+bool RemoveFile(const std::string& record, void* context) {
+  TRun& run = *(TRun*)context;
+  std::string path = RecordField(record, "Name");
+  if (path.empty()) return true;
+  // A file that is not there (removed by an earlier run, or never a plain
+  // file) releases no shared count and asks nothing.
+  if (IsRemovableFile(path) && ReleaseSharedFile(run.state, run.prompts, path))
+    DeleteWithHelpFiles(path);
+  Remember(run, FolderOf(path));
+  return true;
+}
+
+// Removes folder and its parents while empty, up to and including the install
+// folder; folders outside it are left alone.
+void RemoveFolderChain(const std::string& folder, TRun& run) {
+  if (IsInsideFolder(folder, run.installFolder) && IsRemovableFolder(folder))
+    FsRemoveEmptyDirs(folder, run.installFolder);
+}
+
+void RemoveInstallFolder(TRun& run) {
+  if (IsRemovableFolder(run.installFolder)) FsRemoveEmptyDirs(run.installFolder, run.installFolder);
+}
+
+// Writes the full log back with only the kept items in "UNINSTALL", as the
+// setup program writes it (a new file is read-only).
+void RewriteLog(const TUninstallState& state) {
+  std::string log = state.fullLog;
+  TxtWriteKey(log, kLogUninstall, "", TxtReadKey(state.keptLog, kLogUninstall, "", fmtRaw), fmtRaw);
+  FsWriteAll(state.logPath, log, fsModeReadWriteRO);
+}
+
+// ---- shortcuts ----
+
+bool RemoveShortcut(const std::string& record, void* context) {
+  TRun& run = *(TRun*)context;
+  std::string path = RecordField(record, "Name");
+  if (path.empty()) return true;
+  RemoveListedFile(path);
+  Remember(run, FolderOf(path));
+  return true;
+}
+
+// The shortcut's own folder only: the program group's parents stay.
+void RemoveShortcutFolder(const std::string& folder, TRun&) {
+  if (IsRemovableFolder(folder)) RemoveDirectoryA(folder.c_str());
+}
+
+void RemoveEverything(TRun& run) {
+  TUninstallState& state = run.state;
+  RemoveRegistryList(run, state.workingLog, kLogUninstall);
+
+  Walk(run, state.workingLog, kLogUninstall, kListFiles, RemoveFile);
+  FsDelete(state.logPath);
+  if (state.everythingSelected)
+    RemoveInstallFolder(run);
+  else
+    RewriteLog(state);
+  UseRemembered(run, RemoveFolderChain);
+
+  if (state.everythingSelected) RemoveRegistryList(run, state.fullLog, kLogUninstallReg);
+
+  Walk(run, state.workingLog, kLogUninstall, kListLinks, RemoveShortcut);
+  UseRemembered(run, RemoveShortcutFolder);
+}
+
+}  // namespace
+
+void PerformUninstall(TUninstallState& state, TUninstallPrompts& prompts) {
+  TRun run = {state, prompts, NoTrailingBackslash(UninstallFolder(state.fullLog)), std::string()};
+  if (!UninstallTestFlag(state.fullLog)) RemoveEverything(run);
+  prompts.Inform(UninstallText(state.fullLog, state.everythingSelected ? "DLGENDOK" : "DLGENDOKNC"));
+  state.done = true;
+  prompts.CloseMain();
+}
+
+#endif

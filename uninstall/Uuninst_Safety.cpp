@@ -1,0 +1,99 @@
+// Uuninst: which paths named by the log may be removed.
+//
+// The log is data that anybody who can write the file may have changed, so a
+// listed path is removed only when it is what an installation creates: a plain
+// file or folder at a valid absolute path, not a device, and not reached
+// through a junction or symbolic link (which could lead the removal anywhere).
+#include "FilesUt.h"
+#include "Uuninst.h"
+
+namespace {
+
+// The names the system reserves for devices in every folder.
+const char* const kDeviceNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"};
+// Followed by one digit 1-9.
+const char* const kNumberedDeviceNames[] = {"COM", "LPT"};
+
+bool SameAscii(const std::string& a, const char* b) { return TxtSame(a, b, 0); }
+
+}  // namespace
+
+bool IsDeviceName(const std::string& component) {
+  // The system ignores an extension and trailing blanks and dots when it
+  // matches a device name: 'nul.txt' and 'CON .' are devices as well.
+  std::string base = component.substr(0, component.find('.'));
+  while (!base.empty() && (base.back() == ' ' || base.back() == '.')) base.pop_back();
+  for (const char* name : kDeviceNames)
+    if (SameAscii(base, name)) return true;
+  if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
+  for (const char* name : kNumberedDeviceNames)
+    if (SameAscii(base.substr(0, 3), name)) return true;
+  return false;
+}
+
+bool IsRemovablePathText(const std::string& path) {
+  if (!FsIsValidPath(path)) return false;
+  size_t start = 3;  // after 'C:\'
+  while (start < path.size()) {
+    size_t end = path.find('\\', start);
+    if (end == std::string::npos) end = path.size();
+    if (IsDeviceName(path.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string NoTrailingBackslash(const std::string& path) {
+  size_t end = path.find_last_not_of('\\');
+  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+bool IsInsideFolder(const std::string& folder, const std::string& installFolder) {
+  std::string inner = NoTrailingBackslash(folder), outer = NoTrailingBackslash(installFolder);
+  if (outer.empty() || inner.compare(0, outer.size(), outer) != 0) return false;
+  return inner.size() == outer.size() || inner[outer.size()] == '\\';
+}
+
+#ifdef _WIN32
+
+namespace {
+
+const DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+
+// Every folder from the drive's first level down to and including path exists
+// and none is a junction or symbolic link; answers the attributes of path
+// itself (INVALID_FILE_ATTRIBUTES when the chain fails).
+DWORD ChainAttributes(const std::string& path) {
+  if (path.size() <= 3) return GetFileAttributesA(path.c_str());  // the drive root
+  DWORD attr = INVALID_FILE_ATTRIBUTES;
+  size_t end = 2;  // the "\" after "C:"
+  do {
+    end = path.find('\\', end + 1);
+    std::string part = path.substr(0, end);
+    attr = GetFileAttributesA(part.c_str());
+    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_REPARSE_POINT))
+      return INVALID_FILE_ATTRIBUTES;
+    if (end != std::string::npos && !(attr & FILE_ATTRIBUTE_DIRECTORY))
+      return INVALID_FILE_ATTRIBUTES;  // a file where a folder should be
+  } while (end != std::string::npos);
+  return attr;
+}
+
+}  // namespace
+
+bool IsRemovableFile(const std::string& path) {
+  if (!IsRemovablePathText(path) || path.size() <= 3) return false;
+  DWORD attr = ChainAttributes(path);
+  return attr != INVALID_FILE_ATTRIBUTES && !(attr & kNotPlain);
+}
+
+bool IsRemovableFolder(const std::string& folder) {
+  if (!IsRemovablePathText(folder)) return false;
+  DWORD attr = ChainAttributes(folder);
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) &&
+         !(attr & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
+bool RemoveListedFile(const std::string& path) { return IsRemovableFile(path) && FsDelete(path); }
+
+#endif
