@@ -109,7 +109,7 @@ bool WriteWhole(const std::string& path, const void* bytes, size_t size, uint32_
 uint32_t FsLastError() { return lastError; }
 
 HANDLE FsOpen(const std::string& path, uint32_t mode) {
-  if (path.empty()) return INVALID_HANDLE_VALUE;
+  if (!FsPathFits(path)) return INVALID_HANDLE_VALUE;
   return CreateFileA(path.c_str(), AccessOf(mode), ShareOf(mode), nullptr, DispositionOf(mode),
                      AttributesAndFlagsOf(mode), nullptr);
 }
@@ -139,14 +139,14 @@ bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode) {
 }
 
 bool FsAttrMatch(const std::string& path, uint32_t mask) {
-  if (path.empty()) return false;
+  if (!FsPathFits(path)) return false;
   DWORD attr = GetFileAttributesA(path.c_str());
   if (attr == INVALID_FILE_ATTRIBUTES) return false;
   return ((attr ? attr : fsAttrZero) & mask) != 0;
 }
 
 bool FsDelete(const std::string& path) {
-  if (path.empty()) return false;
+  if (!FsPathFits(path)) return false;
   DWORD attr = GetFileAttributesA(path.c_str());
   if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return false;
   if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL)) return false;

@@ -16,8 +16,13 @@
 #endif
 
 // The longest path the ANSI file functions accept (their buffers hold 260
-// bytes, the terminating zero included).
+// bytes, the terminating zero included). The helpers refuse longer paths
+// themselves, so that every system answers the same (some take longer ones).
 const int32_t fsMaxPath = 259;
+
+inline bool FsPathFits(const std::string& path) {
+  return !path.empty() && path.size() <= (size_t)fsMaxPath;
+}
 
 // Bits of the mode word of FsOpen (and of the helpers that open through it).
 enum : uint32_t {

@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 
+#include <vector>
+
 #include "Strut.h"
 
 namespace {
@@ -19,19 +21,27 @@ void StripTrailingBackslashes(std::string& path) {
 }  // namespace
 
 bool FsForceDirs(const std::string& folder) {
-  std::string built = FsRootPart(folder);
-  if (built.empty()) return false;
-  bool creating = false;
-  size_t start = built.size();
-  while (start < folder.size()) {
+  std::string root = FsRootPart(folder);
+  if (root.empty()) return false;
+  // The folder paths of the chain, checked whole before anything is made: a
+  // name the file system cannot hold is refused the same on every system.
+  std::vector<std::string> chain;
+  std::string built = root;
+  for (size_t start = root.size(); start < folder.size();) {
     size_t end = folder.find('\\', start);
     if (end == std::string::npos) end = folder.size();
     if (end > start) {
-      built += "\\" + folder.substr(start, end - start);
-      if (!creating) creating = !IsFolder(built);
-      if (creating && !CreateDirectoryA(built.c_str(), nullptr)) return false;
+      std::string name = folder.substr(start, end - start);
+      built += "\\" + name;
+      if (!FsIsValidName(name) || !FsPathFits(built)) return false;
+      chain.push_back(built);
     }
     start = end + 1;
+  }
+  bool creating = false;
+  for (const std::string& path : chain) {
+    if (!creating) creating = !IsFolder(path);
+    if (creating && !CreateDirectoryA(path.c_str(), nullptr)) return false;
   }
   return true;
 }
@@ -46,7 +56,7 @@ void FsRemoveEmptyDirs(const std::string& folder, const std::string& stop) {
   // folder, which is not part of the chain.
   std::string root = FsRootPart(current);
   while (!current.empty() && current != root) {
-    RemoveDirectoryA(current.c_str());
+    if (FsPathFits(current)) RemoveDirectoryA(current.c_str());
     if (TxtSame(current, last, 0)) break;
     std::string dropped;
     TxtGetTkn(current, dropped, "\\", 0, tknFromEnd | tknDelete);

@@ -23,7 +23,7 @@ TGetDiskFreeSpaceEx ExtendedCall() {
 bool FsDiskSpace(const std::string& path, uint64_t& total, uint64_t& free) {
   total = 0;
   free = 0;
-  if (path.empty()) return false;
+  if (!FsPathFits(path)) return false;
   const char* root = path.c_str();
   if (TGetDiskFreeSpaceEx extended = ExtendedCall()) {
     ULARGE_INTEGER callerFree, allBytes, allFree;

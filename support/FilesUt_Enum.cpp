@@ -11,7 +11,7 @@ namespace {
 typedef bool (*TVisitProc)(const std::string& name, DWORD attributes, void* context);
 
 bool EachEntry(const std::string& pattern, TVisitProc visit, void* context) {
-  if (pattern.empty() || pattern.size() > (size_t)fsMaxPath) return true;
+  if (!FsPathFits(pattern)) return true;
   WIN32_FIND_DATAA found;
   HANDLE find = FindFirstFileA(pattern.c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return true;
@@ -35,7 +35,9 @@ struct TEnumRun {
 bool VisitMatch(const std::string& name, DWORD attributes, void* context) {
   const TEnumRun& run = *(const TEnumRun*)context;
   if (((attributes ? attributes : fsAttrZero) & run.mask) == 0 || !FsIsValidName(name)) return true;
-  return run.callback(run.folder + name, run.context);
+  std::string path = run.folder + name;
+  // A name that makes the path too long for the system is passed over.
+  return !FsPathFits(path) || run.callback(path, run.context);
 }
 
 bool EnumIn(const TEnumRun& run, bool intoSubfolders);

@@ -4,7 +4,7 @@
 #ifdef _WIN32
 
 std::string FsShortPath(const std::string& path) {
-  if (path.empty() || path.size() > (size_t)fsMaxPath) return std::string();
+  if (!FsPathFits(path)) return std::string();
   char buf[MAX_PATH];
   DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
   // A result that does not fit is reported with the size it would need.
@@ -16,7 +16,7 @@ namespace {
 
 // The name the file system stores for the last component of path.
 bool StoredName(const std::string& path, std::string& name) {
-  if (path.size() > (size_t)fsMaxPath) return false;
+  if (!FsPathFits(path)) return false;
   WIN32_FIND_DATAA found;
   HANDLE find = FindFirstFileA(path.c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return false;
@@ -42,7 +42,8 @@ std::string FsLongPath(const std::string& path) {
     result += "\\" + name;
     start = last ? path.size() : end + 1;
   }
-  return path.size() == 3 ? path : result;
+  if (path.size() == 3) return path;
+  return FsPathFits(result) ? result : std::string();
 }
 
 #endif
