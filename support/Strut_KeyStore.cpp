@@ -105,18 +105,34 @@ int32_t WriteSection(std::string& text, const TTxtKeyPos& pos, const std::string
   return headerAt;
 }
 
+// Start of the line that holds the key: just after keyFrom, the line end before
+// it, unless the key stands on the first line.
+size_t KeyLineStart(const std::string& text, const TTxtKeyPos& pos, const std::string& le) {
+  if (pos.keyFrom == 0 && !HasAt(text, 0, le)) return 0;
+  return (size_t)pos.keyFrom + le.size();
+}
+
 // Sets, adds or removes one key; answers where the header of a missing section
 // goes, or -1 when the section is there (or unnamed).
 int32_t WriteValue(std::string& text, const TTxtKeyPos& pos, const std::string& key,
                    const std::string& value, const TTxtKeyFmt& fmt, const std::string& le,
                    bool named) {
+  const std::string line = key + std::string(1, (char)fmt.separator) + value;
+  if (pos.valueStart >= 0 && !value.empty()) {
+    // Rewritten in place: the key's lines (indentation and continuation lines
+    // included) become the one new line, and the line end before them stays,
+    // so an empty line above the key is kept.
+    size_t start = KeyLineStart(text, pos, le);
+    text.replace(start, (size_t)(pos.valueStart + pos.valueLen) - start, line);
+    return -1;
+  }
   int32_t keyFrom = pos.keyFrom;
   if (pos.valueStart >= 0) {
     TxtDelete(text, pos.keyFrom, pos.keyLen);
   } else {
     keyFrom = pos.insertAt;
   }
-  if (!value.empty()) TxtPutLine(text, key + std::string(1, (char)fmt.separator) + value, keyFrom, le);
+  if (!value.empty()) TxtPutLine(text, line, keyFrom, le);
   return (named && pos.blockStart < 0) ? keyFrom : -1;
 }
 }  // namespace

@@ -179,6 +179,11 @@ TEST(StrutKeyStore, WriteTable) {
       {"[S]\r\n[T]\r\nk=1", "S", "k", "v", nullptr, "[S]\r\nk=v\r\n[T]\r\nk=1"},
       {"[S]\r\nk=1\r\n[S]\r\nk=2", "S", "k", "v", nullptr, "[S]\r\nk=v\r\n[S]\r\nk=2"},
       {"k=1", "", "k", "v", nullptr, "k=v"},
+      // Rewriting a key keeps an empty line above it.
+      {"[S]\r\na=1\r\n\r\nk=1\r\nb=2", "S", "k", "2", nullptr, "[S]\r\na=1\r\n\r\nk=2\r\nb=2"},
+      {"\r\nk=1", "", "k", "2", nullptr, "\r\nk=2"},
+      {"[S]\r\n\r\n  k=1\r\n\"x", "S", "k", "2", &fmtText, "[S]\r\n\r\nk=2"},
+      {"[S]\r\na=1\r\n\r\nk=1\r\nb=2", "S", "k", "", nullptr, "[S]\r\na=1\r\n\r\nb=2"},
       {"k=1\r\nj=2", "", "k", "", nullptr, "\r\nj=2"},
       {"a=1\r\n", "", "b", "2", nullptr, "a=1\r\nb=2"},
       // An indented or continued key becomes one key=value line.
@@ -277,6 +282,7 @@ Script MakeScript() {
         default: value = "$00FF00"; break;
       }
       string indent = k % 7 == 3 ? "  " : (k % 11 == 5 ? "\t" : "");
+      if (k == 12 && sec % 3 == 0) s.lines.push_back("");
       s.lines.push_back(indent + key + "=" + value);
       s.model[name][key] = value;
     }
@@ -331,6 +337,15 @@ TEST(StrutKeyStore, ScriptSizedReadAndWriteKeepUntouchedLines) {
   ASSERT_LT(at, s.lines.size());
   s.lines[at] = "Key3=changed";
   s.model["SECTION5"]["Key3"] = "changed";
+  ExpectLines(text, s.lines);
+
+  // The same below an empty line: the empty line stays.
+  TxtWriteKey(text, "SECTION6", "Key12", "again");
+  at = LineOf(s.lines, "SECTION6", "Key12=" + s.model["SECTION6"]["Key12"]);
+  ASSERT_LT(at, s.lines.size());
+  ASSERT_EQ(s.lines[at - 1], "");
+  s.lines[at] = "Key12=again";
+  s.model["SECTION6"]["Key12"] = "again";
   ExpectLines(text, s.lines);
 
   // Delete a key: only its line goes.
