@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "FilesUt.h"
 #endif
 
 namespace {
@@ -39,26 +41,7 @@ std::string TailModulePath() {
 }
 
 bool TailReadFile(const std::string& path, TMemBuf& buf) {
-  MemBufClear(buf);
-  // Read access, others may read, the file must exist.
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart <= INT32_MAX;
-  if (ok) {
-    MemBufSetSize(buf, (int32_t)size.QuadPart);
-    ok = buf.size == (int32_t)size.QuadPart;
-  }
-  int32_t done = 0;
-  while (ok && done < buf.size) {
-    DWORD got = 0;
-    ok = ReadFile(h, buf.data + done, (DWORD)(buf.size - done), &got, nullptr) && got > 0;
-    done += (int32_t)got;
-  }
-  CloseHandle(h);
-  if (!ok) MemBufClear(buf);
-  return ok;
+  return FsReadAll(path, fsModeRead, buf);
 }
 
 #else

@@ -25,8 +25,9 @@ struct TPkgFile {
 };
 
 bool PkgOpenRead(const std::string& path, TPkgFile& f);
-// Creates (or truncates) a file for writing.
-bool PkgCreate(const std::string& path, TPkgFile& f);
+// Creates (or truncates) a file for writing; a program may be run (on the
+// host it gets the execute permission, as a linker's output does).
+bool PkgCreate(const std::string& path, TPkgFile& f, bool program);
 void PkgStdout(TPkgFile& f);
 void PkgClose(TPkgFile& f);
 int64_t PkgSize(const TPkgFile& f);

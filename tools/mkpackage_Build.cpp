@@ -194,7 +194,7 @@ int PkgBuildCommand(int argc, char** argv) {
 
   std::string temp = PkgTempBeside(a.out);
   TPkgFile out;
-  if (!PkgCreate(temp, out)) return PkgFail("cannot create " + temp);
+  if (!PkgCreate(temp, out, true)) return PkgFail("cannot create " + temp);
   uint64_t size = 0;
   error = WritePackage(a, out, script, jobs, progress, size);
   PkgClose(out);

@@ -120,7 +120,7 @@ bool PkgOpenRead(const std::string& path, TPkgFile& f) {
   return h != INVALID_HANDLE_VALUE;
 }
 
-bool PkgCreate(const std::string& path, TPkgFile& f) {
+bool PkgCreate(const std::string& path, TPkgFile& f, bool) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   f.handle = (intptr_t)h;
@@ -212,8 +212,8 @@ bool PkgOpenRead(const std::string& path, TPkgFile& f) {
   return f.handle >= 0;
 }
 
-bool PkgCreate(const std::string& path, TPkgFile& f) {
-  f.handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+bool PkgCreate(const std::string& path, TPkgFile& f, bool program) {
+  f.handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, program ? 0777 : 0666);
   return f.handle >= 0;
 }
 

@@ -72,7 +72,7 @@ int PkgExtractCommand(int argc, char** argv) {
   std::string path = argv[5];
   if (PkgSameFile(path, package)) return PkgFail("output " + path + " is the package itself");
   std::string temp = PkgTempBeside(path);
-  if (!PkgCreate(temp, out)) return PkgFail("cannot create " + temp);
+  if (!PkgCreate(temp, out, false)) return PkgFail("cannot create " + temp);
   bool ok = CopyEntry(package, found.entry, out);
   PkgClose(out);
   if (ok && PkgRename(temp, path)) return 0;

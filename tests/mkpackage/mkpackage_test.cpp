@@ -1,0 +1,337 @@
+// The package builder, run in-process on a scratch folder: build, list and
+// extract round trips, the script rewrite, and the refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Strut.h"
+#include "UTail.h"
+#include "mkpackage.h"
+
+#ifndef _WIN32
+#include <time.h>
+#include <utime.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string gOut, gErr;
+void CaptureOut(const std::string& t) { gOut += t; }
+void CaptureErr(const std::string& t) { gErr += t; }
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = (char)(gen() & 0xFF);
+  return s;
+}
+
+const std::string F = "\xF7\xF7";  // field end of a record
+
+// A script with [GLOBAL] and a [FILES] list of the given record lines.
+std::string Script(const std::vector<std::string>& records) {
+  std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nPages=INST\r\n\r\n[FILES]\r\nList=\r\n";
+  for (const std::string& r : records) s += "\"" + r + "\r\n";
+  return s + "\r\n[MENU]\r\nList=\r\n";
+}
+
+struct Builder : ::testing::Test {
+  fs::path dir, root, stub, script, out;
+
+  void SetUp() override {
+    gOut.clear();
+    gErr.clear();
+    gPkgOut = CaptureOut;
+    gPkgErr = CaptureErr;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("mkpackage_test_" + std::string(info->name()));
+    fs::remove_all(dir);
+    root = dir / "root";
+    stub = dir / "stub.exe";
+    script = dir / "product.ini";
+    out = dir / "setup.exe";
+    fs::create_directories(root);
+    WriteBytes(stub, "MZ" + RandomBytes(509, 1));  // 511 bytes: pad of 1
+  }
+  void TearDown() override {
+    gPkgOut = nullptr;
+    gPkgErr = nullptr;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "mkpackage");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    return PkgMain((int)argv.size(), argv.data());
+  }
+  int Build(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"build", "--stub", stub.string(), "--script", script.string(),
+                                  "--root", root.string(), "--out", out.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run(args);
+  }
+  std::string Extract(const std::string& name) {
+    fs::path to = dir / "extracted";
+    fs::remove(to);
+    if (Run({"extract", out.string(), name, "--out", to.string()}) != 0) return "<failed>";
+    return ReadBytes(to);
+  }
+  // The n-th record of the package's [FILES] list.
+  std::string Record(const std::string& setupInfo, int n) {
+    std::string item;
+    TxtGetTkn(TxtReadKey(setupInfo, "FILES", "List", fmtList), item, "\xA7", n, 0);
+    return item;
+  }
+  // Nothing but the inputs is left in the folder.
+  std::vector<std::string> Leftovers() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::string n = e.path().filename().string();
+      if (n != "root" && n != "stub.exe" && n != "product.ini" && n != "un.exe" &&
+          n != "extracted") names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(Builder, RoundTripByteForByte) {
+  // Sizes around the copy's 4 MB pieces, an empty file and a file in a subfolder.
+  std::vector<std::pair<std::string, std::string>> files{
+      {"a.dat", RandomBytes(100, 2)},
+      {"sub\\big.bin", RandomBytes((4u << 20) + 3, 3)},
+      {"sub/deeper/empty.txt", ""},
+      {"c.dll", RandomBytes(4u << 20, 4)},
+  };
+  std::vector<std::string> records;
+  for (const auto& f : files) {
+    std::string onDisk = f.first;
+    for (char& c : onDisk)
+      if (c == '\\') c = '/';
+    WriteBytes(root / onDisk, f.second);
+    records.push_back("Groups=BASE" + F + "Name=\xAB@T\xBB\\" + f.first + F + "Source=" + f.first);
+  }
+  records.push_back("Name=\xAB@W\xBB\\QVUninst01c.exe" + F + "Pack id=[UNINSTALLER]" + F +
+                    "LogWritten=False");
+  WriteBytes(script, Script(records));
+  WriteBytes(dir / "un.exe", "uninstaller");
+  std::string image = RandomBytes(77, 5);
+  WriteBytes(dir / "img.bmp", image);
+  ASSERT_EQ(Build({"--entry", "[UNINSTALLER]=" + (dir / "un.exe").string(), "--entry",
+                   "[IMAGE_1]=" + (dir / "img.bmp").string()}),
+            0)
+      << gErr;
+  EXPECT_NE(gOut.find("7 entries"), std::string::npos) << gOut;
+
+  gOut.clear();
+  ASSERT_EQ(Run({"list", out.string()}), 0) << gErr;
+  std::string setupInfo = Extract("[SETUPINFO]");
+  EXPECT_EQ(gOut, "         " + std::to_string(setupInfo.size()) + "  [SETUPINFO]\n" +
+                      "          11  [UNINSTALLER]\n"
+                      "          77  [IMAGE_1]\n"
+                      "         100  [0000]\n"
+                      "     4194307  [0001]\n"
+                      "           0  [0002]\n"
+                      "     4194304  [0003]\n");
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string id = "[000" + std::to_string(i) + "]";
+    EXPECT_EQ(Extract(id), files[i].second) << id;
+    std::string rec = Record(setupInfo, (int)i);
+    EXPECT_EQ(TxtReadKey(rec, "", "Pack id", fmtRecord), id);
+    EXPECT_EQ(TxtReadKey(rec, "", "Size", fmtRecord), std::to_string(files[i].second.size()));
+    EXPECT_EQ(TxtReadKey(rec, "", "Time", fmtRecord).size(), 19u) << rec;
+    EXPECT_EQ(TxtReadKey(rec, "", "Groups", fmtRecord), "BASE");
+    EXPECT_FALSE(TxtLocateKey(rec, "", "Source", fmtRecord).valueStart >= 0) << rec;
+  }
+  EXPECT_EQ(Record(setupInfo, 4), records[4]) << "records without a source stay as they are";
+  EXPECT_EQ(Extract("[UNINSTALLER]"), "uninstaller");
+  EXPECT_EQ(Extract("[IMAGE_1]"), image);
+  // Only the list changed: the rest of the script is the same text.
+  std::string original = ReadBytes(script);
+  TTxtKeyPos was = TxtLocateKey(original, "FILES", "List", fmtRaw);
+  TTxtKeyPos now = TxtLocateKey(setupInfo, "FILES", "List", fmtRaw);
+  EXPECT_EQ(setupInfo.substr(0, (size_t)now.valueStart), original.substr(0, (size_t)was.valueStart));
+  EXPECT_EQ(setupInfo.substr((size_t)(now.valueStart + now.valueLen)),
+            original.substr((size_t)(was.valueStart + was.valueLen)));
+
+  // The file: the stub unchanged, then the header; the setup program's load
+  // finds the same entries.
+  std::string whole = ReadBytes(out);
+  EXPECT_EQ(whole.substr(0, 511), ReadBytes(stub));
+  EXPECT_EQ(whole.substr(511, 9), std::string("\x01QUAVQUAV", 9));
+  TMemBuf pkg;
+  MemBufInitBytes(pkg);
+  ASSERT_TRUE(TailReadFile(out.string(), pkg));
+  TailStripToEntries(pkg);
+  TailEntryLoc loc = TailFindEntry(pkg, "[0001]", false);
+  ASSERT_EQ(loc.dataLength, (int32_t)files[1].second.size());
+  EXPECT_EQ(std::string((const char*)loc.data, (size_t)loc.dataLength), files[1].second);
+  TailEntryLoc info = TailFindEntry(pkg, "[SETUPINFO]", false);
+  EXPECT_EQ(std::string((const char*)info.data, (size_t)info.dataLength), setupInfo);
+  EXPECT_EQ(TailFindEntry(pkg, "[0002]", false).dataLength, 0);
+  MemBufClear(pkg);
+  std::vector<std::string> left{"img.bmp", "setup.exe"};
+  EXPECT_EQ(Leftovers(), left);
+}
+
+TEST_F(Builder, GivenFieldsStayAndNumberingSkipsNamedEntries) {
+  WriteBytes(root / "a", "A");
+  WriteBytes(root / "b", "BB");
+  WriteBytes(root / "c", "CCC");
+  WriteBytes(script, Script({
+                         // On the key's line and indented: the layout is kept.
+                         "Name=x" + F + "Pack id=[0000]",  // refers to an entry given otherwise
+                         "Source=a" + F + "Size=999" + F + "Time=2001/01/15 10:00:00",
+                         "Source=b" + F + "Pack id=[MINE]",
+                         "Source=c",
+                     }));
+  std::string text = ReadBytes(script);
+  text.replace(text.find("\r\n\"Name=x"), 3, "\r\n  \"");
+  WriteBytes(script, text);
+  WriteBytes(dir / "un.exe", "u");
+  ASSERT_EQ(Build({"--entry", "[0001]=" + (dir / "un.exe").string()}), 0) << gErr;
+  std::string info = Extract("[SETUPINFO]");
+  EXPECT_NE(info.find("List=\r\n  \"Name=x" + F + "Pack id=[0000]\r\n\"Size=999" + F +
+                      "Time=2001/01/15 10:00:00" + F + "Pack id=[0002]\r\n"),
+            std::string::npos)
+      << info;
+  EXPECT_EQ(TxtReadKey(Record(info, 2), "", "Pack id", fmtRecord), "[MINE]");
+  EXPECT_EQ(TxtReadKey(Record(info, 3), "", "Pack id", fmtRecord), "[0003]");
+  EXPECT_EQ(Extract("[0002]"), "A");
+  EXPECT_EQ(Extract("[MINE]"), "BB");
+  EXPECT_EQ(Extract("[0003]"), "CCC");
+  EXPECT_EQ(Extract("[0001]"), "u");
+  EXPECT_EQ(Extract("[0000]"), "<failed>");
+  EXPECT_NE(gErr.find("[0000]: no such entry"), std::string::npos) << gErr;
+}
+
+TEST_F(Builder, LineEndsInLfAloneBecomeCrLf) {
+  WriteBytes(root / "a", "A");
+  WriteBytes(script, "[GLOBAL]\nInfoVersion=QV10C\n[FILES]\nList=\n\"Source=a\n");
+  ASSERT_EQ(Build(), 0) << gErr;
+  std::string info = Extract("[SETUPINFO]");
+  EXPECT_EQ(info, "[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Pack id=[0000]" + F +
+                      "Size=1" + F + "Time=" + TxtReadKey(Record(info, 0), "", "Time", fmtRecord) +
+                      "\r\n");
+}
+
+#ifndef _WIN32
+TEST_F(Builder, TimeIsTheFilesLocalModificationTime) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  WriteBytes(root / "a", "A");
+  struct utimbuf t = {979552800, 979552800};  // 2001-01-15 10:00:00 UTC
+  ASSERT_EQ(utime((root / "a").c_str(), &t), 0);
+  WriteBytes(script, Script({"Source=a"}));
+  ASSERT_EQ(Build(), 0) << gErr;
+  EXPECT_EQ(TxtReadKey(Record(Extract("[SETUPINFO]"), 0), "", "Time", fmtRecord),
+            "2001/01/15 10:00:00");
+}
+#endif
+
+TEST_F(Builder, RefusalsNameTheCauseAndLeaveNoOutput) {
+  WriteBytes(root / "a", "A");
+  WriteBytes(dir / "un.exe", "u");
+  fs::create_directories(root / "sub");
+  std::string un = (dir / "un.exe").string();
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> extra;
+    std::string message;
+  } cases[] = {
+      {"a folder as source", Script({"Source=."}), {}, "line 7: source file"},
+      {"missing source", Script({"Source=a", "Source=nothere"}), {}, "line 8: source file"},
+      {"empty source", Script({"Source="}), {}, "line 7: empty \"Source\""},
+      {"source above the root", Script({"Source=..\\stub.exe"}), {}, "line 7: \"Source\" ..\\stub.exe is not a path below"},
+      {"absolute source", Script({"Source=" + (dir / "stub.exe").string()}), {}, "line 7: \"Source\""},
+      {"a folder as source", Script({"Source=sub"}), {}, "line 7: source file"},
+      {"duplicate pack id", Script({"Source=a" + F + "Pack id=[X]", "Source=a" + F + "Pack id=[X]"}),
+       {}, "line 8: duplicate entry name [X] (also stored for line 7)"},
+      {"pack id of an --entry", Script({"Source=a" + F + "Pack id=[U]"}), {"--entry", "[U]=" + un},
+       "line 7: duplicate entry name [U] (also stored for --entry [U])"},
+      {"--entry twice", Script({}), {"--entry", "[U]=" + un, "--entry", "[U]=" + un},
+       "--entry [U]: duplicate entry name"},
+      {"--entry of the script", Script({}), {"--entry", "[SETUPINFO]=" + un},
+       "--entry [SETUPINFO]: duplicate entry name"},
+      {"--entry file missing", Script({}), {"--entry", "[U]=" + un + "x"}, "not found"},
+      {"no InfoVersion", "[GLOBAL]\r\nPages=INST\r\n[FILES]\r\nList=\r\n\"Source=a\r\n", {},
+       "no \"InfoVersion\" in [GLOBAL]"},
+      {"InfoVersion elsewhere", "[OTHER]\r\nInfoVersion=QV10C\r\n", {}, "no \"InfoVersion\""},
+      {"output is the stub", Script({}), {"--out", (dir / "stub.exe").string()}, "is the input file"},
+      {"output is the script", Script({}), {"--out", (dir / "product.ini").string()}, "is the input file"},
+      {"output is a source", Script({"Source=a"}), {"--out", (root / "a").string()}, "is the input file"},
+      {"output is an --entry file", Script({}), {"--entry", "[U]=" + un, "--out", un}, "is the input file"},
+      {"unknown option", Script({}), {"--stubb", "x"}, "unknown option --stubb"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(script, c.script);
+    WriteBytes(out, "old output");
+    WriteBytes(root / "a", "A");
+    gErr.clear();
+    std::vector<std::string> extra = c.extra;
+    int rc = Build(extra);
+    EXPECT_EQ(rc, 1) << c.what;
+    EXPECT_NE(gErr.find(c.message), std::string::npos) << c.what << ": " << gErr;
+    EXPECT_EQ(ReadBytes(out), "old output") << c.what;
+    EXPECT_EQ(ReadBytes(root / "a"), "A") << c.what;
+    EXPECT_EQ(ReadBytes(dir / "un.exe"), "u") << c.what;
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"setup.exe"}) << c.what;
+  }
+}
+
+TEST_F(Builder, StubWithAPackageIsRefused) {
+  WriteBytes(script, Script({}));
+  ASSERT_EQ(Build(), 0) << gErr;
+  fs::rename(out, stub);
+  EXPECT_EQ(Build(), 1);
+  EXPECT_NE(gErr.find("already carries a package"), std::string::npos) << gErr;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Builder, ListAndExtractOfDamagedOrForeignFiles) {
+  WriteBytes(root / "a", RandomBytes(1000, 6));
+  WriteBytes(root / "b", "b");
+  WriteBytes(script, Script({"Source=a", "Source=b"}));
+  ASSERT_EQ(Build(), 0) << gErr;
+  // Cut inside [0000]: the entries in front are listed, then the damage reported.
+  std::string whole = ReadBytes(out);
+  WriteBytes(out, whole.substr(0, whole.size() - 500));
+  gOut.clear();
+  EXPECT_EQ(Run({"list", out.string()}), 1);
+  EXPECT_NE(gOut.find("[SETUPINFO]"), std::string::npos);
+  EXPECT_EQ(gOut.find("[0000]"), std::string::npos);
+  EXPECT_NE(gErr.find("damaged"), std::string::npos) << gErr;
+  EXPECT_EQ(Extract("[0001]"), "<failed>");
+  EXPECT_EQ(Extract("[SETUPINFO]").substr(0, 8), "[GLOBAL]");
+  // A file without a header.
+  EXPECT_EQ(Run({"list", stub.string()}), 1);
+  EXPECT_NE(gErr.find("carries no package"), std::string::npos) << gErr;
+  EXPECT_EQ(Run({"list", (dir / "none").string()}), 1);
+  EXPECT_EQ(Run({"extract", out.string()}), 1);
+  EXPECT_EQ(Run({"frobnicate"}), 2);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// A Windows console program that serves as the stub of a package: it loads
+// its own package as the setup program does and checks every entry that its
+// script's [FILES] list names against the file it came from.
+//
+//   tail_stub.exe ROOT    the package must hold the script and the entries;
+//                         each record's "Name" without a variable is the
+//                         file below ROOT
+//   tail_stub.exe         (no package appended) the package must be empty
+// Exit status 0 when everything matched.
+#include <cstdio>
+#include <string>
+
+#include "Strut.h"
+#include "UTail.h"
+
+namespace {
+
+int CheckEntries(const std::string& root) {
+  std::string script = TailEntryText("[SETUPINFO]");
+  if (TxtReadKey(script, "GLOBAL", "InfoVersion", fmtText) != "QV10C") {
+    std::printf("no script in the package\n");
+    return 1;
+  }
+  std::string list = TxtReadKey(script, "FILES", "List", fmtList);
+  int n = TxtCountTkns(list, "\xA7");
+  int failed = 0;
+  for (int i = 0; i < n; ++i) {
+    std::string record;
+    TxtGetTkn(list, record, "\xA7", i, 0);
+    std::string id = TxtReadKey(record, "", "Pack id", fmtRecord);
+    std::string name = TxtReadKey(record, "", "Name", fmtRecord);
+    if (name.find('\xAB') != std::string::npos) continue;  // a target folder, not a file below ROOT
+    TailEntryLoc loc = TailFindEntry(TailPackage(), id, false);
+    TMemBuf file;
+    MemBufInitBytes(file);
+    bool read = TailReadFile(root + "\\" + name, file);
+    bool same = read && loc.record && loc.dataLength == file.size &&
+                MemCompare(loc.data, file.data, file.size) == 0 &&
+                TxtReadKey(record, "", "Size", fmtRecord) == TxtFromInt(file.size);
+    MemBufClear(file);
+    std::printf("%s %s %d %s\n", id.c_str(), name.c_str(), (int)loc.dataLength,
+                same ? "ok" : "DIFFERS");
+    if (!same) ++failed;
+  }
+  TailEntryLoc un = TailFindEntry(TailPackage(), "[UNINSTALLER]", false);
+  std::printf("[UNINSTALLER] %d\n", (int)un.dataLength);
+  if (un.dataLength <= 0) ++failed;
+  return n > 0 && failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TMemBuf& package = TailLoadPackage();
+  std::printf("package of %d bytes from %s\n", (int)package.size, TailModulePath().c_str());
+  int status = argc > 1 ? CheckEntries(argv[1]) : (package.size == 0 ? 0 : 1);
+  TailReleasePackage();
+  return status;
+}
