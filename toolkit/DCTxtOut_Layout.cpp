@@ -1,0 +1,219 @@
+// The text engine's own line breaking and measuring over a character metrics
+// table. Portable: the drawing side (DCTxtOut.cpp) feeds it the font's widths.
+#include <cstring>
+
+#include "DCTxtOut.h"
+
+int32_t TextLineStep(int32_t lineHeight, int32_t lineSpacing) {
+  if (lineSpacing >= 0) return lineHeight + lineSpacing;
+  return (int32_t)((uint32_t)lineHeight * (uint32_t)(-(int64_t)lineSpacing) / 100u);
+}
+
+int32_t TextTabStop(int32_t width) {
+  return (int32_t)(((uint32_t)width / (uint32_t)textTabStep + 1) * (uint32_t)textTabStep);
+}
+
+namespace {
+
+const uint8_t kTab = 9, kLineFeed = 10, kReturn = 13, kSpace = 32;
+
+// The running width of one line: the width without the trail of the last
+// character, and that trail.
+struct TLineRun {
+  int32_t w = 0;
+  int32_t trail = 0;
+  bool empty = true;
+
+  void Add(const TTextFont& f, uint8_t c) {
+    if (empty) {
+      w = f.chars[c].overhang + f.overhang;
+      empty = false;
+    }
+    if (c == kTab) {
+      w = TextTabStop(w);
+      trail = 0;
+    } else {
+      w += f.chars[c].advance;
+      trail = f.chars[c].trail;
+    }
+  }
+  int32_t Width() const { return empty ? 0 : w + trail; }
+};
+
+bool IsWhite(uint8_t c) { return c == kSpace || c == kTab; }
+
+// Ends a word: the end of the text, a space, a carriage return or a tab follows.
+bool EndsWord(const uint8_t* s, int32_t n, int32_t next) {
+  return next >= n || IsWhite(s[next]) || s[next] == kReturn;
+}
+
+struct TLayout {
+  const TTextFont& font;
+  const uint8_t* s;
+  int32_t n;
+  int32_t wrap;
+  uint32_t format;
+  TTextLineProc proc;
+  void* context;
+  // Results of the pass.
+  int32_t lines = 0;    // up to the last visible line
+  int32_t widest = 0;
+  int32_t longest = 0;
+
+  TLayout(const TTextFont& f, const uint8_t* text, int32_t length, int32_t wrapWidth,
+          uint32_t fmt, TTextLineProc p, void* ctx)
+      : font(f), s(text), n(length), wrap(wrapWidth), format(fmt), proc(p), context(ctx) {}
+
+  // Lays out one line from pos; fills line and the start of the next one.
+  // Answers false when the wrap width grew and the layout must start again.
+  bool NextLine(int32_t pos, TTextLine& line, int32_t& next) {
+    if (format & tfTrimSpaces)
+      while (pos < n && s[pos] == kSpace) pos++;
+    const bool wraps = !(format & tfNoWrap);
+    TLineRun run;
+    int32_t brk = -1, brkWidth = 0, brkWord = 0;  // last break opportunity
+    int32_t word = -1;                            // width at the last word end
+    bool grow = false;
+    line.start = pos;
+    for (int32_t i = pos;;) {
+      if (i >= n || s[i] == kReturn) {
+        line.end = i;
+        next = i;
+        if (i < n) {
+          next++;
+          if (next < n && s[next] == kLineFeed) next++;
+        }
+        line.width = run.Width();
+        line.wordWidth = word >= 0 ? word : line.width;
+        return true;
+      }
+      const uint8_t c = s[i];
+      TLineRun trial = run;
+      trial.Add(font, c);
+      // White space never overflows: it hangs at the end of the line and a
+      // break follows it.
+      if (wraps && !IsWhite(c) && !run.empty && trial.Width() > wrap) {
+        if (brk >= 0) {
+          // A space after a tab is a break of its own, so a break is never
+          // followed by a space that would have to be skipped.
+          line.end = next = brk;
+          line.width = brkWidth;
+          line.wordWidth = brkWord;
+          return true;
+        }
+        if (format & tfBreakWords) {
+          line.end = next = i;
+          line.width = line.wordWidth = run.Width();
+          return true;
+        }
+        if (format & tfGrowWidth) grow = true;
+      }
+      run = trial;
+      i++;
+      if (IsWhite(c)) {
+        brk = i;
+        brkWidth = run.Width();
+        brkWord = word >= 0 ? word : brkWidth;
+      } else if (EndsWord(s, n, i)) {
+        word = run.Width();
+        if (grow) {
+          wrap = word;
+          return false;
+        }
+      }
+    }
+  }
+
+  // One pass over the whole text; false when it must start again.
+  bool Pass() {
+    lines = widest = longest = 0;
+    int32_t pos = 0;
+    for (int32_t index = 0; pos < n; index++) {
+      TTextLine line;
+      int32_t next;
+      if (!NextLine(pos, line, next)) return false;
+      line.index = index;
+      line.visible = line.end > line.start;
+      if (line.visible) lines = index + 1;
+      if (line.width > widest) widest = line.width;
+      if (line.end - line.start > longest) longest = line.end - line.start;
+      if (proc && !proc(context, line)) return true;
+      pos = next;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+int32_t TextRunWidth(const TTextFont& font, const char* text, int32_t start, int32_t end) {
+  TLineRun run;
+  for (int32_t i = start; i < end; i++) run.Add(font, (uint8_t)text[i]);
+  return run.Width();
+}
+
+int32_t TextLayout(const TTextFont& font, const char* text, int32_t length, int32_t wrapWidth,
+                   int32_t lineSpacing, uint32_t format, TTextLineProc proc, void* context,
+                   TTextMeasure& measure) {
+  int32_t n = 0;
+  if (text && length > 0) {
+    const void* nul = std::memchr(text, 0, (size_t)length);
+    n = nul ? (int32_t)(static_cast<const char*>(nul) - text) : length;
+  }
+  const uint8_t* s = reinterpret_cast<const uint8_t*>(text);
+  TLayout layout(font, s, n, wrapWidth, format, nullptr, nullptr);
+  if (format & tfGrowWidth) {
+    // Measure until the wrap width is final, then lay out at that width.
+    while (!layout.Pass()) {
+    }
+    layout.format &= ~tfGrowWidth;
+  }
+  if (proc || !(format & tfGrowWidth)) {
+    layout.proc = proc;
+    layout.context = context;
+    layout.Pass();
+  }
+  measure.lines = layout.lines;
+  measure.width = layout.widest;
+  measure.lineHeight = font.height;
+  measure.height =
+      layout.lines ? (layout.lines - 1) * TextLineStep(font.height, lineSpacing) + font.height : 0;
+  measure.longest = layout.longest;
+  measure.orientation = font.orientation;
+  measure.descent = font.descent;
+  return layout.wrap;
+}
+
+void LabelTextRects(const TRect& client, uint32_t shadowColour, int32_t dx, int32_t dy,
+                    TRect& textRect, TRect& shadowRect) {
+  TRect t = client, s = client;
+  if (shadowColour != 0x1FFFFFFF) {
+    if (dx >= 0) {
+      s.left += dx;
+      t.right -= dx;
+    } else {
+      s.right += dx;
+      t.left -= dx;
+    }
+    if (dy >= 0) {
+      s.top += dy;
+      t.bottom -= dy;
+    } else {
+      s.bottom += dy;
+      t.top -= dy;
+    }
+  }
+  textRect = t;
+  shadowRect = s;
+}
+
+void LabelNaturalSize(const TTextMeasure& m, uint32_t shadowColour, int32_t dx, int32_t dy,
+                      int32_t& width, int32_t& height) {
+  bool turned = m.orientation == orient90 || m.orientation == orient270;
+  width = turned ? m.height : m.width;
+  height = turned ? m.width : m.height;
+  if (shadowColour != 0x1FFFFFFF) {
+    width += dx < 0 ? -dx : dx;
+    height += dy < 0 ? -dy : dy;
+  }
+}
