@@ -1,0 +1,30 @@
+// ShellUt: the shell services of the setup program: shortcut files, running a
+// program or document through the shell, and the folder selection dialog.
+//
+// Nothing here reports a failure to the user: a shortcut that cannot be made
+// is simply not there, a program that cannot be started is not started.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+
+// Creates or overwrites the .lnk file at linkPath through the shell link
+// object (IShellLinkA, saved by IPersistFile). No result.
+void CreateShellLink(const std::string& linkPath, const std::string& target,
+                     const std::string& workDir, const std::string& iconFile, int32_t iconIndex,
+                     const std::string& description, const std::string& arguments);
+
+// Opens file with verb through the shell (ShellExecuteExA, DDE wait, normal
+// window, no owner) and returns at once with the instance value the shell
+// gives; the program started is not waited for.
+HINSTANCE ShellRun(const std::string& file, const std::string& parameters,
+                   const std::string& folder, const std::string& verb);
+
+// The shell's folder selection dialog below the special folder rootId
+// (CSIDL_DRIVES for the folder page). path := the chosen folder, or empty;
+// answers whether one was chosen.
+bool BrowseFolder(HWND owner, std::string& path, const std::string& title, uint32_t flags,
+                  int32_t rootId);
+#endif

@@ -1,0 +1,77 @@
+// SysLibs: the restricted DLL search and the run-time bindings of system
+// libraries.
+#include "SysLibs.h"
+
+#ifdef _WIN32
+
+namespace {
+
+// Values of the restricted search, for headers of older systems.
+const DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+
+typedef BOOL(WINAPI* TSetDefaultDllDirectories)(DWORD flags);
+
+// Whether the system has SetDefaultDllDirectories (and so understands the
+// LOAD_LIBRARY_SEARCH_ flags of LoadLibraryExA).
+TSetDefaultDllDirectories DefaultDirsProc() {
+  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  return kernel ? (TSetDefaultDllDirectories)(void*)GetProcAddress(kernel,
+                                                                   "SetDefaultDllDirectories")
+                : nullptr;
+}
+
+std::string SystemFolderPath(const std::string& name) {
+  char buf[MAX_PATH];
+  UINT n = GetSystemDirectoryA(buf, sizeof buf);
+  if (n == 0 || n >= sizeof buf) return std::string();
+  std::string path(buf, n);
+  if (path.back() != '\\') path += '\\';
+  return path + name;
+}
+
+template <typename T>
+void Bind(T& slot, HMODULE lib, const char* name) {
+  slot = lib ? (T)(void*)GetProcAddress(lib, name) : nullptr;
+}
+
+}  // namespace
+
+bool SysHardenDllSearch() {
+  SetDllDirectoryA("");
+  TSetDefaultDllDirectories proc = DefaultDirsProc();
+  return proc && proc(kSearchSystem32);
+}
+
+HMODULE SysLoadLibrary(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (DefaultDirsProc()) {
+    HMODULE lib = LoadLibraryExA(name.c_str(), nullptr, kSearchSystem32);
+    if (lib) return lib;
+  }
+  // Without the restricted search: the full path in the system folder, its
+  // own dependencies looked up from there.
+  std::string path = SystemFolderPath(name);
+  if (path.empty()) return nullptr;
+  return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+FARPROC SysLibProc(const std::string& library, const char* name) {
+  HMODULE lib = SysLoadLibrary(library);
+  return lib ? GetProcAddress(lib, name) : nullptr;
+}
+
+const TVersionApi& SysVersionApi() {
+  static const TVersionApi api = [] {
+    TVersionApi a;
+    HMODULE lib = SysLoadLibrary("version.dll");
+    Bind(a.VerFindFileA, lib, "VerFindFileA");
+    Bind(a.VerInstallFileA, lib, "VerInstallFileA");
+    Bind(a.GetFileVersionInfoSizeA, lib, "GetFileVersionInfoSizeA");
+    Bind(a.GetFileVersionInfoA, lib, "GetFileVersionInfoA");
+    Bind(a.VerQueryValueA, lib, "VerQueryValueA");
+    return a;
+  }();
+  return api;
+}
+
+#endif
