@@ -352,6 +352,17 @@ TEST_F(FsFolder, RemoveEmptyDirsPrefixTestIsByteForByte) {
   EXPECT_FALSE(Exists(P("Prog")));
 }
 
+TEST_F(FsFolder, RemoveEmptyDirsOnlyInsideTheStopFolder) {
+  // "Prog2" begins with the bytes of "Prog" but is not inside it.
+  ASSERT_TRUE(FsForceDirs(P("Prog2\\Sub")));
+  MakeDir("Prog");
+  FsRemoveEmptyDirs(P("Prog2\\Sub"), P("Prog"));
+  EXPECT_TRUE(Exists(P("Prog2\\Sub")));
+  FsRemoveEmptyDirs(P("Prog2\\Sub"), P("Prog2\\"));
+  EXPECT_FALSE(Exists(P("Prog2")));
+  EXPECT_TRUE(Exists(P("Prog")));
+}
+
 TEST_F(FsFolder, RemoveEmptyDirsNeverTouchesTheDriveItself) {
   // "C:" alone names the current folder of that drive; a walk that reaches the
   // drive (no stop folder, or the root as stop folder) must leave it alone.
