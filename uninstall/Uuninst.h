@@ -9,8 +9,8 @@
 //
 // The log is outside input. A listed file is removed only when it is a plain
 // file at a valid path, reached without passing a junction or symbolic link and
-// not named like a device; folders are removed only on the same terms and only
-// inside the install folder. Every failure is silent.
+// not named like a device; folders are removed only on the same terms, and
+// only inside the install folder. Every failure is silent.
 //
 //   Uuninst_Log.cpp        log texts: uninstaller texts, flags, record lists, appends
 //   Uuninst_Selection.cpp  selection rows and the working and kept logs
@@ -126,9 +126,6 @@ bool IsDeviceName(const std::string& component);
 bool IsRemovablePathText(const std::string& path);
 // path without trailing backslashes.
 std::string NoTrailingBackslash(const std::string& path);
-// folder is the install folder or lies inside it (byte for byte, as
-// FsRemoveEmptyDirs compares; trailing backslashes ignored).
-bool IsInsideFolder(const std::string& folder, const std::string& installFolder);
 
 #ifdef _WIN32
 // A removable path text naming an existing plain file (no folder, device or

@@ -90,9 +90,10 @@ bool RemoveFile(const std::string& record, void* context) {
 }
 
 // Removes folder and its parents while empty, up to and including the install
-// folder; folders outside it are left alone.
+// folder; FsRemoveEmptyDirs leaves folders outside it alone. Without an
+// install folder it would go on up to the drive: nothing is removed then.
 void RemoveFolderChain(const std::string& folder, TRun& run) {
-  if (IsInsideFolder(folder, run.installFolder) && IsRemovableFolder(folder))
+  if (!run.installFolder.empty() && IsRemovableFolder(folder))
     FsRemoveEmptyDirs(folder, run.installFolder);
 }
 

@@ -48,12 +48,6 @@ std::string NoTrailingBackslash(const std::string& path) {
   return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
-bool IsInsideFolder(const std::string& folder, const std::string& installFolder) {
-  std::string inner = NoTrailingBackslash(folder), outer = NoTrailingBackslash(installFolder);
-  if (outer.empty() || inner.compare(0, outer.size(), outer) != 0) return false;
-  return inner.size() == outer.size() || inner[outer.size()] == '\\';
-}
-
 #ifdef _WIN32
 
 namespace {

@@ -167,22 +167,9 @@ TEST(UuninstSafety, RemovablePathTexts) {
     EXPECT_FALSE(IsRemovablePathText(path)) << path;
 }
 
-TEST(UuninstSafety, InsideTheInstallFolder) {
-  struct {
-    const char* folder;
-    const char* install;
-    bool inside;
-  } cases[] = {
-      {"C:\\Prog", "C:\\Prog", true},         {"C:\\Prog\\Sub\\Deep", "C:\\Prog", true},
-      {"C:\\Prog\\", "C:\\Prog\\", true},     {"C:\\Prog\\Sub", "C:\\Prog\\", true},
-      {"C:\\Program", "C:\\Prog", false},     {"C:\\Program\\Sub", "C:\\Prog", false},
-      {"C:\\", "C:\\Prog", false},            {"C:\\Windows", "C:\\Prog", false},
-      {"C:\\prog\\Sub", "C:\\Prog", false},   {"C:\\Prog\\Sub", "", false},
-      {"C:\\Sub", "C:\\", true},              {"C:\\Sub", "C:", true},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(IsInsideFolder(c.folder, c.install), c.inside) << c.folder << " in " << c.install;
+TEST(UuninstSafety, TrailingBackslashes) {
   EXPECT_EQ(NoTrailingBackslash("C:\\a\\\\"), "C:\\a");
+  EXPECT_EQ(NoTrailingBackslash("C:\\a"), "C:\\a");
   EXPECT_EQ(NoTrailingBackslash("\\\\"), "");
 }
 
