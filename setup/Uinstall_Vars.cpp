@@ -1,0 +1,129 @@
+// Uinstall: the variables (keys of the script's [VARIABLES] section) and the
+// expansion of «NAME» references.
+#include <vector>
+
+#include "Uinstall_Script.h"
+
+namespace {
+
+const std::string kOpen("\xAB");
+const std::string kClose("\xBB");
+
+// One text being expanded: the top-level text or a variable's value. The
+// frames of the values under expansion form the active-name list.
+struct TExpandFrame {
+  std::string text;
+  std::string name;  // the variable (empty for the top-level text)
+  int32_t refStart;  // where its reference stands in the text one level up
+  int32_t refLen;
+  // Scan state. Every close marker before lowOpen has no open marker in front
+  // of it and can never pair; no close marker lies in [lowOpen, closeFrom).
+  int32_t lowOpen;
+  int32_t closeFrom;
+};
+
+TExpandFrame NewFrame(std::string text, std::string name, int32_t refStart, int32_t refLen) {
+  return TExpandFrame{std::move(text), std::move(name), refStart, refLen, 0, 0};
+}
+
+// The innermost reference: the first close marker and the nearest open marker
+// in front of it. The same answer as a search from the start of the text, but
+// the part that cannot hold it is not scanned again.
+bool NextReference(TExpandFrame& f, TTxtEnclosed& ref) {
+  for (;;) {
+    int32_t c = TxtFind(f.text, f.closeFrom, -1, 0, kClose);
+    if (c < 0) return false;
+    int32_t o = c > f.lowOpen ? TxtFind(f.text, c - 1, c - f.lowOpen, fndBackward, kOpen) : -1;
+    if (o >= 0) {
+      ref = TTxtEnclosed{o, c + 1 - o, o + 1, c - o - 1};
+      return true;
+    }
+    f.lowOpen = f.closeFrom = c + 1;
+  }
+}
+
+// Puts value in place of the reference. A value without close markers cannot
+// complete a reference with what stands in front of it, so the search for the
+// next close marker may go on behind it.
+void ReplaceReference(TExpandFrame& f, const TTxtEnclosed& ref, const std::string& value) {
+  TxtReplace(f.text, value, ref.outerStart, ref.outerLen);
+  bool hasClose = value.find(kClose) != std::string::npos;
+  f.closeFrom = ref.outerStart + (hasClose ? 0 : (int32_t)value.size());
+}
+
+// Whether name is being expanded at some level (ASCII case ignored, as the
+// script's key names are).
+bool IsActive(const std::vector<TExpandFrame>& frames, const std::string& name) {
+  for (size_t i = 1; i < frames.size(); ++i)
+    if (TxtSame(frames[i].name, name, 0)) return true;
+  return false;
+}
+
+std::string ErrorText(const std::string& name) { return "#Error(" + name + ")"; }
+
+}  // namespace
+
+std::string GetVariable(const TSetupContext& ctx, const std::string& name) {
+  // An empty key name would read the whole section.
+  if (name.empty()) return std::string();
+  return ScriptText(ctx, "VARIABLES", name);
+}
+
+void SetVariable(TSetupContext& ctx, const std::string& name, const std::string& value) {
+  // An empty key name would replace the whole section.
+  if (name.empty()) return;
+  // A value is one line; what follows a line end would otherwise turn into
+  // further keys of the section.
+  size_t end = value.find("\r\n");
+  TxtWriteKey(ctx.script, "VARIABLES", name,
+              end == std::string::npos ? value : value.substr(0, end), fmtText);
+}
+
+void SetVariableInt(TSetupContext& ctx, const std::string& name, int32_t n) {
+  SetVariable(ctx, name, TxtFromInt(n));
+}
+
+// Innermost reference first; a variable's value is expanded before it takes
+// the reference's place. The values under expansion are kept on an explicit
+// stack, so deep nesting and long chains of variables cost heap, not machine
+// stack.
+std::string ExpandText(const TSetupContext& ctx, const std::string& text) {
+  std::vector<TExpandFrame> frames;
+  frames.push_back(NewFrame(text, std::string(), 0, 0));
+  int32_t lookups = 0;
+  int64_t inserted = 0;
+  for (;;) {
+    TExpandFrame& top = frames.back();
+    TTxtEnclosed ref;
+    if (!NextReference(top, ref)) {
+      if (frames.size() == 1) return std::move(top.text);
+      TExpandFrame done = std::move(top);
+      frames.pop_back();
+      ReplaceReference(frames.back(), TTxtEnclosed{done.refStart, done.refLen, 0, 0}, done.text);
+      continue;
+    }
+    std::string name = TxtCopy(top.text, ref.innerStart, ref.innerLen);
+    std::string value;
+    bool descend = false;  // value is a variable's text that needs expanding itself
+    if (name.empty()) {
+      // The empty name is no variable: «» vanishes.
+    } else if (lookups >= kExpandMaxLookups || inserted >= kExpandMaxBytes) {
+      value = ErrorText(name);
+    } else {
+      ++lookups;
+      value = GetVariable(ctx, name);
+      if (!value.empty() && IsActive(frames, name))
+        value = ErrorText(name);
+      else
+        descend = !value.empty();
+    }
+    if (!descend) {
+      ReplaceReference(top, ref, value);
+      continue;
+    }
+    inserted += (int64_t)value.size();
+    frames.push_back(NewFrame(std::move(value), std::move(name), ref.outerStart, ref.outerLen));
+  }
+}
+
+void ExpandInPlace(const TSetupContext& ctx, std::string& text) { text = ExpandText(ctx, text); }
