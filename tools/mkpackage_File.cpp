@@ -18,7 +18,10 @@
 
 namespace {
 
-const int64_t kChunk = 4 << 20;
+// Pieces of 1 MB: the buffer stays in the processor's cache between the read
+// and the write. (The system's own file-to-file copy is slower here, as the
+// entries' data rarely starts on a page boundary of the output.)
+const int64_t kChunk = 1 << 20;
 
 std::string TimeText(int year, int month, int day, int hour, int minute, int second) {
   char s[64];
@@ -37,10 +40,9 @@ unsigned ProcessId() {
 #endif
 }
 
-// Copies through a buffer (the portable way, and the fallback where the
-// system cannot copy between the files itself).
-bool CopyThrough(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step,
-                 void* context) {
+}  // namespace
+
+bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step, void* context) {
   static std::vector<uint8_t> buffer((size_t)kChunk);
   while (n > 0) {
     int64_t want = n < (uint64_t)kChunk ? (int64_t)n : kChunk;
@@ -50,8 +52,6 @@ bool CopyThrough(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep 
   }
   return true;
 }
-
-}  // namespace
 
 std::string PkgTempBeside(const std::string& path) {
   char tag[48];
@@ -164,10 +164,6 @@ bool PkgWrite(const TPkgFile& f, const void* buffer, int64_t n) {
   return true;
 }
 
-bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step, void* context) {
-  return CopyThrough(from, to, n, step, context);
-}
-
 bool PkgRename(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
@@ -250,23 +246,6 @@ bool PkgWrite(const TPkgFile& f, const void* buffer, int64_t n) {
     n -= put;
   }
   return true;
-}
-
-bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step, void* context) {
-#ifdef __linux__
-  // The kernel copies between the files without a trip through user memory;
-  // where it cannot (other file systems, pipes) the buffer takes over.
-  while (n > 0) {
-    size_t want = n < (uint64_t)kChunk ? (size_t)n : (size_t)kChunk;
-    ssize_t put = copy_file_range(Fd(from), nullptr, Fd(to), nullptr, want, 0);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) break;
-    if (put == 0) return false;
-    n -= (uint64_t)put;
-    if (step) step((uint64_t)put, context);
-  }
-#endif
-  return CopyThrough(from, to, n, step, context);
 }
 
 bool PkgRename(const std::string& from, const std::string& to) {
