@@ -39,6 +39,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -k 2>/dev/null
 fi
 wineserver -p
+# No window manager runs on the private display: Wine must not hand windows to
+# one, or every hidden or destroyed top-level window waits 2 s for its answer.
+managed=Y
+[ -n "$xvfb_pid" ] && managed=N
+grep -q "\"Managed\"=\"$managed\"" "$WINEPREFIX/user.reg" 2>/dev/null ||
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d $managed /f >/dev/null 2>&1 </dev/null
 # Start Wine's own services now, detached from the caller's output: a service
 # started by the first test program would keep the test runner's pipes open.
 wine wineboot >/dev/null 2>&1 </dev/null

@@ -1,0 +1,490 @@
+// Wndut: the window toolkit. TWnd owns one Win32 window; its messages run
+// through one route (pre-processing, reflection of control notifications, the
+// per-class handler, the default procedure). Children are placed by their
+// parent's layout passes, every window paints its own frame and background,
+// and key chords drive the keyboard and the focus.
+//
+// The arithmetic of layout, frames and the focus search is portable (tested on
+// the host); the classes exist on Windows only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Dcout.h"
+#include "GraphUt.h"
+
+#ifdef _WIN32
+#include <functional>
+#include <utility>
+
+#include "DCTxtOut.h"
+#include "KeybUt.h"
+#endif
+
+// ---------------------------------------------------------------------------
+// Private messages (answered by every toolkit window through its own route).
+enum : uint32_t {
+  TWM_REFLECT = 0x777,       // wParam new code, lParam TReflectRecord*
+  TWM_CTLCOLOR = 0x778,      // control-colour request, as reflected
+  TWM_COMMAND = 0x779,       // WM_COMMAND from a control, as reflected
+  TWM_MEASUREITEM = 0x77A,   // WM_MEASUREITEM, as reflected
+  TWM_DRAWITEM = 0x77B,      // WM_DRAWITEM, as reflected
+  TWM_SETCURSOR = 0x77C,     // WM_SETCURSOR of a parent, to the window under the cursor
+  TWM_KEY = 0x77D,           // key message of a descendant, to the top-level ancestor
+  TWM_LAYOUT = 0x77E,        // one layout pass; lParam TLayoutRecord*
+  TWM_RELAYOUT = 0x77F,      // lay out your children again
+  TWM_CHILDEXTENT = 0x780,   // unite your actual rectangle into lParam (RECT*)
+  TWM_MEASUREFLOW = 0x781,   // contribute your flow extent; lParam TLayoutRecord*
+  TWM_MODALDISABLE = 0x782,  // to the thread's other top-level windows
+  TWM_MODALENABLE = 0x783,   // wParam level
+  TWM_REACTIVATE = 0x784,    // SetActiveWindow on yourself
+  TWM_ENDMODAL = 0x785,      // wParam result code
+  TWM_FOCUSNEXT = 0x786,     // posted: wParam focused window, lParam group
+  TWM_FOCUSPREV = 0x787,     // posted: same, backward
+  TWM_FOCUSSEARCH = 0x788,   // one step of the focus search; lParam TFocusSearch*
+  TWM_ADDCHORD = 0x789,      // wParam identifier, lParam chord (0 removes)
+  TWM_CHORDFIRED = 0x78A,    // wParam identifier; answer 0 when handled
+  TWM_SETALIGN = 0x78B,      // wParam alignment flags
+  TWM_GROUPSPACING = 0x78C,  // lParam TGroupSpacing*
+  TWM_FONTCHANGED = 0x78D,   // wParam font handle: adopt the parent's new font
+};
+
+// Alignment flags of a window (how its parent places it).
+enum : uint32_t {
+  alHorzMask = 0x000000FF,     // span flags of the horizontal axis
+  alVertMask = 0x0000FF00,     // span flags of the vertical axis
+  alTop = 0x00010000,
+  alBottom = 0x00020000,
+  alLeft = 0x00040000,
+  alRight = 0x00080000,
+  alFill = 0x00100000,
+  alClip = 0x00200000,
+  alConsumeWidth = 0x00400000,
+  alConsumeHeight = 0x00800000,
+  alFlowVertFar = 0x01000000,
+  alFlowVertNear = 0x02000000,
+  alFlowHorzFar = 0x04000000,
+  alFlowHorzNear = 0x08000000,
+  alLinedUp = 0x80000000,      // a group's members line up horizontally
+  alDockSides = 0x000F0000,
+  alFlowMask = 0x0F000000,
+  alAlignedPass = 0x00C01313,  // the aligned-placement pass
+};
+
+// Resize anchor bit: an axis of size <= 0 gets no frame added.
+const uint32_t anchorNoFrameOnEmpty = 0x10000;
+
+// Modes of FrameInsets and AdjustRectByFrame.
+enum : uint32_t {
+  frameShrink = 1,       // window -> content (otherwise content -> window)
+  frameNonClient = 2,    // include non-client areas
+  frameSkipOwn = 4,      // leave out the window's own non-client area
+};
+
+// Layout record, passed by address with TWM_LAYOUT and TWM_MEASUREFLOW.
+struct TLayoutRecord {
+  TRect area;
+  uint32_t passFlags;
+  int32_t flowExtent;  // during the passes: the flow cursor once set
+  uint32_t flowAlign;
+  uint32_t state;      // layoutNoFlowYet, layoutFlowDiffers, layoutCursorSet
+};
+enum : uint32_t {
+  layoutNoFlowYet = 1,
+  layoutFlowDiffers = 2,
+  layoutCursorSet = 4,
+};
+
+// Size limits; 0 as a maximum means none.
+struct TSizeLimits {
+  int32_t minWidth, maxWidth, minHeight, maxHeight;
+};
+
+// Spacing record of TWM_GROUPSPACING.
+struct TGroupSpacing {
+  uint8_t first;
+  int32_t x;
+  int32_t y;
+};
+
+// Focus search record of TWM_FOCUSSEARCH (window handles as pointers).
+struct TFocusSearch {
+  uint8_t armed;
+  uint8_t backward;
+  void* current;
+  void* found;
+  int32_t group;
+};
+
+// Edge placement that puts the edges around the whole window.
+const uint32_t edgesAround = alFill;
+// Most entries an edge list of a window holds.
+const int32_t maxWindowEdges = 16;
+
+// --- Portable rules --------------------------------------------------------
+// The dock passes of a layout order mode (0, 1, 2); answers their count (1 or 2).
+int32_t LayoutDockPasses(int32_t mode, uint32_t passes[2]);
+// Whether a window with alignment flags takes part in a pass.
+bool LayoutTakesPart(uint32_t passFlags, uint32_t align);
+// One window's contribution to the flow measurement of a layout.
+void LayoutMeasureFlow(TLayoutRecord& rec, uint32_t align, int32_t extent);
+// Places r (the desired rectangle) by the alignment flags, gaps and flow
+// extent of its window; shrinks the record's area by what it consumes.
+void LayoutPlace(TRect& r, TLayoutRecord& rec, uint32_t align, int32_t gapX, int32_t gapY,
+                 int32_t extent);
+// r resized to its size clamped by the limits (unsigned comparisons) around the anchor.
+void ClampToLimits(TRect& r, const TSizeLimits& limits, uint32_t anchor);
+// Insets of the edges (by their placement) and the border on its sides.
+TRect EdgeAndBorderInsets(const TEdgeList* edges, uint32_t placement, int32_t borderWidth,
+                          uint32_t borderSides);
+// A rectangle grown (or, with frameShrink, shrunk) by insets; with anchor bit
+// anchorNoFrameOnEmpty an axis of size <= 0 is left alone.
+void ApplyFrame(TRect& r, const TRect& insets, uint32_t mode, uint32_t anchor);
+// One window's step of the focus search.
+void FocusSearchVisit(TFocusSearch& rec, void* window);
+// The built-in edge sets 1-5; null for any other n.
+const TEdgeList* EdgeSet(int32_t n);
+
+#ifdef _WIN32
+class TWnd;
+
+// Reflection record: the message carried by TWM_REFLECT.
+struct TReflectRecord {
+  UINT code;
+  WPARAM wParam;
+  LPARAM lParam;
+  HWND target;
+  HWND source;
+  int32_t passOn;  // -1 true, 0 false (written as 32 bits by the target)
+  HWND parent;
+  HWND topLevel;
+  uint8_t ownChordMatched;
+};
+
+// The message a handler works on (possibly unwrapped from TWM_REFLECT).
+struct TWndMessage {
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// Events: called with the sender first; an empty one is skipped.
+template <class Signature>
+using TEvent = std::function<Signature>;
+
+typedef TEvent<bool(TWnd*, uint32_t, uint32_t)> TKeyEvent;  // sender, key, key data
+typedef TEvent<void(TWnd*)> TNotifyEvent;
+typedef TEvent<void(TWnd*, HDC, const RECT&, const RECT&)> TPaintEvent;  // dc, update, content
+typedef TEvent<void(TWnd*, const TWndMessage&)> TMessageEvent;
+
+// Guards code that calls out (events, nested messages) against the object
+// being freed meanwhile: Gone() is true once the object's destructor ran.
+class TWndGuard {
+ public:
+  explicit TWndGuard(TWnd* wnd);
+  ~TWndGuard();
+  TWndGuard(const TWndGuard&) = delete;
+  TWndGuard& operator=(const TWndGuard&) = delete;
+  bool Gone() const { return gone_; }
+
+ private:
+  friend class TWnd;
+  TWnd* wnd_;
+  TWndGuard* prev_;
+  bool gone_ = false;
+};
+
+// The root of the window classes. Construction is two-step: `new` makes the
+// object (fields at their defaults), Create or CreateStyled makes the window,
+// so that the hooks of the most derived class take part (WndNew does both).
+// `delete` frees the object and, unless Win32 already did, its window.
+class TWnd {
+ public:
+  TWnd() = default;
+  virtual ~TWnd();
+  TWnd(const TWnd&) = delete;
+  TWnd& operator=(const TWnd&) = delete;
+
+  // Hook -16: constructs the window (parent 0: top-level without owner; for a
+  // top-level window the parent becomes the owner).
+  void Create(const std::string& caption, HWND parent);
+  // Hook -17: stores both styles, then Create.
+  void CreateStyled(const std::string& caption, HWND parent, uint32_t style, uint32_t exStyle);
+
+  HWND Handle() const { return hwnd; }
+
+  // --- Virtual slots 0-22 ----------------------------------------------------
+  virtual void ClientAreaChanged();                                           // 0
+  virtual bool Command(uint32_t code, uint32_t id, HWND control);             // 1
+  virtual void EnabledChanged();                                              // 2
+  virtual bool EraseBackground(HDC dc);                                       // 3
+  virtual void TrackMouse(int32_t x, int32_t y);                              // 4
+  virtual void PaintContent(HDC dc, const RECT& update, const RECT& content);  // 5
+  virtual void Resized();                                                     // 6
+  virtual void Timer();                                                       // 7
+  virtual bool Paint();                                                       // 8
+  virtual void ParentChanged(HWND oldParent);                                 // 9
+  virtual void FitToContent(RECT& r);                                         // 10
+  virtual bool WantsFitToContent(uint32_t align);                             // 11
+  virtual void GetSizeLimits(TSizeLimits& out);                               // 12
+  virtual bool PaintsItself();                                                // 13
+  virtual void PaletteQuery();                                                // 14
+  virtual bool ConstrainBounds(RECT& r);                                      // 15
+  virtual void LayoutChildren();                                              // 16
+  virtual void RequestParentLayout();                                         // 17
+  virtual void SetText(const std::string& text);                              // 18
+  virtual void VisibilityChanged();                                           // 19
+  virtual LRESULT HandleMessage(TWndMessage& m, bool& passOn);                // 20
+  virtual HDC AcquireDC();                                                    // 21
+  virtual void ReleaseCachedDC();                                             // 22
+
+  // --- Hooks -1 to -15 (-18 is added by the branches that have it) -----------
+  virtual void DisplayChanged();                                   // -1
+  virtual void Activated(uint32_t state, HWND other);              // -2
+  virtual bool CanClose(int32_t resultCode);                       // -3
+  virtual void Initialize();                                       // -4
+  virtual void Destroyed();                                        // -5
+  virtual void FontChanged();                                      // -6
+  virtual void MouseEnter();                                       // -7
+  virtual void MouseLeave();                                       // -8
+  virtual bool KeyCommand(uint32_t id);                            // -9: true = not handled
+  virtual bool PrepareClass(WNDCLASSEXA& wc);                      // -10: true = register
+  virtual void GetClassName(std::string& out);                     // -11
+  virtual void AdjustDefaultProc(WNDPROC& proc);                   // -12
+  virtual void GetControlId(int32_t& id);                          // -13
+  virtual void GetStyles(uint32_t& style, uint32_t& exStyle);      // -14
+  virtual bool InitiallyVisible();                                 // -15
+
+  // --- Messaging -------------------------------------------------------------
+  LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendToParent(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT SendToTopLevel(UINT msg, WPARAM wParam, LPARAM lParam);
+  void BroadcastToChildren(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT CallDefault(UINT msg, WPARAM wParam, LPARAM lParam);
+  void Close();
+  // The route of one message (called by the window procedure).
+  LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // --- State -----------------------------------------------------------------
+  void Show(bool on);
+  void SetEnabled(bool on);
+  void TakeFocus();
+  void SetTabStop(bool on);
+  void SetGroup(int32_t id);
+  void SetParentWindow(HWND handle);
+  void SetTransparent(bool on);
+  void GetText(std::string& out);
+  void StartTimer(uint32_t milliseconds);
+  void StopTimer();
+
+  // --- Layout (size and position act on the outermost shell) ---------------
+  void SetBounds(const RECT& r);
+  void SetBoundsXYWH(int32_t x, int32_t y, int32_t w, int32_t h);
+  void SetSize(int32_t w, int32_t h);
+  void SetWidth(int32_t w);
+  void SetHeight(int32_t h);
+  void SetClientSize(int32_t w, int32_t h);  // on the window itself
+  void FitSize(int32_t w, int32_t h);
+  void SetSizeLimits(int32_t minWidth, int32_t maxWidth, int32_t minHeight, int32_t maxHeight);
+  void SetMinHeight(int32_t h);
+  // Padding: on the window itself (the area its children are laid out in).
+  void SetPadding(const RECT& r);
+  void SetPaddingLTRB(int32_t l, int32_t t, int32_t r, int32_t b);
+  void SetPaddingAll(int32_t n);
+  void SetPaddingKeepContent(int32_t l, int32_t t, int32_t r, int32_t b);
+  // Alignment and gaps concern the parent's layout: set on the outermost shell.
+  void SetAlign(uint32_t flags);
+  void SetGaps(int32_t x, int32_t y);
+  void SetLayoutOrder(int32_t mode);
+  void ChildExtent(RECT& out);
+  void ChildExtentSize(RECT& out);
+  TWnd* Wrap(uint32_t exStyle);
+  TWnd* WrapPadded(uint32_t exStyle, int32_t l, int32_t t, int32_t r, int32_t b);
+  TWnd* WrapPaddedKeepContent(uint32_t exStyle, int32_t l, int32_t t, int32_t r, int32_t b);
+  TWnd* Outermost();
+  TWnd* OuterOrSelf();
+  TWnd* Innermost();
+  void FrameInsets(uint32_t mode, RECT& out);
+  void AdjustRectByFrame(RECT& r, uint32_t mode);
+  RECT NonClientInsets();
+
+  // --- Appearance (each invalidates when the value changes) -----------------
+  void SetBackgroundColour(COLORREF colour);
+  void SetBorderColour(COLORREF colour);
+  void SetBorderSides(uint32_t mask);
+  void SetBorderWidth(int32_t width);
+  void SetEdges(const TEdgeList* list);
+  void SetEdgePlacement(uint32_t flags);
+  void GetFrameInsets(RECT& out);
+  void Invalidate();
+  void Refresh();
+  // The background step of painting (OnPaintBackground, or the colour fill).
+  void PaintBackground(HDC dc, const RECT& clip, const RECT& content);
+
+  // --- Keyboard and focus ----------------------------------------------------
+  // Runs a chord table on the key state; answers the pass-on flag.
+  bool RunChordTable(int32_t table);
+  // Binds (or with a null chord removes) an identifier in table 0 or 1.
+  bool SetChord(int32_t table, uint32_t id, const uint32_t* chord);
+  // One focus move among the visible, enabled descendants (top-level windows).
+  void FocusStep(HWND current, int32_t group, bool backward);
+
+  // --- State (public like a record; change it through the operations) --------
+  // Window binding.
+  HWND hwnd = nullptr;
+  HWND parentHwnd = nullptr;
+  HWND topLevelHwnd = nullptr;  // nearest ancestor without WS_CHILD; 0 when top-level
+  WNDPROC defaultProc = nullptr;
+  TWnd* shellLink = nullptr;    // the shell wrapping this window
+  TWnd* wrappedLink = nullptr;  // for a shell: the window it wraps
+  // Creation parameters.
+  std::string caption;
+  std::string className;
+  uint32_t style = 0;
+  uint32_t exStyle = 0;
+  int32_t controlId = 0;
+  // State flags.
+  bool active = false;
+  bool windowDestroyed = false;
+  bool enabled = false;
+  bool focused = false;
+  bool hasMenu = false;
+  bool inLayout = false;
+  bool ownChordMatched = false;
+  bool tabStop = false;
+  bool mouseInside = false;
+  bool visible = false;
+  bool dialogKeys = false;
+  bool followsParentFont = false;
+  bool erasePending = false;
+  // Geometry.
+  RECT clientRect = {0, 0, 0, 0};
+  RECT innerRect = {0, 0, 0, 0};
+  RECT padding = {0, 0, 0, 0};
+  TSizeLimits limits = {0, 0, 0, 0};
+  RECT actualRect = {0, 0, 0, 0};
+  int32_t width = 0;
+  int32_t height = 0;
+  RECT desiredRect = {0, 0, 0, 0};
+  int32_t desiredWidth = 0;
+  int32_t desiredHeight = 0;
+  uint32_t anchor = 0;
+  uint32_t align = 0;
+  int32_t gapX = 0;
+  int32_t gapY = 0;
+  int32_t flowExtent = 0;
+  int32_t layoutOrder = 0;
+  // Appearance and keyboard.
+  COLORREF bgColour = 0;
+  int32_t borderWidth = 0;
+  uint32_t borderSides = 15;
+  COLORREF borderColour = 0;
+  int32_t edgeCount = 0;
+  TEdgeEntry edgeEntries[maxWindowEdges] = {};
+  uint32_t edgePlacement = edgesAround;
+  TTxt_Font* font = nullptr;
+  TEXTMETRICA textMetrics = {};
+  HDC cachedDC = nullptr;
+  HGDIOBJ prevFont = nullptr;
+  uint32_t* chords[2] = {nullptr, nullptr};  // table 0 commands, table 1 own keys
+  int32_t groupId = 0;
+  // Results.
+  int32_t resultCode = 0;
+  LRESULT lastHitTest = 0;
+
+  // --- Events ----------------------------------------------------------------
+  TKeyEvent OnChar;                                        // false stops processing
+  TEvent<bool(TWnd*, uint32_t)> OnKeyCommand;              // false = handled
+  TKeyEvent OnKeyDown;                                     // false stops processing
+  TKeyEvent OnKeyUp;                                       // false = handled
+  TEvent<bool(TWnd*, uint32_t, uint32_t)> OnSetCursor;     // hit test, mouse message
+  TEvent<void(TWnd*, bool)> OnShowWindow;
+  TEvent<void(TWnd*, uint32_t)> OnActivate;
+  TNotifyEvent OnCreated;
+  TNotifyEvent OnDestroying;
+  TEvent<LRESULT(TWnd*, int32_t, LRESULT, int32_t)> OnHitTest;  // x, default answer, y
+  TEvent<void(TWnd*, HWND)> OnFocusLost;                   // window gaining the focus
+  TEvent<void(TWnd*, int32_t, int32_t, uint32_t, int32_t)> OnMouseDown;  // x, y, keys, button
+  TEvent<void(TWnd*, int32_t, int32_t, uint32_t)> OnMouseMove;           // x, y, keys
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TMessageEvent OnMove;
+  TPaintEvent OnPaint;
+  TPaintEvent OnPaintBackground;
+  TNotifyEvent OnPaletteQuery;
+  TEvent<void(TWnd*, HWND)> OnFocusGained;                 // window losing the focus
+  TMessageEvent OnSize;
+
+ protected:
+  // Steps shared by several operations.
+  void RefreshParent();
+  void UpdateClientArea();
+  void ApplyFont();
+  void MoveFocusOn();
+  void WindowPosChanged(const WINDOWPOS& wp);
+  void AnswerLayout(TLayoutRecord& rec);
+  void SetBoundsOwn(const RECT& r);
+  void SetSizeOwn(int32_t w, int32_t h);
+
+ private:
+  friend class TWndGuard;
+  void PreProcess(UINT msg, WPARAM wParam, LPARAM lParam);
+  bool Reflect(UINT msg, WPARAM wParam, LPARAM lParam, TReflectRecord& rec);
+  void FontLinkChanged();
+
+  TWndGuard* guards_ = nullptr;
+  bool layoutRunning_ = false;   // LayoutChildren is on the stack
+  bool layoutAgain_ = false;     // a layout was asked for meanwhile
+  bool lostFocusByDisable_ = false;
+  bool shellFreesItself_ = false;
+};
+
+// A child window: the next control identifier, the child style.
+class TWnd_Child : public TWnd {
+ public:
+  void GetControlId(int32_t& id) override;
+  void GetStyles(uint32_t& style, uint32_t& exStyle) override;
+};
+
+// The extra child window that gives a wrapped window padding, border and edges.
+class TWnd_Shell : public TWnd_Child {
+ public:
+  void FitToContent(RECT& r) override;
+  bool WantsFitToContent(uint32_t align) override;
+  void GetSizeLimits(TSizeLimits& out) override;
+};
+
+// Makes an object and its window: WndNew<TWnd_Child>("caption", parent).
+template <class T, class... A>
+T* WndNew(A&&... args) {
+  T* w = new T();
+  w->Create(std::forward<A>(args)...);
+  return w;
+}
+
+// Style of every child window: WS_CHILD + WS_CLIPSIBLINGS + WS_CLIPCHILDREN.
+const uint32_t childWindowStyle = 0x46000000;
+// The next control identifier (119 for the first child window of the process).
+int32_t NextControlId();
+// The process-wide key state.
+TKeyState* WndKeyState();
+// Skips the translation of the next key message dispatched by the pumps.
+extern bool g_suppressNextTranslation;
+
+// Flags of BroadcastToWindows.
+enum : uint32_t {
+  bcPost = 1,          // post instead of send
+  bcVisibleOnly = 2,   // skip windows that are not visible
+  bcEnabledOnly = 4,   // skip windows that are not enabled
+  bcThreadWindows = 8, // the calling thread's top-level windows, not the descendants
+};
+void BroadcastToWindows(HWND start, HWND excluded, UINT msg, uint32_t flags, LPARAM lParam,
+                        WPARAM wParam);
+// Dispatches messages while flag is set (and until WM_QUIT, which is posted
+// again for the loop outside).
+void PumpMessages(const bool& flag);
+// Dispatches one waiting message; answers whether there was one.
+bool PumpOneMessage();
+// The object of a toolkit window, or null.
+TWnd* WndFromHandle(HWND h);
+#endif

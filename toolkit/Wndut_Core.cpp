@@ -1,0 +1,386 @@
+// TWnd: unit state, construction and destruction, the window procedure,
+// messaging helpers, state operations, the message pumps and broadcasts.
+#include "Wndut.h"
+#include "Wndut_Private.h"
+
+#ifdef _WIN32
+#include <vector>
+
+namespace {
+
+const char* const kObjProp = "QUAVPROP_OBJ";
+const char* const kFontProp = "QUAVPROP_FNT";
+const int32_t kFirstControlId = 119;
+
+// Process-wide state, made on first use and released at process end.
+struct TWndUnit {
+  TKeyState* keys;
+  WNDCLASSEXA classTemplate;
+  ATOM objAtom;
+  ATOM fontAtom;
+  int32_t nextControlId = kFirstControlId;
+
+  TWndUnit() {
+    keys = KeyStateCreate(keyStateSlots);
+    ZeroMemory(&classTemplate, sizeof classTemplate);
+    classTemplate.cbSize = sizeof classTemplate;
+    classTemplate.style = 0;
+    classTemplate.lpfnWndProc = DefWindowProcA;
+    classTemplate.hInstance = GetModuleHandleA(nullptr);
+    classTemplate.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    objAtom = GlobalAddAtomA(kObjProp);
+    fontAtom = GlobalAddAtomA(kFontProp);
+  }
+  ~TWndUnit() { KeyStateFree(keys); }
+};
+
+TWndUnit& Unit() {
+  static TWndUnit unit;
+  return unit;
+}
+
+LPCSTR ObjProp() { return MAKEINTATOM(Unit().objAtom); }
+LPCSTR FontProp() { return MAKEINTATOM(Unit().fontAtom); }
+
+// The one window procedure of every toolkit window: the object is found
+// through its property, so no executable stubs are needed.
+LRESULT CALLBACK WndObjectProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TWnd* w = WndFromHandle(h);
+  if (!w) return DefWindowProcA(h, msg, wParam, lParam);
+  return w->Dispatch(msg, wParam, lParam);
+}
+
+// The nearest ancestor without WS_CHILD; 0 for a top-level window.
+HWND TopLevelOf(HWND h) {
+  if (!h || !(GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) return nullptr;
+  HWND p = (HWND)GetWindowLongPtrA(h, GWLP_HWNDPARENT);
+  while (p && (GetWindowLongA(p, GWL_STYLE) & WS_CHILD))
+    p = (HWND)GetWindowLongPtrA(p, GWLP_HWNDPARENT);
+  return p;
+}
+
+HFONT InheritedFont(HWND parent) {
+  if (!parent) return nullptr;
+  HFONT f = (HFONT)SendMessageA(parent, WM_GETFONT, 0, 0);
+  if (!f) f = (HFONT)GetPropA(parent, kFontProp);
+  return f;
+}
+
+struct TBroadcast {
+  HWND excluded;
+  UINT msg;
+  uint32_t flags;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+BOOL CALLBACK BroadcastVisit(HWND h, LPARAM p) {
+  const TBroadcast& b = *(const TBroadcast*)p;
+  if (h == b.excluded) return TRUE;
+  if ((b.flags & bcVisibleOnly) && !IsWindowVisible(h)) return TRUE;
+  if ((b.flags & bcEnabledOnly) && !IsWindowEnabled(h)) return TRUE;
+  if (b.flags & bcPost)
+    PostMessageA(h, b.msg, b.wParam, b.lParam);
+  else
+    SendMessageA(h, b.msg, b.wParam, b.lParam);
+  return TRUE;
+}
+
+void DispatchAndTranslate(const MSG& m) {
+  DispatchMessageA(&m);
+  if (g_suppressNextTranslation)
+    g_suppressNextTranslation = false;
+  else
+    TranslateMessage(&m);
+}
+
+}  // namespace
+
+bool g_suppressNextTranslation = false;
+
+int32_t NextControlId() { return Unit().nextControlId++; }
+TKeyState* WndKeyState() { return Unit().keys; }
+
+TWnd* WndFromHandle(HWND h) { return h ? (TWnd*)GetPropA(h, ObjProp()) : nullptr; }
+
+// --- Guard -------------------------------------------------------------------
+
+TWndGuard::TWndGuard(TWnd* wnd) : wnd_(wnd), prev_(wnd->guards_) { wnd->guards_ = this; }
+TWndGuard::~TWndGuard() {
+  if (!gone_) wnd_->guards_ = prev_;
+}
+
+// --- Construction ------------------------------------------------------------
+
+void TWnd::CreateStyled(const std::string& text, HWND parent, uint32_t s, uint32_t ex) {
+  style = s;
+  exStyle = ex;
+  Create(text, parent);
+}
+
+void TWnd::Create(const std::string& text, HWND parent) {
+  if (chords[0]) return;  // constructed already
+  TWndUnit& unit = Unit();
+  chords[0] = new uint32_t[chordTableValues]();
+  chords[1] = new uint32_t[chordTableValues]();
+  bgColour = GetSysColor(COLOR_BTNFACE);
+  caption = text;
+
+  WNDCLASSEXA wc = unit.classTemplate;
+  GetClassName(className);
+  if (PrepareClass(wc)) {
+    wc.lpszClassName = className.c_str();
+    RegisterClassExA(&wc);  // fails harmlessly when the class exists
+  }
+  GetStyles(style, exStyle);
+  GetControlId(controlId);
+  parentHwnd = parent;
+
+  hwnd = CreateWindowExA(exStyle, className.c_str(), caption.c_str(), style, 0, 0, 0, 0, parent,
+                         (HMENU)(intptr_t)controlId, unit.classTemplate.hInstance, nullptr);
+  defaultProc = DefWindowProcA;
+  if (hwnd) {
+    SetWindowLongA(hwnd, GWL_STYLE, (LONG)style);
+    SetWindowLongA(hwnd, GWL_EXSTYLE, (LONG)exStyle);
+    defaultProc = (WNDPROC)GetWindowLongPtrA(hwnd, GWLP_WNDPROC);
+    AdjustDefaultProc(defaultProc);
+    // The property goes first so that no message finds the procedure without it.
+    SetPropA(hwnd, ObjProp(), (HANDLE)this);
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)WndObjectProc);
+    parentHwnd = (HWND)GetWindowLongPtrA(hwnd, GWLP_HWNDPARENT);
+    topLevelHwnd = TopLevelOf(hwnd);
+    enabled = IsWindowEnabled(hwnd) != 0;
+  }
+
+  font = new TTxt_Font(InheritedFont(parent));
+  font->SetChangeListener([this](TTxt_Font*) { FontLinkChanged(); });
+  ApplyFont();
+  followsParentFont = true;
+
+  TWndGuard guard(this);
+  Show(InitiallyVisible());
+  SetWindowPos(hwnd, nullptr, desiredRect.left, desiredRect.top, RectWidth(desiredRect),
+               RectHeight(desiredRect), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  if (guard.Gone()) return;
+  Initialize();
+  if (guard.Gone()) return;
+  if (OnCreated) OnCreated(this);
+}
+
+// --- Destruction -------------------------------------------------------------
+
+TWnd::~TWnd() {
+  for (TWndGuard* g = guards_; g; g = g->prev_) g->gone_ = true;
+  TWnd::ReleaseCachedDC();
+  if (TWnd* shell = shellLink) {
+    // The shell was made for this window: it goes with it.
+    shellLink = nullptr;
+    shell->wrappedLink = nullptr;
+    if (shell->windowDestroyed) {
+      delete shell;
+    } else {
+      shell->shellFreesItself_ = true;
+      PostMessageA(shell->hwnd, WM_CLOSE, 0, 0);
+    }
+  }
+  if (wrappedLink) wrappedLink->shellLink = nullptr;
+  if (OnDestroying) OnDestroying(this);
+  delete[] chords[0];
+  delete[] chords[1];
+  chords[0] = chords[1] = nullptr;
+  if (hwnd && !windowDestroyed) {
+    // Unbound first, so the object sees nothing of its window's destruction.
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)defaultProc);
+    WndRemoveProps(hwnd);
+    DestroyWindow(hwnd);
+  }
+  // The font object is owned as well; Destroyed releases it when Win32 ends
+  // the window first.
+  delete font;
+  font = nullptr;
+}
+
+// --- Messaging ---------------------------------------------------------------
+
+LRESULT TWnd::Send(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return hwnd ? SendMessageA(hwnd, msg, wParam, lParam) : 0;
+}
+LRESULT TWnd::SendToParent(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return parentHwnd ? SendMessageA(parentHwnd, msg, wParam, lParam) : 0;
+}
+LRESULT TWnd::SendToTopLevel(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return topLevelHwnd ? SendMessageA(topLevelHwnd, msg, wParam, lParam) : 0;
+}
+
+// The children are listed before the first message goes out, so that a
+// handler that creates, destroys or moves windows does not cut the walk short.
+void TWnd::BroadcastToChildren(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND self = hwnd;
+  if (!self) return;
+  std::vector<HWND> children;
+  for (HWND c = GetWindow(self, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  for (HWND c : children)
+    if (IsWindow(c) && GetAncestor(c, GA_PARENT) == self) SendMessageA(c, msg, wParam, lParam);
+}
+
+LRESULT TWnd::CallDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProcA(defaultProc ? defaultProc : DefWindowProcA, hwnd, msg, wParam, lParam);
+}
+
+void TWnd::Close() {
+  if (hwnd) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+}
+
+void BroadcastToWindows(HWND start, HWND excluded, UINT msg, uint32_t flags, LPARAM lParam,
+                        WPARAM wParam) {
+  TBroadcast b = {excluded, msg, flags, wParam, lParam};
+  if (flags & bcThreadWindows)
+    EnumThreadWindows(GetCurrentThreadId(), BroadcastVisit, (LPARAM)&b);
+  else if (start)  // never the whole desktop
+    EnumChildWindows(start, BroadcastVisit, (LPARAM)&b);
+}
+
+void PumpMessages(const bool& flag) {
+  MSG m;
+  while (flag) {
+    BOOL got = GetMessageA(&m, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage((int)m.wParam);  // for the loop this one runs inside
+      return;
+    }
+    if (got == -1) return;
+    DispatchAndTranslate(m);
+  }
+}
+
+bool PumpOneMessage() {
+  MSG m;
+  if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (m.message == WM_QUIT) {
+    PostQuitMessage((int)m.wParam);
+    return false;
+  }
+  DispatchAndTranslate(m);
+  return true;
+}
+
+// --- State -------------------------------------------------------------------
+
+void TWnd::RefreshParent() {
+  HWND old = parentHwnd;
+  parentHwnd = (HWND)GetWindowLongPtrA(hwnd, GWLP_HWNDPARENT);
+  topLevelHwnd = TopLevelOf(hwnd);
+  if (old != parentHwnd) ParentChanged(old);
+}
+
+void TWnd::Show(bool on) {
+  if (on == visible) return;
+  ShowWindow(hwnd, on ? SW_SHOW : SW_HIDE);
+}
+
+void TWnd::SetEnabled(bool on) { EnableWindow(hwnd, on); }
+
+void TWnd::TakeFocus() {
+  if (!focused) SetFocus(hwnd);
+}
+
+void TWnd::SetTabStop(bool on) {
+  tabStop = on;
+  SetChord(0, cmdTab, on ? ChordTab : nullptr);
+}
+
+void TWnd::SetGroup(int32_t id) {
+  groupId = id;
+  SetChord(0, cmdLeft, id ? ChordLeft : nullptr);
+  SetChord(0, cmdRight, id ? ChordRight : nullptr);
+  SetChord(0, cmdUp, id ? ChordUp : nullptr);
+  SetChord(0, cmdDown, id ? ChordDown : nullptr);
+}
+
+bool TWnd::SetChord(int32_t table, uint32_t id, const uint32_t* chord) {
+  if (table < 0 || table > 1 || !chords[table]) return false;
+  return ChordSet(chords[table], id, chord);
+}
+
+void TWnd::SetParentWindow(HWND handle) {
+  if (!hwnd) return;
+  if (handle != parentHwnd) SetParent(hwnd, handle);
+  RefreshParent();
+}
+
+void TWnd::SetTransparent(bool on) {
+  exStyle = on ? (exStyle | WS_EX_TRANSPARENT) : (exStyle & ~(uint32_t)WS_EX_TRANSPARENT);
+  SetWindowLongA(hwnd, GWL_EXSTYLE, (LONG)exStyle);
+}
+
+void TWnd::GetText(std::string& out) {
+  out.clear();
+  LRESULT n = Send(WM_GETTEXTLENGTH, 0, 0);
+  if (n <= 0) return;
+  std::vector<char> buf((size_t)n + 1, 0);
+  LRESULT got = Send(WM_GETTEXT, (WPARAM)(n + 1), (LPARAM)buf.data());
+  if (got < 0) got = 0;
+  if (got > n) got = n;
+  out.assign(buf.data(), (size_t)got);
+}
+
+void TWnd::StartTimer(uint32_t milliseconds) {
+  StopTimer();
+  SetTimer(hwnd, 1, milliseconds, nullptr);
+}
+
+void TWnd::StopTimer() { KillTimer(hwnd, 1); }
+
+void TWnd::SetText(const std::string& text) { Send(WM_SETTEXT, 0, (LPARAM)text.c_str()); }
+
+// --- Default slots and hooks -------------------------------------------------
+
+bool TWnd::Command(uint32_t, uint32_t, HWND) { return false; }
+void TWnd::Resized() {}
+void TWnd::Timer() {}
+void TWnd::ParentChanged(HWND oldParent) {
+  if (oldParent) PostMessageA(oldParent, TWM_RELAYOUT, 0, 0);
+  if (parentHwnd) PostMessageA(parentHwnd, TWM_RELAYOUT, 0, 0);
+}
+void TWnd::PaletteQuery() {
+  if (OnPaletteQuery) OnPaletteQuery(this);
+}
+void TWnd::DisplayChanged() {}
+void TWnd::Activated(uint32_t state, HWND other) {
+  active = state != 0;
+  if (other == hwnd && OnActivate) OnActivate(this, state);
+}
+bool TWnd::CanClose(int32_t) { return true; }
+void TWnd::Initialize() {
+  edgeCount = 0;
+  edgePlacement = edgesAround;
+  borderSides = sideAll;
+}
+void TWnd::Destroyed() {
+  windowDestroyed = true;
+  StopTimer();
+  // The font may be selected in the cached context: release that first, or
+  // the font handle could not be deleted.
+  ReleaseCachedDC();
+  delete font;
+  font = nullptr;
+}
+bool TWnd::PrepareClass(WNDCLASSEXA& wc) {
+  wc.style = CS_DBLCLKS | CS_PARENTDC;
+  return true;
+}
+void TWnd::GetClassName(std::string& out) { out = "WNDCHILD"; }
+void TWnd::AdjustDefaultProc(WNDPROC&) {}
+void TWnd::GetControlId(int32_t&) {}
+void TWnd::GetStyles(uint32_t&, uint32_t&) {}
+bool TWnd::InitiallyVisible() { return true; }
+
+void TWnd_Child::GetControlId(int32_t& id) { id = NextControlId(); }
+void TWnd_Child::GetStyles(uint32_t& s, uint32_t&) { s = childWindowStyle; }
+
+void WndSetFontProp(HWND h, HFONT f) { SetPropA(h, FontProp(), (HANDLE)f); }
+void WndRemoveProps(HWND h) {
+  RemovePropA(h, ObjProp());
+  RemovePropA(h, FontProp());
+}
+#endif

@@ -1,0 +1,87 @@
+// Keyboard and focus: running a chord table, the built-in key commands (Tab,
+// arrows), the focus search and moving the focus off a disabled or hidden window.
+#include "Wndut.h"
+#include "Wndut_Private.h"
+
+void FocusSearchVisit(TFocusSearch& rec, void* window) {
+  bool isCurrent = window == rec.current;
+  if (!rec.backward) {
+    if (isCurrent) {
+      rec.armed = 1;
+    } else if (rec.armed) {
+      rec.found = window;
+      rec.armed = 0;
+    }
+  } else {
+    if (isCurrent) {
+      if (rec.found) rec.armed = 0;
+    } else if (rec.armed) {
+      rec.found = window;
+    }
+  }
+}
+
+#ifdef _WIN32
+
+// Every identifier bound to the held keys, in table order, until one is
+// handled. A handled key is not translated into characters and the key
+// state starts afresh.
+bool TWnd::RunChordTable(int32_t table) {
+  if (table < 0 || table > 1) return true;
+  TWndGuard guard(this);
+  TKeyState* keys = WndKeyState();
+  bool passOn = true;
+  uint32_t id = 0;
+  // A table holds fewer entries than values, which bounds the walk.
+  for (int32_t n = 0; n < chordTableValues && chords[table]; ++n) {
+    id = ChordFind(keys, chords[table], id);
+    if (!id) break;
+    passOn = KeyCommand(id);
+    if (guard.Gone() || !passOn) break;
+  }
+  g_suppressNextTranslation = !passOn;
+  if (!passOn) KeyStateClear(keys);
+  return passOn;
+}
+
+bool TWnd::KeyCommand(uint32_t id) {
+  HWND target = topLevelHwnd ? topLevelHwnd : hwnd;
+  switch (id) {
+    case cmdTab:
+      if (focused) PostMessageA(target, TWM_FOCUSNEXT, (WPARAM)hwnd, 0);
+      return false;
+    case cmdLeft:
+    case cmdUp:
+      if (focused) PostMessageA(target, TWM_FOCUSPREV, (WPARAM)hwnd, groupId);
+      return false;
+    case cmdRight:
+    case cmdDown:
+      if (focused) PostMessageA(target, TWM_FOCUSNEXT, (WPARAM)hwnd, groupId);
+      return false;
+    default:
+      return OnKeyCommand ? OnKeyCommand(this, id) : true;
+  }
+}
+
+void TWnd::FocusStep(HWND current, int32_t group, bool backward) {
+  TFocusSearch rec = {1, (uint8_t)(backward ? 1 : 0), current, nullptr, group};
+  BroadcastToWindows(hwnd, nullptr, TWM_FOCUSSEARCH, bcVisibleOnly | bcEnabledOnly, (LPARAM)&rec,
+                     0);
+  if (rec.found) SetFocus((HWND)rec.found);
+}
+
+void TWnd::MoveFocusOn() {
+  HWND target = topLevelHwnd ? topLevelHwnd : hwnd;
+  PostMessageA(target, TWM_FOCUSNEXT, (WPARAM)hwnd, 0);
+}
+
+void TWnd::EnabledChanged() {
+  bool hadFocus = focused || lostFocusByDisable_;
+  lostFocusByDisable_ = false;
+  if (!enabled && hadFocus) MoveFocusOn();
+}
+
+void TWnd::VisibilityChanged() {
+  if (!visible && focused) MoveFocusOn();
+}
+#endif

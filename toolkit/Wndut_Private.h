@@ -1,0 +1,12 @@
+// Wndut: helpers shared by the unit's own files only.
+#pragma once
+#ifdef _WIN32
+#include <windows.h>
+
+// Sets the window property "QUAVPROP_FNT" to the window's font handle.
+void WndSetFontProp(HWND h, HFONT f);
+// Removes the properties "QUAVPROP_OBJ" and "QUAVPROP_FNT".
+void WndRemoveProps(HWND h);
+// Flags of SetWindowPos for every move the toolkit makes itself.
+const UINT kMoveFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOOWNERZORDER;
+#endif
