@@ -9,9 +9,11 @@
 //   Strut_Compare.cpp   TxtCompare, TxtSame, ASCII folding
 //   Strut_Convert.cpp   hexadecimal, keyword tables
 //   Strut_Tokens.cpp    token lists (split, get, find, add, enumerate, sort)
+//   Strut_ByteScan.cpp  counting and locating one-byte delimiters quickly
 //   Strut_Scan.cpp      searches: text, byte set, byte class, enclosed regions
 //   Strut_Escape.cpp    escape sequences, path shortening
-//   Strut_KeyStore.cpp  section/key texts (locate, read, write, put line)
+//   Strut_KeyLocate.cpp section/key texts: finding sections and keys
+//   Strut_KeyStore.cpp  section/key texts: descriptors, read, write, put line
 //   Strut_System.cpp    date, time and temporary-folder texts (Windows only)
 #pragma once
 #include <cstdint>

@@ -1,11 +1,14 @@
 // Token lists: items between the non-overlapping occurrences of a delimiter.
 //
 // Single-item operations walk the list by position (count the delimiters, then
-// step to the wanted item) instead of building the whole span array, so that
-// taking items off a long list one by one costs one pass per call.
+// step to the wanted item, from the nearer end for a one-byte delimiter)
+// instead of building the whole span array, so that taking items off a long
+// list one by one costs one quick pass per call.
 #include <algorithm>
+#include <cstring>
 
 #include "Strut.h"
+#include "Strut_ByteScan.h"
 
 namespace {
 const size_t npos = std::string::npos;
@@ -54,14 +57,36 @@ int32_t ResolveIndex(int32_t index, int32_t count, uint32_t flags) {
   return (i < 0 || i >= count) ? -1 : (int32_t)i;
 }
 
-// Span of item index (0 <= index < count).
-void ItemSpan(const std::string& list, const std::string& delim, int32_t index, size_t& start,
-              size_t& end) {
+// Span of item index (0 <= index < count) by walking the items.
+void WalkToItem(const std::string& list, const std::string& delim, int32_t index, size_t& start,
+                size_t& end) {
   TTknCursor c(list, delim);
   for (int32_t k = 0; k < index && c.Next(); ++k) {
   }
   start = c.start;
   end = c.end;
+}
+
+// Span of item index (0 <= index < count). A one-byte delimiter cannot
+// overlap itself, so its occurrences may be counted from either end.
+void ItemSpan(const std::string& list, const std::string& delim, int32_t index, int32_t count,
+              size_t& start, size_t& end) {
+  if (delim.size() != 1) {
+    WalkToItem(list, delim, index, start, end);
+    return;
+  }
+  const char* p = list.data();
+  const size_t n = list.size();
+  const char c = delim[0];
+  // Item index lies between delimiters index - 1 and index.
+  if (index <= (count - 1) / 2) {
+    start = index == 0 ? 0 : ByteNth(p, n, c, index - 1) + 1;
+    const void* d = std::memchr(p + start, c, n - start);
+    end = d ? (size_t)(static_cast<const char*>(d) - p) : n;
+  } else {
+    end = index == count - 1 ? n : ByteNthFromEnd(p, n, c, count - 2 - index);
+    start = index == 0 ? 0 : ByteNthFromEnd(p, end, c, 0) + 1;
+  }
 }
 
 // Removes item index with one delimiter: the one after it, for the last item
@@ -89,7 +114,7 @@ int32_t GetTkn(const std::string& list, std::string* editable, std::string& item
     return count;
   }
   size_t s, e;
-  ItemSpan(list, delim, i, s, e);
+  ItemSpan(list, delim, i, count, s, e);
   std::string found = list.substr(s, e - s);
   if (editable && (flags & tknDelete)) count = DeleteItem(*editable, delim, i, count, s, e);
   item.swap(found);
@@ -110,6 +135,7 @@ int32_t TxtSplitTkns(const std::string& list, const std::string& delim, TMemBuf&
 }
 
 int32_t TxtCountTkns(const std::string& list, const std::string& delim) {
+  if (delim.size() == 1) return (int32_t)ByteCount(list.data(), list.size(), delim[0]) + 1;
   int32_t count = 1;
   for (size_t p = NextDelim(list, delim, 0); p != npos; p = NextDelim(list, delim, p + delim.size()))
     ++count;
