@@ -1,0 +1,225 @@
+// Uinstall: the FILES list: one payload file from the package to its target.
+#include "Uinstall_FileCopy.h"
+
+#ifdef _WIN32
+
+#include "FilesUt.h"
+#include "TimeUt.h"
+#include "UTail.h"
+
+namespace {
+
+// The file's time stamp: "Time" as local wall-clock time, its text for the
+// log; without "Time" (or with numbers that form no date) the current time's
+// text and no stamp.
+void ReadItemTime(TFileCopy& copy, const std::string& timeText, std::string& logText) {
+  copy.hasTime = false;
+  if (!timeText.empty()) {
+    SYSTEMTIME fields = TimeParse(timeText);
+    FILETIME local;
+    if (SystemTimeToFileTime(&fields, &local)) {
+      copy.hasTime = true;
+      copy.timeLow = local.dwLowDateTime;
+      copy.timeHigh = local.dwHighDateTime;
+      logText = TimeFileText(local);
+      return;
+    }
+  }
+  logText = TimeNowText();
+}
+
+// A failed write of the temporary file: the dialog its system error calls for.
+// A full disk is reported by WriteFile as ERROR_DISK_FULL, so that code counts
+// as a full disk too.
+void TempWriteFailed(TInstallRun& run) {
+  uint32_t error = FsLastError();
+  if (error == ERROR_OUTOFMEMORY) {
+    run.stop = true;
+    run.dialogs.AskOutOfMemory();
+  } else if (error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_FULL ||
+             error == ERROR_CANNOT_MAKE) {
+    run.stop = true;
+    run.dialogs.AskDiskFull();
+  } else {
+    StopOnCancel(run, run.dialogs.AskFileWriteError());
+  }
+}
+
+// Step 6: where the file would go and whether it is processed at all.
+bool ChooseLookup(TInstallRun& run, TFileCopy& copy, const std::string& name) {
+  int32_t instMode = RecordInt(run.item.record, "InstMode", 3);
+  copy.namePart = FsNamePart(name);
+  copy.existing = FsShortPath(name);
+  if (!copy.existing.empty()) {
+    run.item.status = logUpdated;
+    copy.lookupName = FsNamePart(copy.existing);
+    copy.lookupDir = FsDirPart(copy.existing);
+    return (instMode & 1) != 0;
+  }
+  copy.lookupName = copy.namePart;
+  copy.lookupDir = FsDirPart(name);
+  return (instMode & 2) != 0;
+}
+
+// Step 7: the target folder and the temporary copy of the entry's data.
+bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const std::string& name,
+                   const TailEntryLoc& entry) {
+  copy.windowsDir = FsShortPath(GetVariable(run.ctx, "@W"));
+  TxtStripRun(copy.windowsDir, -1, '\\', fndBackward);
+  FsForceDirs(FsDirPart(name));
+  TxtStripRun(copy.lookupDir, -1, '\\', fndBackward);
+  copy.tempFile = run.runTempDir + copy.namePart;
+  // The entry's bytes are written from the package where they lie.
+  TMemBuf view;
+  MemBufInit(view, memExternal, 0, entry.dataLength, 0, entry.dataLength, (void*)entry.data);
+  if (copy.namePart.empty() || run.runTempDir.empty() ||
+      !FsWriteAll(copy.tempFile, view, fsModeReadWrite)) {
+    TempWriteFailed(run);
+    return false;
+  }
+  std::string shortPath = FsShortPath(copy.tempFile);
+  copy.tempShortName = FsNamePart(shortPath);
+  copy.tempShortDir = FsDirPart(shortPath);
+  if (copy.hasTime) {
+    FILETIME local;
+    local.dwLowDateTime = copy.timeLow;
+    local.dwHighDateTime = copy.timeHigh;
+    FsSetTime(copy.tempFile, local, fsModeReadWrite);
+  }
+  return true;
+}
+
+int32_t AskConflict(TSetupDialogs& dialogs, int32_t kind) {
+  switch (kind) {
+    case conflictNewer:
+      return dialogs.AskFileOlder();
+    case conflictLanguage:
+      return dialogs.AskFileLanguageDiffers();
+    default:
+      return dialogs.AskFileWriteProtected();
+  }
+}
+
+int32_t ConflictKind(uint32_t result) {
+  if (result & VIF_SRCOLD) return conflictNewer;
+  if (result & (VIF_DIFFLANG | VIF_DIFFCODEPG)) return conflictLanguage;
+  if (result & VIF_WRITEPROT) return conflictWriteProtected;
+  return -1;
+}
+
+// Step 8h: a conflict is asked (unless answered All before) and forced on All
+// or Yes. Answers the last attempt's result.
+uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
+  int32_t kind = ConflictKind(result);
+  if (kind < 0) {
+    run.item.status = logSkipped;
+    return result;
+  }
+  int32_t answer = run.answers[kind];
+  if (answer != dlgAll) answer = run.answers[kind] = AskConflict(run.dialogs, kind);
+  if (answer != dlgAll && answer != dlgYes) {
+    run.item.status = logSkipped;
+    return result;
+  }
+  run.item.status = logUpdated;
+  // The services refuse a read-only target even when forced: a write-protected
+  // file the user chose to replace loses its read-only attribute first (and
+  // gets it back when it could not be replaced).
+  DWORD attr = GetFileAttributesA(copy.target.c_str());
+  bool unprotect = kind == conflictWriteProtected && attr != INVALID_FILE_ATTRIBUTES &&
+                   (attr & FILE_ATTRIBUTE_READONLY);
+  if (unprotect) SetFileAttributesA(copy.target.c_str(), attr & ~FILE_ATTRIBUTE_READONLY);
+  uint32_t forced = TryInstallFile(copy, VIFF_FORCEINSTALL | VIFF_DONTDELETEOLD);
+  if (unprotect && forced != 0) SetFileAttributesA(copy.target.c_str(), attr);
+  return forced;
+}
+
+// Steps 8c-8g: the locator's answer, the first attempt and its failures.
+void LocateAndInstall(TInstallRun& run, TFileCopy& copy, bool shared) {
+  uint32_t found = LocateFile(copy, shared);
+  if (found & VFF_FILEINUSE) {
+    StopOnCancel(run, run.dialogs.AskFileUsedByWindows());
+    return;
+  }
+  if (found & VFF_BUFFTOOSMALL) {
+    StopOnCancel(run, run.dialogs.AskFileWriteError());
+    return;
+  }
+  copy.targetExisted = FsAttrMatch(copy.target, fsMaskPlainFile);
+  uint32_t r = TryInstallFile(copy, VIFF_DONTDELETEOLD);
+  if (r & (VIF_OUTOFSPACE | VIF_OUTOFMEMORY)) {
+    run.stop = true;
+    if (r & VIF_OUTOFSPACE)
+      run.dialogs.AskDiskFull();
+    else
+      run.dialogs.AskOutOfMemory();
+  } else if (r != 0) {
+    bool cancelled = false;
+    if (r & (VIF_ACCESSVIOLATION | VIF_SHARINGVIOLATION)) {
+      int32_t answer = run.dialogs.AskFileWriteError();
+      StopOnCancel(run, answer);
+      cancelled = answer == dlgCancel;
+    }
+    if (!cancelled) r = ResolveConflict(run, copy, r);
+  }
+  if (r == 0 && !copy.targetExisted) run.createdFiles.insert(UpperKey(FsLongPath(copy.target)));
+  DeleteServicesTemp(copy, r);
+}
+
+// Step 10: a shared library is logged under its real path and counted.
+void CountShared(TInstallRun& run, const TFileCopy& copy) {
+  std::string longTarget = FsLongPath(copy.target);
+  if (longTarget.empty()) longTarget = copy.target;
+  run.item.status = logAdded;
+  PutRecordField(run.item.statusRec, "Name", longTarget);
+  PutRecordField(run.item.removalRec, "Name", longTarget);
+  CountSharedFile(run, longTarget, +1);
+}
+
+}  // namespace
+
+void InstallFiles(TInstallRun& run) {
+  for (int32_t& answer : run.answers) answer = 0;
+  run.dialogs.SetProgressTextKey("TextFile");
+  WalkInstallList(run, "FILES", InstallFileItem);
+}
+
+void InstallFileItem(TInstallRun& run) {
+  ResetItem(run);
+  const std::string& rec = run.item.record;
+  const std::string name = RecordText(rec, "Name");
+  const bool shared = RecordBool(rec, "Shared", false);
+  TFileCopy copy;
+  copy.attributes = RecordInt(rec, "Attributes", 0);
+  PutRecordField(run.item.statusRec, "Name", name);
+  PutRecordField(run.item.removalRec, "Name", name);
+  std::string timeText;
+  ReadItemTime(copy, RecordText(rec, "Time"), timeText);
+  PutRecordField(run.item.statusRec, "Time", timeText);
+
+  SetVariable(run.ctx, "@INSTITEM", name);
+  if (run.dialogs.ShowProgressItem()) run.stop = true;
+  run.dialogs.StepProgress((uint32_t)RecordInt(rec, "Size", 0));
+
+  TailEntryLoc entry = TailFindEntry(run.ctx.package, RecordText(rec, "Pack id"), false);
+  bool located = false;
+  if (!entry.data) {
+    run.item.status = logCorrupted;
+    StopOnCancel(run, run.dialogs.AskFileCorrupted());
+  } else if (ChooseLookup(run, copy, name) && WriteTempCopy(run, copy, name, entry)) {
+    LocateAndInstall(run, copy, shared);
+    located = true;
+    FsDelete(copy.tempFile);
+  }
+
+  if (!run.stop && shared && located && !copy.target.empty() &&
+      (run.item.status == logAdded || run.item.status == logUpdated))
+    CountShared(run, copy);
+  if (run.item.status == logAdded) run.item.removal = logUninstall;
+  if (RecordBool(rec, "LogWritten", true)) {
+    AppendStatusRecord(run, "Files");
+    AppendRemovalRecord(run, "Files");
+  }
+}
+
+#endif
