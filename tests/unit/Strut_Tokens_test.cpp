@@ -70,22 +70,33 @@ TEST(StrutTokens, GetOnConstantListNeverDeletes) {
   EXPECT_EQ(list, "a;b;c");
 }
 
-// Taking every item off a long list from either end, one call each, gives the
-// items in order and leaves the empty list.
-TEST(StrutTokens, DrainLongListFromBothEnds) {
-  string full;
-  for (int i = 0; i < 500; ++i) {
-    if (i) full += "<>";
-    full += "i" + std::to_string(i);
-  }
-  for (uint32_t flags : {(uint32_t)tknDelete, (uint32_t)(tknDelete | tknFromEnd)}) {
-    string list = full, item;
-    for (int i = 0; i < 500; ++i) {
-      int want = (flags & tknFromEnd) ? 499 - i : i;
-      ASSERT_EQ(TxtGetTkn(list, item, "<>", 0, flags), 499 - i);
-      ASSERT_EQ(item, "i" + std::to_string(want));
+// Taking every item off a long list, one call each, from the front, the back
+// or the middle, gives the items a plain vector model gives, and leaves the
+// empty list. Items of different lengths (some empty) put the delimiters at
+// every position of the eight-byte words that one-byte delimiters are counted in.
+TEST(StrutTokens, DrainLongListMatchesModel) {
+  for (const string delim : {";", "<>"}) {
+    std::vector<string> model;
+    string full;
+    for (int i = 0; i < 600; ++i) {
+      model.push_back(i % 13 == 4 ? string() : string((size_t)(i % 9), 'a' + i % 26) + std::to_string(i));
+      full += (i ? delim : "") + model.back();
     }
-    EXPECT_EQ(list, "");
+    for (int mode = 0; mode < 3; ++mode) {
+      std::vector<string> left = model;
+      string list = full, item;
+      while (!left.empty()) {
+        int32_t n = (int32_t)left.size();
+        int32_t index = mode == 2 ? n / 3 : 0;
+        uint32_t flags = mode == 1 ? (uint32_t)(tknDelete | tknFromEnd) : (uint32_t)tknDelete;
+        int32_t at = mode == 1 ? n - 1 : index;
+        ASSERT_EQ(TxtCountTkns(list, delim), n);
+        ASSERT_EQ(TxtGetTkn(list, item, delim, index, flags), n - 1) << delim << " " << mode;
+        ASSERT_EQ(item, left[(size_t)at]) << delim << " " << mode << " " << n;
+        left.erase(left.begin() + at);
+      }
+      EXPECT_EQ(list, "") << delim << " " << mode;
+    }
   }
 }
 
