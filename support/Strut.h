@@ -122,7 +122,8 @@ int32_t TxtCountTkns(const std::string& list, const std::string& delim);
 // count, after a deletion one less; deleting the only item leaves '' and 0.
 int32_t TxtGetTkn(std::string& list, std::string& item, const std::string& delim,
                   int32_t index, uint32_t flags);
-// The same for a list that may not change: tknDelete is ignored.
+// The same for a list that may not change: tknDelete is ignored. (A list held
+// in a non-const variable takes the overload above; std::as_const peeks.)
 int32_t TxtGetTkn(const std::string& list, std::string& item, const std::string& delim,
                   int32_t index, uint32_t flags);
 // Index of the first item equal to text under the compare flags in the high
@@ -313,7 +314,9 @@ std::string TxtReadKey(const std::string& text, const std::string& section,
 // Sets or adds key=value (empty value: removes the key); with an empty key,
 // replaces the whole section body by value (empty value: removes the section,
 // header included). A missing section is added after the last non-blank byte.
-// The value goes in unchanged: line ends and continuation bytes are the caller's.
+// A rewritten key replaces its own lines in place. With both names empty the
+// whole text becomes value. The value goes in unchanged: line ends and
+// continuation bytes are the caller's.
 void TxtWriteKey(std::string& text, const std::string& section, const std::string& key,
                  const std::string& value, const TTxtKeyFmt* fmt = nullptr);
 void TxtWriteKey(std::string& text, const std::string& section, const std::string& key,
