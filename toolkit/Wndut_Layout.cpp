@@ -318,6 +318,13 @@ void TWnd::ChildExtentSize(RECT& out) {
 
 // --- Frames ------------------------------------------------------------------
 
+static void AddInsets(RECT& sum, const RECT& insets) {
+  sum.left += insets.left;
+  sum.top += insets.top;
+  sum.right += insets.right;
+  sum.bottom += insets.bottom;
+}
+
 RECT TWnd::NonClientInsets() {
   RECT r = MakeRect(0, 0, 0, 0);
   DWORD s = hwnd ? (DWORD)GetWindowLongA(hwnd, GWL_STYLE) : style;
@@ -330,8 +337,8 @@ void TWnd::FrameInsets(uint32_t mode, RECT& out) {
   out = MakeRect(0, 0, 0, 0);
   if (!(mode & frameSkipOwn) && (mode & frameNonClient)) out = NonClientInsets();
   for (TWnd* s = shellLink; s; s = s->shellLink) {
-    out = RectOutset(out, s->padding);
-    if (mode & frameNonClient) out = RectOutset(out, s->NonClientInsets());
+    AddInsets(out, s->padding);
+    if (mode & frameNonClient) AddInsets(out, s->NonClientInsets());
   }
 }
 
