@@ -56,9 +56,15 @@ const uint32_t fsMaskFolder = 0x10;
 const uint32_t fsMaskPlainFile = 0x80A7;
 
 // Pure path logic (no system calls).
+// A name holds a byte other than blank and ".", and none of the bytes 0 to 31
+// and < > / | " * ? : \ (backslash).
 bool FsIsValidName(const std::string& text);
+// "X:\" alone, or "X:\" followed by valid names joined by "\" (no trailing
+// "\"), at most fsMaxPath bytes.
 bool FsIsValidPath(const std::string& text);
+// The part after the last "\" or "/"; empty when it is not a valid name.
 std::string FsNamePart(const std::string& path);
+// The part before the last "\" or "/", always ending in "\" ('file.txt': '\').
 std::string FsDirPart(const std::string& path);
 
 // The part of path that names its drive ("C:") or network share
@@ -68,8 +74,11 @@ std::string FsRootPart(const std::string& path);
 // Answers whether something exists at path (see FsSplitCommandLineBy).
 typedef bool (*TFsExistsProc)(const std::string& path, void* context);
 
-// Command-line splitting with the file test given by the caller; FsSplitCommandLine
-// passes the test for an existing plain file.
+// Splits a command line into the longest leading part that isFile accepts
+// (candidates end at each blank or double quote, leading blanks and quotes
+// skipped) and the rest (leading blanks and quotes skipped). False, both
+// empty, when no candidate is accepted. FsSplitCommandLine passes the test for
+// an existing plain file.
 bool FsSplitCommandLineBy(const std::string& commandLine, TFsExistsProc isFile, void* context,
                           std::string& program, std::string& arguments);
 
@@ -81,22 +90,38 @@ typedef bool (*TFsEnumProc)(const std::string& path, void* context);
 uint32_t FsLastError();
 
 HANDLE FsOpen(const std::string& path, uint32_t mode);
+// The whole file; empty when it cannot be opened or read.
 std::string FsReadAll(const std::string& path, uint32_t mode);
 // The same into a byte buffer (cleared first; left empty on failure).
 bool FsReadAll(const std::string& path, uint32_t mode, TMemBuf& buf);
+// Writes all bytes at the file's start and cuts the file after them.
 bool FsWriteAll(const std::string& path, const std::string& bytes, uint32_t mode);
 bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode);
+// Deletes a file, read-only or not; a file that cannot go keeps its attributes.
+// False for a folder, a missing path or the empty path.
 bool FsDelete(const std::string& path);
 
+// The last-write time as local file time.
 bool FsGetTime(const std::string& path, FILETIME& localTime);
+// Sets creation, last-access and last-write time from a local file time.
 bool FsSetTime(const std::string& path, const FILETIME& localTime, uint32_t mode);
+// -1, 0, 1 as a's last-write time is earlier, equal, later; 0 when either fails.
 int FsCompareTime(const std::string& a, const std::string& b);
 
+// The system's 8.3 form; empty when the path does not exist.
 std::string FsShortPath(const std::string& path);
+// Each component as the file system stores it; empty for an invalid path or a
+// component that does not exist.
 std::string FsLongPath(const std::string& path);
+// Something exists at path whose attributes share a bit with mask.
 bool FsAttrMatch(const std::string& path, uint32_t mask);
 
+// Creates every missing folder of the chain (the path needs a drive or share
+// part, and only valid names). True when all of them exist now.
 bool FsForceDirs(const std::string& folder);
+// Removes folder and then each parent while empty, up to and including stop
+// (when folder lies in it; an empty stop: up to the drive). The drive or share
+// itself is never touched.
 void FsRemoveEmptyDirs(const std::string& folder, const std::string& stop);
 
 bool FsSplitCommandLine(const std::string& commandLine, std::string& program,
@@ -104,7 +129,12 @@ bool FsSplitCommandLine(const std::string& commandLine, std::string& program,
 // The program's own command line, split the same way.
 bool FsSplitOwnCommandLine(std::string& program, std::string& arguments);
 
+// Calls callback with folder + name for every entry matching pattern whose
+// attributes share a bit with mask and whose name is valid ("." and ".." never),
+// then, with intoSubfolders, the same in every subfolder. False when the
+// callback stopped it.
 bool FsEnumFiles(const std::string& pattern, uint32_t mask, TFsEnumProc callback,
                  void* context, bool intoSubfolders);
+// Size and free bytes of the drive of a root or folder path; both 0 on failure.
 bool FsDiskSpace(const std::string& path, uint64_t& total, uint64_t& free);
 #endif

@@ -18,6 +18,13 @@ void StripTrailingBackslashes(std::string& path) {
   while (!path.empty() && path.back() == '\\') path.pop_back();
 }
 
+// folder lies in stop or is stop: stop's bytes exactly, then "\" or the end
+// ("C:\App2" is not inside "C:\App", and a walk from it would never meet it).
+bool IsInside(const std::string& folder, const std::string& stop) {
+  if (folder.compare(0, stop.size(), stop) != 0) return false;
+  return folder.size() == stop.size() || stop.back() == '\\' || folder[stop.size()] == '\\';
+}
+
 }  // namespace
 
 bool FsForceDirs(const std::string& folder) {
@@ -45,17 +52,6 @@ bool FsForceDirs(const std::string& folder) {
   }
   return true;
 }
-
-namespace {
-
-// folder lies in stop or is stop: stop's bytes exactly, then "\" or the end
-// ("C:\App2" is not inside "C:\App", and a walk from it would never meet it).
-bool IsInside(const std::string& folder, const std::string& stop) {
-  if (folder.compare(0, stop.size(), stop) != 0) return false;
-  return folder.size() == stop.size() || stop.back() == '\\' || folder[stop.size()] == '\\';
-}
-
-}  // namespace
 
 void FsRemoveEmptyDirs(const std::string& folder, const std::string& stop) {
   if (!stop.empty() && !IsInside(folder, stop)) return;

@@ -38,7 +38,8 @@ std::string FsLongPath(const std::string& path) {
     std::string component = path.substr(start, last ? std::string::npos : end - start);
     // "\." after a folder makes the system report the folder's own name.
     std::string name;
-    if (!StoredName(result + "\\" + component + (last ? "" : "\\."), name)) return std::string();
+    if (!StoredName(result + "\\" + component + (last ? "" : "\\."), name) || !FsIsValidName(name))
+      return std::string();
     result += "\\" + name;
     start = last ? path.size() : end + 1;
   }
