@@ -4,7 +4,17 @@
 // with sizes of any kind and once with sizes of whole pages.
 //
 //   mkpackage_bench [MKPACKAGE]   default: ../tools/mkpackage beside this program
-// Scratch files go to $TMPDIR (or /tmp) and are removed at the end.
+// Scratch files go to $TMPDIR (or /tmp) and are removed at the end. The
+// figures are taken on the host (against its cat); the Windows build of this
+// file only says so.
+#ifdef _WIN32
+#include <cstdio>
+
+int main() {
+  std::printf("mkpackage_bench: measured on the host build\n");
+  return 0;
+}
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -134,3 +144,4 @@ int main(int argc, char** argv) {
   ok = Measure(mkpackage, dir, false) && ok;
   return ok ? 0 : 1;
 }
+#endif
