@@ -88,6 +88,9 @@ bool WriteInstallLog(const std::string& logPath, const std::string& text) {
   // The new log is written beside the old one and takes its place only when
   // it is complete, so a failed write never costs the old log.
   const std::string fresh = logPath + ".new";
+  // A run that installed nothing into the target folder still leaves its log
+  // there.
+  FsForceDirs(FsDirPart(logPath));
   FsDelete(fresh);
   if (!FsWriteAll(fresh, text, fsModeReadWriteRO)) {
     FsDelete(fresh);
