@@ -35,7 +35,9 @@ void LayoutMeasureFlow(TLayoutRecord& rec, uint32_t align, int32_t extent) {
 
 // Extent placement: the offset that puts the window's far (or near) edge at
 // the shared flow cursor plus (minus) its own extent; drops the placement
-// bits of that axis. The cursor is set once per layout.
+// bits of that axis. The cursor is set once per layout. The cursor is a
+// position, while the offset counts from the area's start: the start is
+// taken off, or padding and earlier bands would shift the windows twice.
 static void FlowOffset(const TRect& r, TLayoutRecord& rec, uint32_t& flags, int32_t& gapX,
                        int32_t& gapY, int32_t extent) {
   bool vertical = (flags & (alFlowVertFar | alFlowVertNear)) != 0;
@@ -50,7 +52,8 @@ static void FlowOffset(const TRect& r, TLayoutRecord& rec, uint32_t& flags, int3
   }
   int32_t cursor = rec.flowExtent;
   int32_t edge = vertical ? (farEdge ? r.bottom : r.top) : (farEdge ? r.right : r.left);
-  int32_t offset = (farEdge ? cursor + extent : cursor - extent) - edge;
+  int32_t start = vertical ? rec.area.top : rec.area.left;
+  int32_t offset = (farEdge ? cursor + extent : cursor - extent) - edge - start;
   if (vertical) {
     flags &= ~0x0F00u;
     gapY = offset;
