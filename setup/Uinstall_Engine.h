@@ -15,6 +15,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -103,9 +104,10 @@ struct TInstallRun {
   std::string runTempDir;  // this run's own temporary folder, with a trailing backslash
   // "Name=" + path of every file of the previous removal list, ASCII upper case.
   std::unordered_set<std::string> previousFiles;
-  // What this run did that a roll-back may undo, paths in ASCII upper case:
-  // files it created where none was, shared counts it raised.
-  std::unordered_set<std::string> createdFiles;
+  // What this run did that a roll-back may undo: for each logged file name
+  // (ASCII upper case) the file the run created for it where none was, and
+  // the paths (upper case) whose shared counts it raised.
+  std::unordered_map<std::string, std::string> createdFiles;
   std::unordered_set<std::string> raisedCounts;
 };
 

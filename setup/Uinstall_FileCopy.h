@@ -19,6 +19,7 @@ struct TFileCopy {
   std::string destDir;        // where the file goes
   std::string target;         // destDir \ namePart
   bool targetExisted = false; // a file was at the target before the first attempt
+  bool created = false;       // the run put the file at the target where none was
   int32_t attributes = 0;     // "Attributes"
   bool hasTime = false;       // "Time" given: the local file time to give the file
   uint32_t timeLow = 0, timeHigh = 0;

@@ -162,7 +162,7 @@ void LocateAndInstall(TInstallRun& run, TFileCopy& copy, bool shared) {
     }
     if (!cancelled) r = ResolveConflict(run, copy, r);
   }
-  if (r == 0 && !copy.targetExisted) run.createdFiles.insert(UpperKey(FsLongPath(copy.target)));
+  copy.created = r == 0 && !copy.targetExisted;
   DeleteServicesTemp(copy, r);
 }
 
@@ -219,6 +219,8 @@ void InstallFileItem(TInstallRun& run) {
   if (RecordBool(rec, "LogWritten", true)) {
     AppendStatusRecord(run, "Files");
     AppendRemovalRecord(run, "Files");
+    if (copy.created)
+      run.createdFiles[UpperKey(RecordText(run.item.statusRec, "Name"))] = copy.target;
   }
 }
 

@@ -46,15 +46,16 @@ bool DeleteAddedValue(const std::string& record, int32_t, void* context) {
   return true;
 }
 
-// Only a file this run put where none was is deleted, and only a count this
-// run raised is lowered: a shared library is logged as added also when it
-// replaced a copy that was there before.
+// Only a file this run put where none was is deleted (where the run put it,
+// which for a shared library stopped before it was counted is not the logged
+// name), and only a count this run raised is lowered: a shared library is
+// logged as added also when it replaced a copy that was there before.
 bool DeleteAddedFile(const std::string& record, int32_t, void* context) {
   TRollBack& rb = *(TRollBack*)context;
   std::string name = RecordText(record, "Name");
   if (name.empty()) return true;
-  std::string key = UpperKey(FsLongPath(name));
-  if (!key.empty() && rb.run.createdFiles.count(key)) FsDelete(name);
+  auto created = rb.run.createdFiles.find(UpperKey(name));
+  if (created != rb.run.createdFiles.end()) FsDelete(created->second);
   if (rb.run.raisedCounts.count(UpperKey(name))) CountSharedFile(rb.run, name, -1);
   Remember(rb, FsDirPart(name));
   return true;
