@@ -148,22 +148,28 @@ void DrawBorder(HDC dc, RECT& r, int32_t width, uint32_t sides, COLORREF colour)
 
 void DrawEdges(HDC dc, RECT& r, const TEdgeList* list) {
   if (!list || !list->entries || list->count <= 0) return;
-  HGDIOBJ old = nullptr;
+  HGDIOBJ old = GetCurrentObject(dc, OBJ_PEN);
   for (int32_t e = 0; e < list->count; e++) {
     const TEdgeEntry& entry = list->entries[e];
+    // None of the cache's pens may be selected while it makes room for a new
+    // one (a selected pen cannot be deleted). Asking for colour 1 again after
+    // colour 2 gives two pens that are both still alive.
+    SelectObject(dc, old);
+    HPEN pen1 = PenOfColour(entry.colour1);
+    HPEN pen2 = PenOfColour(entry.colour2);
+    pen1 = PenOfColour(entry.colour1);
     for (int32_t k = 0; k < entry.width; k++) {
       const int32_t L = r.left, T = r.top, R = r.right, B = r.bottom;
-      HGDIOBJ prev = SelectObject(dc, PenOfColour(entry.colour1));
-      if (!old) old = prev;
+      SelectObject(dc, pen1);
       Line(dc, L, B - 1, L, T);
       Line(dc, L, T, R - 1, T);
-      if (entry.colour2 != entry.colour1) SelectObject(dc, PenOfColour(entry.colour2));
+      if (pen2 != pen1) SelectObject(dc, pen2);
       Line(dc, R - 1, T, R - 1, B - 1);
       Line(dc, R - 1, B - 1, L, B - 1);
       InflateSides(r, -1, sideAll);
     }
   }
-  if (old) SelectObject(dc, old);
+  SelectObject(dc, old);
 }
 
 void TransparentBlit(HDC dc, const TBmp_Masked& m, const RECT* clip, const RECT& dest,
