@@ -74,6 +74,8 @@ bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const std::string& name,
   MemBufInit(view, memExternal, 0, entry.dataLength, 0, entry.dataLength, (void*)entry.data);
   if (copy.namePart.empty() || run.runTempDir.empty() ||
       !FsWriteAll(copy.tempFile, view, fsModeReadWrite)) {
+    // What a failed write left (a part of the data on a full disk) goes too.
+    FsDelete(copy.tempFile);
     TempWriteFailed(run);
     return false;
   }

@@ -1,0 +1,164 @@
+// Payload writes that fail: a target folder that cannot be made, a file held
+// open by another program, a temporary copy that cannot be written, a full
+// disk. Each reaches its dialog and status, and a Cancel there rolls the run
+// back.
+#include <gtest/gtest.h>
+
+#include "EngineKit.h"
+
+using namespace engine;
+
+namespace {
+
+std::string NamesIn(const std::string& list) {
+  // The "Name" fields of a stored list, joined by blanks.
+  std::string names;
+  size_t pos = 0;
+  while ((pos = list.find("\r\n\"", pos)) != std::string::npos) {
+    pos += 3;
+    size_t end = list.find("\r\n", pos);
+    names += RecordText(list.substr(pos, end == std::string::npos ? std::string::npos : end - pos), "Name") + " ";
+  }
+  return names;
+}
+
+struct Faults : ::testing::Test {
+  TEngine e{"faults"};
+  std::string Files(const char* section) { return NamesIn(TxtReadKey(e.Log(), section, "Files", fmtRaw)); }
+};
+
+TEST_F(Faults, TargetFolderThatCannotBeMade) {
+  MakeFile(e.target + "\\blocker", "a file where a folder should be");
+  e.Start(ListSection("FILES", {FileRec("«@T»\\blocker\\x.dat", "[0000]"), FileRec("«@T»\\y.dat", "[0000]")}));
+  e.Add("[0000]", "data");
+  ASSERT_TRUE(e.Run());
+  // A copy problem without a dialog of its own: the file is kept out.
+  EXPECT_TRUE(e.Dialogs().empty());
+  EXPECT_EQ(Files("SKIPPED"), e.target + "\\blocker\\x.dat ");
+  EXPECT_EQ(Files("ADDED"), e.target + "\\y.dat ");
+  EXPECT_EQ(ReadBytes(e.target + "\\y.dat"), "data");
+}
+
+TEST_F(Faults, FileInUse) {
+  // Another program holds the file open: the locator reports it in use
+  // (DLG_FILEUSEDBYWINDOWS, nothing copied, the status as found) or, where
+  // the locator does not see it (Wine's does not), replacing it fails with a
+  // sharing violation (DLG_FILEWRITEERROR; Skip keeps the old file).
+  for (DWORD share : {(DWORD)FILE_SHARE_READ, (DWORD)0}) {
+    for (int32_t answer : {dlgSkip, dlgCancel}) {
+      SCOPED_TRACE(std::to_string(share) + " " + std::to_string(answer));
+      e.Clean();
+      ASSERT_FALSE(Exists(e.root));
+      CreateDirectoryA(e.root.c_str(), nullptr);
+      std::string path = e.target + "\\busy.dat";
+      MakeFile(path, "old", "2000/01/01 00:00:00");
+      HANDLE held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+      e.Start(ListSection("FILES", {FileRec("«@T»\\first.dat", "[0000]"), FileRec("«@T»\\busy.dat", "[0000]"),
+                                    FileRec("«@T»\\last.dat", "[0000]")}));
+      e.Add("[0000]", "new");
+      e.s->win.Answer("DLG_FILEUSEDBYWINDOWS", {answer});
+      e.s->win.Answer("DLG_FILEWRITEERROR", {answer});
+      bool completed = e.Run();
+      CloseHandle(held);
+      ASSERT_EQ(e.Dialogs().size(), 1u);
+      const std::string asked = e.Dialogs()[0];
+      const bool inUse = asked == "DLG_FILEUSEDBYWINDOWS";
+      EXPECT_TRUE(inUse || asked == "DLG_FILEWRITEERROR") << asked;
+      EXPECT_EQ(e.s->win.seen[0].text, path);
+      EXPECT_EQ(e.Var("@SETUPRESULT"), answer == dlgSkip ? "0" : inUse ? "4" : "8");
+      EXPECT_EQ(ReadBytes(path), "old");
+      EXPECT_EQ(completed, answer == dlgSkip);
+      if (answer == dlgSkip) {
+        EXPECT_EQ(Files(inUse ? "UPDATED" : "SKIPPED"), path + " ");
+        EXPECT_EQ(ReadBytes(e.target + "\\last.dat"), "new");
+      } else {
+        EXPECT_FALSE(Exists(e.target + "\\first.dat"));
+        EXPECT_FALSE(Exists(e.target + "\\last.dat"));
+        EXPECT_FALSE(Exists(e.LogPath()));
+      }
+      // No temporary copy of the services is left beside the file.
+      std::string tree = Snapshot(e.target);
+      EXPECT_EQ(tree.find(".tmp"), std::string::npos) << tree;
+    }
+  }
+}
+
+TEST_F(Faults, TemporaryCopyThatCannotBeWritten) {
+  for (int32_t answer : {dlgSkip, dlgCancel}) {
+    SCOPED_TRACE(answer);
+    e.Clean();
+    CreateDirectoryA(e.root.c_str(), nullptr);
+    e.Start(ListSection("FILES", {FileRec("«@T»\\a.dat", "[0000]"), FileRec("«@T»\\b.dat", "[0000]"),
+                                  FileRec("«@T»\\c.dat", "[0000]")}));
+    e.Add("[0000]", "data");
+    e.s->win.Answer("DLG_FILEWRITEERROR", {answer});
+    // Before the second file, something takes the temporary copy's place.
+    TInstallRun* run = &e.s->run;
+    std::string blocked;
+    e.s->win.onPump = [run, &blocked](int32_t pump) {
+      if (pump != 2) return;
+      blocked = run->runTempDir + "b.dat";
+      CreateDirectoryA(blocked.c_str(), nullptr);
+    };
+    bool completed = e.Run();
+    RemoveDirectoryA(blocked.c_str());
+    EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
+    EXPECT_EQ(e.s->win.seen[0].text, e.target + "\\b.dat");
+    EXPECT_EQ(e.Var("@SETUPRESULT"), answer == dlgSkip ? "0" : "8");
+    EXPECT_EQ(completed, answer == dlgSkip);
+    EXPECT_FALSE(Exists(e.target + "\\b.dat"));
+    if (answer == dlgSkip) {
+      EXPECT_EQ(ReadBytes(e.target + "\\c.dat"), "data");
+    } else {
+      EXPECT_FALSE(Exists(e.target));
+    }
+  }
+}
+
+// The small disk mounted by small-disk.sh, or empty when there is none.
+std::string SmallDisk() {
+  std::string dir = ModuleDir() + "\\smalldisk";
+  return Exists(dir + "\\mounted") ? dir : std::string();
+}
+
+TEST_F(Faults, DiskFullWhileCopying) {
+  std::string disk = SmallDisk();
+  if (disk.empty()) GTEST_SKIP() << "no small disk could be mounted (needs the right to mount a tmpfs)";
+  std::string target = disk + "\\App";
+  e.Start(ListSection("FILES", {FileRec("«@T»\\small.dat", "[0000]"), FileRec("«@T»\\huge.dat", "[0001]"),
+                                FileRec("«@T»\\after.dat", "[0000]")}));
+  SetVariable(e.s->ctx, "@T", target);
+  e.Add("[0000]", "small");
+  e.Add("[0001]", std::string(512 * 1024, 'x'));
+  EXPECT_FALSE(e.Run());
+  EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_DISKFULL"});
+  EXPECT_EQ(e.s->win.seen[0].text, target + "\\huge.dat");
+  ASSERT_EQ(e.s->win.seen[0].buttons.size(), 1u);
+  EXPECT_EQ(e.s->win.seen[0].buttons[0].result, dlgOk);
+  EXPECT_EQ(e.Var("@SETUPRESULT"), "6");
+  // Rolled back: no payload file is left on the disk.
+  EXPECT_FALSE(Exists(target + "\\small.dat"));
+  EXPECT_FALSE(Exists(target + "\\huge.dat"));
+  EXPECT_FALSE(Exists(target + "\\after.dat"));
+  RemoveTree(target);
+}
+
+TEST_F(Faults, DiskFullForTheTemporaryCopy) {
+  std::string disk = SmallDisk();
+  if (disk.empty()) GTEST_SKIP() << "no small disk could be mounted (needs the right to mount a tmpfs)";
+  e.Start(ListSection("FILES", {FileRec("«@T»\\small.dat", "[0000]"), FileRec("«@T»\\huge.dat", "[0001]")}));
+  e.s->ctx.tempDir = disk + "\\";
+  e.Add("[0000]", "small");
+  e.Add("[0001]", std::string(512 * 1024, 'x'));
+  EXPECT_FALSE(e.Run());
+  EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_DISKFULL"});
+  EXPECT_EQ(e.Var("@SETUPRESULT"), "6");
+  EXPECT_FALSE(Exists(e.target));
+  // The run's temporary folder on that disk is gone as well.
+  std::string left = Snapshot(disk);
+  EXPECT_EQ(left.find("QVS"), std::string::npos) << left;
+}
+
+}  // namespace
