@@ -1,7 +1,12 @@
 // Program entry of the setup program.
 #include <windows.h>
 
+#include "SysLibs.h"
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Libraries come from the system folder only, never from the folder the
+  // program was started from.
+  SysHardenDllSearch();
   HANDLE mutex = CreateMutexA(nullptr, FALSE, "QUAVSETUP");
   if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) {
     MessageBoxA(nullptr,

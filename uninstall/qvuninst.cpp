@@ -1,4 +1,11 @@
 // Program entry of the uninstaller.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "SysLibs.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Libraries come from the system folder only, never from the folder the
+  // program was started from.
+  SysHardenDllSearch();
+  return 0;
+}
