@@ -65,6 +65,13 @@ class TSetupWindows {
   // Lets waiting window messages be handled (between the items of a run), so
   // that the progress window's Cancel button works.
   virtual void HandleWaitingMessages() = 0;
+
+  // The end page's check list of the programs offered to run when the setup
+  // program closes: emptied when a run starts, one unchecked row added per
+  // optional program (in list order). The wizard tells the program list which
+  // rows are checked (SetCheckedPrograms).
+  virtual void EndListClear() {}
+  virtual void EndListAddRow(const std::string& caption) { (void)caption; }
 };
 
 // The result code rule of a table dialog: @SETUPRESULT := code, always or only

@@ -148,9 +148,16 @@ void RunExecuteList(TInstallRun& run);
 bool RunInstall(TInstallRun& run);
 void MergePreviousList(TInstallRun& run, const std::string& list);
 void CopyUninstallTexts(TInstallRun& run);
+// Replaces every occurrence of from (not empty) by to, left to right; the
+// replacements are not searched again.
+void ReplaceAllText(std::string& text, const std::string& from, const std::string& to);
 void RollBackInstall(TInstallRun& run, const std::string& logText);
 // Writes the log text at the log path beside the old log and replaces it only
 // when the whole text was written; answers whether it was.
 bool WriteInstallLog(const std::string& logPath, const std::string& text);
+// A new folder of the system temporary folder under a name no other folder
+// has, with a trailing backslash (empty when none could be made): only this
+// run uses it, so nobody can have put a file where it writes one.
+std::string MakeRunTempDir(const TSetupContext& ctx);
 // The uninstall registration key prefix (below HKEY_LOCAL_MACHINE).
 extern const char kUninstallKeyPrefix[];

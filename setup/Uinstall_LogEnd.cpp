@@ -44,15 +44,16 @@ std::string MergeRemovalList(const std::string& old, const std::string& added) {
   return merged;
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+}  // namespace
+
+void ReplaceAllText(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
   size_t pos = 0;
   while ((pos = text.find(from, pos)) != std::string::npos) {
     text.replace(pos, from.size(), to);
     pos += to.size();
   }
 }
-
-}  // namespace
 
 void MergePreviousList(TInstallRun& run, const std::string& list) {
   std::string& log = run.log.Text();
@@ -77,7 +78,7 @@ void CopyUninstallTexts(TInstallRun& run) {
   for (const char* key : kUninstallTextKeys) {
     std::string value = ScriptTextExpanded(run.ctx, "UNINSTALLCMD", key);
     if (value.empty()) continue;
-    ReplaceAll(value, "\r\n", kRecordStart);
+    ReplaceAllText(value, "\r\n", kRecordStart);
     TxtWriteKey(log, "UNINSTALLCMD", key, value, fmtRaw);
   }
 }

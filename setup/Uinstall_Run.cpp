@@ -16,9 +16,8 @@ const char kLogHeader[] =
 
 const std::string kRecordStart("\r\n\x22");
 
-// A folder of the system temporary folder that only this run uses: a new
-// folder under a name no other folder has, so that nobody can have put a file
-// where the payload is written.
+}  // namespace
+
 std::string MakeRunTempDir(const TSetupContext& ctx) {
   std::string base = ctx.tempDir;
   if (base.empty()) base = TxtTempDir() + "\\";
@@ -32,6 +31,8 @@ std::string MakeRunTempDir(const TSetupContext& ctx) {
   }
   return std::string();
 }
+
+namespace {
 
 void RemoveRunTempDir(TInstallRun& run) {
   if (run.runTempDir.empty()) return;
