@@ -1,0 +1,161 @@
+// List boxes: item texts (kept by the hidden companion for owner-drawn
+// lists), selection, item heights asked of the owner, and the toggle query
+// that can keep an item from changing its selection.
+#include "Wndut_Classes.h"
+
+#ifdef _WIN32
+#include <algorithm>
+#include <vector>
+
+namespace {
+const uint32_t kOwnerDrawBits = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;
+}
+
+void TWnd_ListBox::GetClassName(std::string& out) { out = "LISTBOX"; }
+
+void TWnd_ListBox::GetStyles(uint32_t& s, uint32_t& ex) {
+  TWnd_Ctrl_Subclass_Shadow::GetStyles(s, ex);
+  s |= LBS_NOTIFY;
+}
+
+void TWnd_ListBox::Initialize() {
+  TWnd_Ctrl_Subclass_Shadow::Initialize();
+  if (style & LBS_OWNERDRAWVARIABLE) {
+    AddString("x");
+    AddString("x");
+    Clear();
+  }
+  if ((style & kOwnerDrawBits) && hwnd) {
+    // Owner-drawn lists keep no texts of their own: a hidden list of the same
+    // kind keeps them.
+    companion = CreateWindowExA(0, "LISTBOX", "", style & ~kOwnerDrawBits, 0, 0, 0, 0, hwnd,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  }
+  bgColour = 0xFFFFFF;
+}
+
+HWND TWnd_ListBox::TextStore() const { return companion ? companion : hwnd; }
+
+int32_t TWnd_ListBox::Count() { return (int32_t)Send(LB_GETCOUNT, 0, 0); }
+
+int32_t TWnd_ListBox::AddString(const std::string& text) {
+  if (companion) SendMessageA(companion, LB_ADDSTRING, 0, (LPARAM)text.c_str());
+  return (int32_t)Send(LB_ADDSTRING, 0, (LPARAM)text.c_str());
+}
+
+void TWnd_ListBox::Clear() {
+  if (companion) SendMessageA(companion, LB_RESETCONTENT, 0, 0);
+  Send(LB_RESETCONTENT, 0, 0);
+}
+
+void TWnd_ListBox::ItemText(int32_t index, std::string& out) {
+  out.clear();
+  HWND store = TextStore();
+  LRESULT n = SendMessageA(store, LB_GETTEXTLEN, (WPARAM)index, 0);
+  if (n <= 0) return;
+  std::vector<char> buf((size_t)n + 1, 0);
+  LRESULT got = SendMessageA(store, LB_GETTEXT, (WPARAM)index, (LPARAM)buf.data());
+  if (got <= 0) return;
+  out.assign(buf.data(), (size_t)std::min<LRESULT>(got, n));
+}
+
+int32_t TWnd_ListBox::SelectedIndex() { return (int32_t)Send(LB_GETCURSEL, 0, 0); }
+
+void TWnd_ListBox::SelectedText(std::string& out) { ItemText(SelectedIndex(), out); }
+
+bool TWnd_ListBox::IsSelected(int32_t index) { return Send(LB_GETSEL, (WPARAM)index, 0) > 0; }
+
+void TWnd_ListBox::Select(int32_t index, bool on) {
+  if (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+    Send(LB_SETSEL, on ? TRUE : FALSE, (LPARAM)index);
+  else
+    Send(LB_SETCURSEL, (WPARAM)index, 0);
+}
+
+void TWnd_ListBox::SelectAll(bool on) { Select(-1, on); }
+void TWnd_ListBox::SelectIndex(int32_t index) { Select(index, true); }
+
+int32_t TWnd_ListBox::CaretIndex() { return (int32_t)Send(LB_GETCARETINDEX, 0, 0); }
+
+void TWnd_ListBox::ItemRect(int32_t index, RECT& out) {
+  out = MakeRect(0, 0, 0, 0);
+  Send(LB_GETITEMRECT, (WPARAM)index, (LPARAM)&out);
+}
+
+void TWnd_ListBox::SetItemHeight(int32_t index, int32_t height) {
+  WPARAM at = (style & LBS_OWNERDRAWVARIABLE) ? (WPARAM)index : 0;
+  Send(LB_SETITEMHEIGHT, at, MAKELPARAM(height, 0));
+}
+
+int32_t TWnd_ListBox::ItemFromPoint(LPARAM point) {
+  return (int32_t)Send(LB_ITEMFROMPOINT, 0, point);
+}
+
+void TWnd_ListBox::ItemTextSize(int32_t index, SIZE& out) {
+  out.cx = out.cy = 0;
+  std::string text;
+  ItemText(index, text);
+  HDC dc = AcquireDC();
+  if (dc) MeasureString(text, dc, out);
+  ReleaseCachedDC();
+}
+
+int32_t TWnd_ListBox::WidestItemWidth() {
+  int32_t widest = 0;
+  for (int32_t i = 0, n = Count(); i < n; ++i) {
+    SIZE s;
+    ItemTextSize(i, s);
+    widest = std::max<int32_t>(widest, s.cx);
+  }
+  return widest;
+}
+
+void TWnd_ListBox::SetHorizontalExtent(int32_t w) { Send(LB_SETHORIZONTALEXTENT, (WPARAM)w, 0); }
+
+void TWnd_ListBox::UpdateItemHeights() {
+  if (!OnItemHeight) return;
+  bool variable = (style & LBS_OWNERDRAWVARIABLE) != 0;
+  int32_t n = variable ? Count() : 1;
+  if (n <= 0) return;
+  TWndGuard guard(this);
+  HDC dc = AcquireDC();
+  for (int32_t i = 0; i < n; ++i) {
+    RECT r;
+    ItemRect(i, r);
+    int32_t h = OnItemHeight(this, i, dc, r);
+    if (guard.Gone()) return;
+    SetItemHeight(i, h);
+  }
+  ReleaseCachedDC();
+}
+
+bool TWnd_ListBox::ToggleAllowed(int32_t index) {
+  return index < 0 || !OnToggleQuery || OnToggleQuery(this, index);
+}
+
+LRESULT TWnd_ListBox::HandleMessage(TWndMessage& m, bool& passOn) {
+  TWndGuard guard(this);
+  switch (m.msg) {
+    case WM_SIZE:
+      UpdateItemHeights();
+      break;
+    case WM_KEYDOWN:
+      if (m.wParam == VK_SPACE) passOn = ToggleAllowed(CaretIndex());
+      break;
+    case WM_LBUTTONDOWN:
+      passOn = ToggleAllowed(ItemFromPoint(m.lParam));
+      break;
+    case TWM_COMMAND:
+      if (HIWORD(m.wParam) == LBN_SELCHANGE) {
+        passOn = false;
+        RaiseClick();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  if (guard.Gone() || !passOn) return 0;
+  return TWnd_Ctrl_Subclass_Shadow::HandleMessage(m, passOn);
+}
+#endif

@@ -1,0 +1,183 @@
+// Top-level windows: the modal loop that disables the thread's other main
+// windows and restores them, close requests, menu and accelerator commands,
+// mnemonic chords, the focus moves and the size limits of the frame.
+#include "Wndut_Classes.h"
+
+#ifdef _WIN32
+
+namespace {
+const uint32_t kChordTarget = 0x3FFFFFFF;  // the window handle in a chord identifier
+}
+
+void TWnd_Main::Create(const std::string& text, HWND owner) {
+  CreateStyled(text, owner, mainWindowStyle, 0);
+}
+
+bool TWnd_Main::PrepareClass(WNDCLASSEXA& wc) {
+  wc.style = CS_DBLCLKS | CS_OWNDC;
+  return true;
+}
+
+void TWnd_Main::GetClassName(std::string& out) { out = "WNDMAIN"; }
+void TWnd_Main::GetControlId(int32_t&) {}
+void TWnd_Main::GetStyles(uint32_t& s, uint32_t&) { s |= WS_CLIPCHILDREN; }
+bool TWnd_Main::InitiallyVisible() { return false; }
+
+// --- Modal loop -----------------------------------------------------------------
+
+void TWnd_Main::BeginModal() {
+  if (modal) return;
+  previousActive = GetActiveWindow();
+  modal = true;
+  TWndGuard guard(this);
+  Show(true);
+  if (guard.Gone()) return;
+  BroadcastToWindows(nullptr, hwnd, TWM_MODALDISABLE, bcThreadWindows, 0, 0);
+}
+
+int32_t TWnd_Main::ShowModal() {
+  TWndGuard guard(this);
+  BeginModal();
+  if (guard.Gone()) return 0;
+  PumpMessages(modal);
+  if (guard.Gone()) return 0;
+  // A WM_QUIT ended the loop: the other windows get their state back all the same.
+  EndModal();
+  return resultCode;
+}
+
+void TWnd_Main::EndModal() {
+  if (!modal) return;
+  TWndGuard guard(this);
+  BroadcastToWindows(nullptr, hwnd, TWM_MODALENABLE, bcThreadWindows, 0, (WPARAM)disableCount);
+  if (guard.Gone()) return;
+  HWND reactivate = previousActive;
+  previousActive = nullptr;
+  if (reactivate && reactivate != hwnd && IsWindow(reactivate))
+    SendMessageA(reactivate, TWM_REACTIVATE, 0, 0);
+  if (guard.Gone()) return;
+  disableCount = 0;
+  modal = false;
+}
+
+void TWnd_Main::ModalDisable() {
+  if (!visible) return;
+  if (disableCount == 0) savedEnabled = IsWindowEnabled(hwnd) != FALSE;
+  ++disableCount;
+  SetEnabled(false);
+}
+
+// Nested modal windows re-enable the windows below them one level at a time.
+void TWnd_Main::ModalEnable(int32_t level) {
+  if (!visible || level >= disableCount) return;
+  if (--disableCount == 0) SetEnabled(savedEnabled);
+}
+
+// --- Closing -----------------------------------------------------------------------
+
+bool TWnd_Main::CanClose(int32_t code) {
+  TWndGuard guard(this);
+  if (OnCloseQuery && !OnCloseQuery(this, code)) return false;
+  if (guard.Gone()) return false;
+  EndModal();
+  if (guard.Gone()) return false;
+  if (hideOnClose && parentHwnd) {
+    Show(false);
+    return false;
+  }
+  if (!parentHwnd) PostQuitMessage(resultCode);
+  return true;
+}
+
+// --- Commands and keys ----------------------------------------------------------------
+
+bool TWnd_Main::Command(uint32_t code, uint32_t id, HWND) {
+  if (code == 0) return MenuCommand(id);
+  if (code == 1) return Accelerator(id);
+  return false;
+}
+
+bool TWnd_Main::Accelerator(uint32_t id) { return OnAccelerator ? OnAccelerator(this, id) : true; }
+bool TWnd_Main::MenuCommand(uint32_t id) { return OnMenuCommand ? OnMenuCommand(this, id) : true; }
+
+bool TWnd_Main::KeyCommand(uint32_t id) {
+  if (id & cmdMnemonic) {
+    HWND target = (HWND)(uintptr_t)(id & kChordTarget);
+    return SendMessageA(target, TWM_CHORDFIRED, id, 0) != 0;
+  }
+  if (id == 10 || id == 11) {
+    CanClose(id == 10 ? 0 : 1);
+    return false;
+  }
+  return TWnd_Ctrl::KeyCommand(id);
+}
+
+void TWnd_Main::MinMaxInfo(MINMAXINFO& info) {
+  RECT r = MakeRect(0, 0, 0, 0);
+  AdjustWindowRectEx(&r, (DWORD)GetWindowLongA(hwnd, GWL_STYLE), hasMenu,
+                     (DWORD)GetWindowLongA(hwnd, GWL_EXSTYLE));
+  int32_t w = RectWidth(r), h = RectHeight(r);
+  if (limits.minWidth >= 0) info.ptMinTrackSize.x = limits.minWidth + w;
+  if (limits.minHeight >= 0) info.ptMinTrackSize.y = limits.minHeight + h;
+  if (limits.maxWidth > 0) info.ptMaxTrackSize.x = limits.maxWidth + w;
+  if (limits.maxHeight > 0) info.ptMaxTrackSize.y = limits.maxHeight + h;
+}
+
+LRESULT TWnd_Main::HandleMessage(TWndMessage& m, bool& passOn) {
+  passOn = false;
+  switch (m.msg) {
+    case WM_ACTIVATE:
+      // Activation puts the focus on the first tab stop. (Doing so while the
+      // window loses the activation would take it straight back.)
+      if (LOWORD(m.wParam) != WA_INACTIVE) FocusStep(nullptr, 0, false);
+      return 0;
+    case WM_SHOWWINDOW: {
+      TWndGuard guard(this);
+      if (!m.wParam) EndModal();
+      if (guard.Gone()) return 0;
+      passOn = true;
+      return TWnd_Ctrl::HandleMessage(m, passOn);
+    }
+    case WM_GETMINMAXINFO:
+      if (m.lParam) MinMaxInfo(*(MINMAXINFO*)m.lParam);
+      return 1;
+    case TWM_MODALDISABLE:
+      ModalDisable();
+      return 0;
+    case TWM_MODALENABLE:
+      ModalEnable((int32_t)m.wParam);
+      return 0;
+    case TWM_REACTIVATE:
+      Activate();
+      return 0;
+    case TWM_ENDMODAL:
+      resultCode = (int32_t)m.wParam;
+      Close();
+      return 0;
+    case TWM_FOCUSNEXT:
+    case TWM_FOCUSPREV:
+      FocusStep((HWND)m.wParam, (int32_t)m.lParam, m.msg == TWM_FOCUSPREV);
+      return 0;
+    case TWM_ADDCHORD:
+      SetChord(0, (uint32_t)m.wParam, (const uint32_t*)m.lParam);
+      return 0;
+    default:
+      passOn = true;
+      return TWnd_Ctrl::HandleMessage(m, passOn);
+  }
+}
+
+// --- Placement -------------------------------------------------------------------------
+
+void TWnd_Main::PlaceOnScreen(int32_t x, int32_t y, uint32_t flags) {
+  RECT r;
+  AlignRect(actualRect, ScreenRect(), x, flags, y, r);
+  SetBounds(r);
+}
+
+void TWnd_Main::CentreOnScreen() { PlaceOnScreen(0, 0, 0x202); }
+
+void TWnd_Main::SetIcon(HICON icon, int32_t which) { Send(WM_SETICON, (WPARAM)which, (LPARAM)icon); }
+
+void TWnd_Main::Activate() { SetActiveWindow(hwnd); }
+#endif

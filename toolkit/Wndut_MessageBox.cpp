@@ -1,0 +1,122 @@
+// Text dialogs and message boxes: a label over a centred row of buttons that
+// end the modal loop with their result codes, and an image left of the text.
+#include "Wndut_Classes.h"
+
+#ifdef _WIN32
+
+namespace {
+const int32_t kButtonWidth = 74;
+const int32_t kRowHeight = 22;
+const int32_t kRowSpacing = 6;
+const int32_t kTextMargin = 10;
+const int32_t kMinDialogHeight = 92;
+const int32_t kImageColumn = 48;
+}  // namespace
+
+// --- TWnd_TxtDialogBox ---------------------------------------------------------
+
+// The dialog owns its label, button row and buttons.
+TWnd_TxtDialogBox::~TWnd_TxtDialogBox() {
+  for (TWnd_Button* b : buttons) delete b;
+  buttons.clear();
+  delete buttonRow;
+  delete label;
+  buttonRow = nullptr;
+  label = nullptr;
+}
+
+void TWnd_TxtDialogBox::GetStyles(uint32_t& s, uint32_t& ex) {
+  TWnd_Main::GetStyles(s, ex);
+  s |= WS_CAPTION;
+  ex |= WS_EX_DLGMODALFRAME;
+}
+
+void TWnd_TxtDialogBox::Initialize() {
+  TWnd_Main::Initialize();
+  anchor = anchorCentre;
+  dialogKeys = true;
+  extraHeight = 40;
+
+  label = WndNew<TWnd_Label_AutoSize>("", hwnd);
+  label->SetAlign(alTop);
+  label->WrapPadded(0, kTextMargin, kTextMargin, kTextMargin, kTextMargin);
+  label->autoSize = false;
+  label->SetTextFormat(tfNoWrap);
+
+  buttonRow = WndNew<TWnd_ChildGroup_Align>("", hwnd);
+  buttonRow->SetSpacing(kRowSpacing);
+  buttonRow->SetHeight(kRowHeight);
+  buttonRow->SetAlign(0x102);
+  buttonRow->SetGaps(0, -kTextMargin);
+}
+
+void TWnd_TxtDialogBox::SetTexts(const std::string& caption, const std::string& text) {
+  TWnd_Main::SetText(caption);
+  label->SetText(text);
+  FitToText();
+}
+
+TWnd_Button* TWnd_TxtDialogBox::AddButton(const std::string& caption, int32_t code) {
+  TWnd_Button* b = TWnd_Button::NewPush("", buttonRow->Handle());
+  buttons.push_back(b);
+  b->SetWidth(kButtonWidth);
+  b->SetText(caption);
+  b->resultCode = code;
+  b->SetGroup(1);
+  buttonRow->AddChild(b);
+  SetSizeLimits(buttonRow->Outermost()->desiredWidth + 2 * kTextMargin, 0, kMinDialogHeight, 0);
+  return b;
+}
+
+void TWnd_TxtDialogBox::AddButtons(const std::vector<std::string>& captions,
+                                   const std::vector<int32_t>& codes) {
+  for (size_t i = 0; i < captions.size() && i < codes.size(); ++i) AddButton(captions[i], codes[i]);
+}
+
+void TWnd_TxtDialogBox::SetFitToText(bool on) {
+  if (on == fitToText) return;
+  fitToText = on;
+  label->SetAutoSize(on);
+  FitToText();
+}
+
+void TWnd_TxtDialogBox::FitToText() {
+  if (!fitToText) return;
+  TWnd* outer = label->Outermost();
+  SetClientSize(outer->desiredWidth + extraWidth, outer->desiredHeight + extraHeight);
+}
+
+// --- TWnd_MessageBox ---------------------------------------------------------------
+
+TWnd_MessageBox::~TWnd_MessageBox() {
+  delete image;
+  image = nullptr;
+}
+
+void TWnd_MessageBox::CreateImage(TWnd_Image*& out, HWND) { out = nullptr; }
+
+// The text flows right of a 48-pixel image column and is never lower than
+// the image.
+void TWnd_MessageBox::Initialize() {
+  TWnd_TxtDialogBox::Initialize();
+  image = nullptr;
+  CreateImage(image, label->Outermost()->Handle());
+  if (!image) return;
+  TWnd_Label_AutoSize* text = label;
+  image->OnImageLoaded = [text](TWnd* sender) {
+    text->SetMinHeight(static_cast<TWnd_Image*>(sender)->imageHeight);
+  };
+  extraWidth = kImageColumn;
+  image->SetWidth(kImageColumn);
+  image->SetPlacement(2, 0, 0x200);
+  image->SetAlign(0x240000);
+}
+
+// --- TWnd_MessageBox_Icon -------------------------------------------------------------
+
+void TWnd_MessageBox_Icon::CreateImage(TWnd_Image*& out, HWND parent) {
+  out = WndNew<TWnd_ImageIcon>("", parent);
+}
+
+TWnd_ImageIcon* TWnd_MessageBox_Icon::Image() const { return static_cast<TWnd_ImageIcon*>(image); }
+#endif

@@ -1,0 +1,78 @@
+// The page stack: pages that fill the stack, of which only the current one
+// is visible.
+#include "Wndut_Classes.h"
+
+#include <vector>
+
+#ifdef _WIN32
+
+namespace {
+const int32_t kPageGrowth = 10;
+}
+
+TWnd_ChildPages::~TWnd_ChildPages() { FreePages(); }
+
+void TWnd_ChildPages::Initialize() {
+  TWnd_Child::Initialize();
+  MemBufInitElems(pages, kPageGrowth, (int32_t)sizeof(TWnd_Child*), memDefault, nullptr);
+  current = -1;
+}
+
+// The pages' windows go with the stack's; so do their objects.
+void TWnd_ChildPages::Destroyed() {
+  FreePages();
+  TWnd_Child::Destroyed();
+}
+
+void TWnd_ChildPages::FreePages() {
+  std::vector<TWnd_Child*> list;
+  for (int32_t i = 0; i < PageCount(); ++i) list.push_back(Page(i));
+  MemBufClear(pages);
+  current = -1;
+  for (TWnd_Child* p : list) delete p;
+}
+
+TWnd_Child* TWnd_ChildPages::InsertPage(const std::string& caption, int32_t index) {
+  TWnd_Child* page = WndNew<TWnd_Child>(caption, hwnd);
+  page->SetAlign(alFill);
+  page->Show(false);
+  if (index < 0 || index > PageCount()) index = -1;
+  MemBufInsertElem(pages, index, &page);
+  ShowCurrent();
+  return page;
+}
+
+TWnd_Child* TWnd_ChildPages::AddPage(const std::string& caption) {
+  return InsertPage(caption, -1);
+}
+
+void TWnd_ChildPages::AddPages(int32_t n) {
+  for (int32_t i = 0; i < n; ++i) AddPage("");
+}
+
+// From the last page down, each goes to the top of the Z order, so page 0
+// ends first; only the current page stays visible.
+void TWnd_ChildPages::ShowCurrent() {
+  for (int32_t i = PageCount() - 1; i >= 0; --i) {
+    TWnd_Child* p = Page(i);
+    if (!p) continue;
+    SetWindowPos(p->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    p->Show(i == current);
+  }
+}
+
+void TWnd_ChildPages::SetCurrent(int32_t index) {
+  if (index == current || index < 0 || index >= PageCount()) return;
+  current = index;
+  ShowCurrent();
+}
+
+TWnd_Child* TWnd_ChildPages::Page(int32_t index) const {
+  TWnd_Child* p = nullptr;
+  if (index < 0 || index >= PageCount()) return nullptr;
+  if (!MemBufGetElem(pages, index, &p)) return nullptr;
+  return p;
+}
+
+int32_t TWnd_ChildPages::PageCount() const { return pages.elemSize ? pages.count : 0; }
+#endif
