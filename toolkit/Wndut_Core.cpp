@@ -213,14 +213,25 @@ LRESULT TWnd::SendToTopLevel(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // The children are listed before the first message goes out, so that a
-// handler that creates, destroys or moves windows does not cut the walk short.
+// handler that creates, destroys or moves windows does not cut the walk short;
+// a window that left meanwhile gets nothing.
+void WndListChildren(HWND parent, std::vector<HWND>& out) {
+  out.clear();
+  if (!parent) return;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+}
+
+void WndSendToEach(HWND parent, const std::vector<HWND>& children, UINT msg, WPARAM wParam,
+                   LPARAM lParam) {
+  for (HWND c : children)
+    if (IsWindow(c) && GetAncestor(c, GA_PARENT) == parent) SendMessageA(c, msg, wParam, lParam);
+}
+
 void TWnd::BroadcastToChildren(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND self = hwnd;
-  if (!self) return;
   std::vector<HWND> children;
-  for (HWND c = GetWindow(self, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
-  for (HWND c : children)
-    if (IsWindow(c) && GetAncestor(c, GA_PARENT) == self) SendMessageA(c, msg, wParam, lParam);
+  WndListChildren(self, children);
+  WndSendToEach(self, children, msg, wParam, lParam);
 }
 
 LRESULT TWnd::CallDefault(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -147,19 +147,22 @@ void TWnd::LayoutChildren() {
     return;
   }
   TWndGuard guard(this);
+  HWND self = hwnd;
   layoutRunning_ = true;
   const int kMaxRounds = 8;
+  std::vector<HWND> children;
   for (int round = 0; round < kMaxRounds; ++round) {
     layoutAgain_ = false;
     TLayoutRecord rec = {innerRect, 0, 0, 0, layoutNoFlowYet};
-    BroadcastToChildren(TWM_MEASUREFLOW, 0, (LPARAM)&rec);
+    WndListChildren(self, children);  // once for all passes of this round
+    WndSendToEach(self, children, TWM_MEASUREFLOW, 0, (LPARAM)&rec);
     uint32_t passes[4];
     int32_t n = LayoutDockPasses(layoutOrder, passes);
     passes[n++] = alAlignedPass;
     passes[n++] = alFill;
     for (int32_t i = 0; i < n && !guard.Gone(); ++i) {
       rec.passFlags = passes[i];
-      BroadcastToChildren(TWM_LAYOUT, 0, (LPARAM)&rec);
+      WndSendToEach(self, children, TWM_LAYOUT, 0, (LPARAM)&rec);
     }
     if (guard.Gone()) return;
     if (!layoutAgain_) break;

@@ -112,13 +112,31 @@ inline TTestControl* NewControl(HWND parent, const char* cls, uint32_t controlSt
 // and answers key messages of its descendants, as the main windows do.
 class TTestTop : public TProbe<TWnd> {
  public:
+  // Times the window was deactivated: programs running beside the tests
+  // (other test programs on the same display) take the foreground now and
+  // then, which takes the focus and clears the held keys.
+  int deactivations = 0;
+
   LRESULT HandleMessage(TWndMessage& m, bool& passOn) override {
     if (m.msg == TWM_FOCUSNEXT || m.msg == TWM_FOCUSPREV) {
       FocusStep((HWND)m.wParam, (int32_t)m.lParam, m.msg == TWM_FOCUSPREV);
       passOn = false;
       return 0;
     }
+    if (m.msg == WM_ACTIVATE && LOWORD(m.wParam) == WA_INACTIVE) deactivations++;
     return TProbe<TWnd>::HandleMessage(m, passOn);
+  }
+
+  // Runs a step that needs the keyboard focus; a step whose window lost the
+  // foreground to another program meanwhile is run again (a few times).
+  bool Step(const std::function<bool()>& body) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      int before = deactivations;
+      SetForegroundWindow(hwnd);
+      if (body()) return true;
+      if (deactivations == before) return false;
+    }
+    return false;
   }
 };
 

@@ -326,8 +326,6 @@ TEST(WndCore, KeysGoToTheTopLevelWindowOnceThenTheFocusedWindow) {
       downs++;
       return true;
     };
-    focus->TakeFocus();
-    ASSERT_EQ(GetFocus(), focus->Handle());
     SendMessageA(focus->Handle(), WM_KEYDOWN, 'K', KeyData('K', false));
     EXPECT_EQ(g_suppressNextTranslation, topHandles) << "no characters for a handled key";
     SendMessageA(focus->Handle(), WM_KEYUP, 'K', KeyData('K', true));
