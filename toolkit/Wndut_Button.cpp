@@ -56,9 +56,11 @@ TWnd_Button* TWnd_Button::NewRadio(const std::string& text, HWND parent) {
   return b;
 }
 
+// A caption given at creation registers its mnemonic as SetText does.
 void TWnd_Button::Initialize() {
   TWnd_Ctrl_Subclass::Initialize();
   SetChord(0, cmdEnter, ChordEnter);
+  if (!caption.empty()) RegisterMnemonic(caption);
 }
 
 void TWnd_Button::RemoveChords() {
@@ -79,6 +81,10 @@ TWnd_Button::~TWnd_Button() {
 
 void TWnd_Button::SetText(const std::string& text) {
   TWnd_Ctrl_Subclass::SetText(text);
+  RegisterMnemonic(text);
+}
+
+void TWnd_Button::RegisterMnemonic(const std::string& text) {
   uint8_t c = MnemonicOf(text);
   if (!c) {
     SetMnemonicChord(nullptr);

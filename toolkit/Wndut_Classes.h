@@ -308,6 +308,7 @@ class TWnd_Button : public TWnd_Ctrl_Subclass {
   int32_t repeatInterval = 0;  // ms; 0 or less: no auto-repeat
 
  private:
+  void RegisterMnemonic(const std::string& text);
   void RemoveChords();
 };
 
@@ -371,12 +372,15 @@ class TWnd_Main : public TWnd_Ctrl {
  public:
   // Creates the hidden window (style mainWindowStyle); owner may be null.
   void Create(const std::string& caption, HWND owner);
+  // Freed during its modal loop, the window ends the loop first.
+  ~TWnd_Main() override;
 
   bool Command(uint32_t code, uint32_t id, HWND control) override;  // 1
   LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;     // 20
   virtual bool Accelerator(uint32_t id);                            // 23: true = handled
   virtual bool MenuCommand(uint32_t id);                            // 24: true = handled
   bool CanClose(int32_t resultCode) override;
+  void Destroyed() override;                     // a modal loop ends with the window
   bool KeyCommand(uint32_t id) override;
   bool PrepareClass(WNDCLASSEXA& wc) override;
   void GetClassName(std::string& out) override;  // "WNDMAIN"
@@ -408,6 +412,11 @@ class TWnd_Main : public TWnd_Ctrl {
   void ModalDisable();
   void ModalEnable(int32_t level);
   void MinMaxInfo(MINMAXINFO& info);
+
+ private:
+  // The flags of the running ShowModal loops: they live on those calls'
+  // stacks, so a loop ends safely even when the object is freed inside it.
+  std::vector<bool*> loops_;
 };
 
 // A dialog with a text label above a centred row of buttons.

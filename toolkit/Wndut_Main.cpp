@@ -13,6 +13,8 @@ void TWnd_Main::Create(const std::string& text, HWND owner) {
   CreateStyled(text, owner, mainWindowStyle, 0);
 }
 
+TWnd_Main::~TWnd_Main() { EndModal(); }
+
 bool TWnd_Main::PrepareClass(WNDCLASSEXA& wc) {
   wc.style = CS_DBLCLKS | CS_OWNDC;
   return true;
@@ -38,9 +40,13 @@ void TWnd_Main::BeginModal() {
 int32_t TWnd_Main::ShowModal() {
   TWndGuard guard(this);
   BeginModal();
+  if (guard.Gone() || !modal) return guard.Gone() ? 0 : resultCode;
+  bool running = true;
+  loops_.push_back(&running);
+  PumpMessages(running);
   if (guard.Gone()) return 0;
-  PumpMessages(modal);
-  if (guard.Gone()) return 0;
+  for (size_t i = 0; i < loops_.size(); ++i)
+    if (loops_[i] == &running) loops_.erase(loops_.begin() + (ptrdiff_t)i);
   // A WM_QUIT ended the loop: the other windows get their state back all the same.
   EndModal();
   return resultCode;
@@ -58,6 +64,8 @@ void TWnd_Main::EndModal() {
   if (guard.Gone()) return;
   disableCount = 0;
   modal = false;
+  for (bool* running : loops_) *running = false;
+  loops_.clear();
 }
 
 void TWnd_Main::ModalDisable() {
@@ -87,6 +95,14 @@ bool TWnd_Main::CanClose(int32_t code) {
   }
   if (!parentHwnd) PostQuitMessage(resultCode);
   return true;
+}
+
+// A window destroyed while modal (DestroyWindow, its owner going) must not
+// leave its loop running and the other windows disabled.
+void TWnd_Main::Destroyed() {
+  TWndGuard guard(this);
+  EndModal();
+  if (!guard.Gone()) TWnd_Ctrl::Destroyed();
 }
 
 // --- Commands and keys ----------------------------------------------------------------
