@@ -54,7 +54,9 @@ HINSTANCE ShellRun(const std::string& file, const std::string& parameters,
                    const std::string& folder, const std::string& verb) {
   SHELLEXECUTEINFOA info = {};
   info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_FLAG_DDEWAIT;
+  // A program that cannot be started is not reported: without FLAG_NO_UI the
+  // shell would show its own error box and wait for the user.
+  info.fMask = SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI;
   info.hwnd = nullptr;
   info.lpVerb = verb.c_str();
   info.lpFile = file.c_str();
