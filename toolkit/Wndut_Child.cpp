@@ -24,7 +24,13 @@ void TWnd_ChildGroup::ChildAdded(TWnd*) {}
 void TWnd_ChildGroup::AddChild(TWnd* child) {
   if (!child) return;
   TWnd* outer = child->Outermost();
-  outer->SetParentWindow(hwnd);
+  if (outer->parentHwnd != hwnd) {
+    // Moved in from elsewhere: last among the members (SetParent puts it
+    // first), so that the members line up in the order they were added.
+    outer->SetParentWindow(hwnd);
+    SetWindowPos(outer->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
   ChildAdded(outer);
   Refit();
 }
