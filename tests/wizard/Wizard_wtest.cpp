@@ -1,0 +1,487 @@
+// The setup program end to end under Wine: the real program with a package
+// made by the package builder, operated through its windows by the driver.
+// Each test checks the files, the registry and the log afterwards and leaves
+// the machine as before.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AnsiText.h"
+#include "FilesUt.h"
+#include "WizardDriver.h"
+
+using namespace wiz;
+
+namespace {
+
+const char kRoot[] = "C:\\qvwizard";
+const char kKeys[] = "Software\\QvWizardTest";
+const char kUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const char kMain[] = "WNDMAIN";
+const char kAllPages[] = "INTR;READ;CPYR;USER;TYPS;CUST;FLDR;SHRT;INST;SEND";
+
+std::string ReadValue(HKEY root, const std::string& key, const std::string& name) {
+  char buf[1024] = "";
+  DWORD size = sizeof buf, type = 0;
+  HKEY k;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return "<no key>";
+  LONG r = RegQueryValueExA(k, name.c_str(), nullptr, &type, (BYTE*)buf, &size);
+  RegCloseKey(k);
+  return r == ERROR_SUCCESS ? std::string(buf) : "<no value>";
+}
+
+bool KeyExists(HKEY root, const std::string& key) {
+  HKEY k;
+  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+  RegCloseKey(k);
+  return true;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void RemoveTree(const std::string& dir) {
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = fd.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string path = dir + "\\" + name;
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(path);
+      else
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+  }
+  RemoveDirectoryA(dir.c_str());
+}
+
+std::string ProgramsFolder() {
+  char buf[MAX_PATH] = "";
+  SHGetSpecialFolderPathA(nullptr, buf, CSIDL_PROGRAMS, FALSE);
+  return buf;
+}
+
+// One test's product: folder C:\qvwizard\<test>, keys below
+// HKCU\Software\QvWizardTest\<test>, uninstall key QvWizTest_<test>, start-menu
+// folder QvWizTest_<test>. Pages show no title band: the window caption is
+// the page's title "P-<code>" (Italian "IT-<code>").
+struct WizardRun : ::testing::Test {
+  std::string name, base, target, src, exe, keys, uninstKey, menu;
+  TSetupProcess setup;
+
+  void SetUp() override {
+    name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    base = std::string(kRoot) + "\\" + name;
+    target = base + "\\App";
+    src = base + "\\src";
+    exe = base + "\\setup.exe";
+    keys = std::string(kKeys) + "\\" + name;
+    uninstKey = "QvWizTest_" + name;
+    menu = ProgramsFolder() + "\\QvWizTest_" + name;
+    CleanUp();
+    FsForceDirs(src);
+    FsWriteAll(src + "\\a.txt", "base file", fsModeReadWrite);
+    FsWriteAll(src + "\\opt1.txt", "first option", fsModeReadWrite);
+    FsWriteAll(src + "\\opt2.txt", "second option", fsModeReadWrite);
+  }
+  void TearDown() override {
+    setup.Kill();
+    CleanUp();
+  }
+  void CleanUp() {
+    RemoveTree(base);
+    RemoveTree(menu);
+    RegDeleteKeyA(HKEY_CURRENT_USER, keys.c_str());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (kUninstall + uninstKey).c_str());
+  }
+
+  // The first type chosen decides whether CUST shows: FULL has optional
+  // groups, MIN none.
+  std::string Script(const std::string& pages, const std::string& types = "FULL;MIN",
+                     const std::string& extra = "") {
+    std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=Wizard test\r\nPageTitle=False\r\n"
+                    "FormTitle=Setup " + name + "\r\nUninstall=" + uninstKey +
+                    "\r\nUninstall text=Wizard test " + name + "\r\nPages=" + pages + "\r\n";
+    s += "[DEFAULT]\r\nBtnPrev=&Back\r\nBtnNext=&Next\r\nBtnCanc=&Cancel\r\n"
+         "BtnPrev^IT=&Indietro\r\nBtnNext^IT=&Avanti\r\nBtnCanc^IT=&Annulla\r\n";
+    std::string code;
+    for (const char* c : {"INTR", "READ", "CPYR", "USER", "TYPS", "CUST", "FLDR", "SHRT", "INST", "SEND"})
+      s += std::string("[PAGE_") + c + "]\r\nTitle=P-" + c + "\r\nTitle^IT=IT-" + c +
+           "\r\nText=Page " + c + "\r\n" +
+           (std::string(c) == "SEND" ? "BtnCanc=&Finish\r\n" : "") +
+           (std::string(c) == "CUST" ? "TextStatus=Needs «@INSTAMOUNT»\r\n" : "");
+    s += "[USER_FIELDS]\r\nFields=USERNAME\r\nCPTN_USERNAME=Name:\r\nINIT_USERNAME=Initial\r\n";
+    s += "[FILES_GROUPS]\r\nGroups=BASE;OPT1;OPT2;UNINST\r\nTypes=" + types + "\r\nGRPS_Fix=UNINST\r\n"
+         "GRPS_FULL=BASE;?OPT1;?OPT2\r\nGRPS_MIN=BASE\r\nCPTN_FULL=Full\r\nCPTN_MIN=Minimal\r\n"
+         "CPTN_OPT1=Option 1\r\nCPTN_OPT2=Option 2\r\n";
+    s += "[FILES]\r\nDefaultPath=" + base + "\r\nDefaultDir=App\r\nList=\r\n"
+         "\"Groups=BASE÷÷Name=«@T»\\a.txt÷÷Source=a.txt\r\n"
+         "\"Groups=OPT1÷÷Name=«@T»\\opt1.txt÷÷Source=opt1.txt\r\n"
+         "\"Groups=OPT2÷÷Name=«@T»\\opt2.txt÷÷Source=opt2.txt\r\n"
+         "\"Groups=UNINST÷÷Name=«@T»\\QvUninst.exe÷÷Pack id=[UNINSTALLER]÷÷LogWritten=False\r\n";
+    s += "[REGISTER]\r\nList=\r\n"
+         "\"Groups=BASE÷÷Key=HKEY_CURRENT_USER\\" + keys + "÷÷Name=User÷÷Type=TEXT÷÷Data=«USERNAME»\r\n"
+         "\"Groups=UNINST÷÷Key=HKEY_LOCAL_MACHINE\\" + kUninstall + "«@UNINSTKEY»÷÷Name=UninstallString"
+         "÷÷Type=TEXT÷÷Data=«@T»\\QvUninst.exe «@T»\\Instlog.lsl\r\n";
+    s += "[MENU]\r\nDefaultDir=QvWizTest_" + name + "\r\nList=\r\n"
+         "\"Groups=BASE÷÷Name=«@SMFOLDER»\\App÷÷Link=«@T»\\a.txt\r\n";
+    for (const char* d : {"DLG_EXIT", "DLG_CONFIRMSETUPCANCEL", "DLG_FILENAMEERROR", "DLG_INSTALL"})
+      s += std::string("[") + d + "]\r\nTitle=" + d + "\r\nText=Text of " + d + "\r\n";
+    s += "TextFile=Copying «@INSTITEM»\r\n";
+    return Ansi(s + extra);
+  }
+
+  // Packs the script with the payload onto the setup program.
+  void Build(const std::string& script) {
+    ASSERT_TRUE(FsWriteAll(base + "\\product.ini", script, fsModeReadWrite));
+    std::string cmd = "\"" + HostPath(QV_MKPACKAGE_EXE) + "\" build --stub \"" +
+                      HostPath(QV_INSTALLER_EXE) + "\" --script \"" + base +
+                      "\\product.ini\" --root \"" + src + "\" --out \"" + exe +
+                      "\" --entry [UNINSTALLER]=\"" + HostPath(QV_UNINST_EXE) + "\"";
+    ASSERT_EQ(RunToEnd(cmd), 0) << cmd;
+  }
+
+  HWND Wizard(const std::string& caption) { return setup.Wait(kMain, caption); }
+  HWND Button(HWND top, const std::string& caption) { return FindChild(top, "Button", caption); }
+  // Presses the button and waits for the wizard's caption to become the next one.
+  HWND Press(HWND top, const std::string& button, const std::string& nextCaption) {
+    HWND b = Button(top, button);
+    EXPECT_TRUE(b) << button;
+    if (!b) return nullptr;
+    Click(b);
+    HWND w = Wizard(nextCaption);
+    EXPECT_TRUE(w) << "after " << button << " expected " << nextCaption;
+    if (!w) Screen(top, "failed-" + name);
+    return w;
+  }
+  // Waits until the program has handled everything sent so far (and painted).
+  void Settle(HWND w) {
+    for (int i = 0; i < 3; ++i) SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+  }
+  void Screen(HWND w, const std::string& file) {
+    Settle(w);
+    std::string dir = HostPath(QV_SCREENS_DIR);
+    CreateDirectoryA(dir.c_str(), nullptr);
+    SaveScreen(dir + "\\" + file + ".bmp");
+  }
+  void AnswerDialog(const std::string& title, const std::string& button) {
+    HWND d = setup.Wait(kMain, title);
+    ASSERT_TRUE(d) << title;
+    HWND b = Button(d, button);
+    ASSERT_TRUE(b) << button;
+    Click(b);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(d) || !IsWindowVisible(d); }));
+  }
+  void ExpectNothingInstalled() {
+    EXPECT_FALSE(Exists(target + "\\a.txt"));
+    EXPECT_FALSE(Exists(target + "\\Instlog.lsl"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, keys));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstall + uninstKey));
+    EXPECT_FALSE(Exists(menu + "\\App.lnk"));
+  }
+};
+
+TEST_F(WizardRun, FullSequenceWithBackAndNextToACompletedInstall) {
+  Build(Script(kAllPages));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-INTR");
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(IsEnabled(Button(w, "&Back")));
+  w = Press(w, "&Next", "P-READ");
+  EXPECT_TRUE(IsEnabled(Button(w, "&Back")));
+  w = Press(w, "&Back", "P-INTR");
+  w = Press(w, "&Next", "P-READ");
+  w = Press(w, "&Next", "P-CPYR");
+  w = Press(w, "&Next", "P-USER");
+  HWND user = FindChild(w, "Edit", "Initial");
+  ASSERT_TRUE(user);
+  SetText(user, "Tester");
+  w = Press(w, "&Next", "P-TYPS");
+  // FULL (selected first) has optional groups: CUST follows.
+  w = Press(w, "&Next", "P-CUST");
+  HWND groups = FindChild(w, "ListBox", "");
+  ASSERT_TRUE(groups);
+  EXPECT_EQ(SendMessageA(groups, LB_GETCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessageA(groups, LB_GETSELCOUNT, 0, 0), 2);
+  SelectItem(groups, 1, false, true);  // untick Option 2
+  w = Press(w, "&Next", "P-FLDR");
+  HWND folder = FindChild(w, "Edit", target);
+  ASSERT_TRUE(folder) << "folder box with " << target;
+  w = Press(w, "&Next", "P-SHRT");
+  w = Press(w, "&Next", "P-INST");
+  w = Press(w, "&Next", "P-SEND");
+  EXPECT_FALSE(IsEnabled(Button(w, "&Back")));
+  // The run completed: Finish closes without a question.
+  Click(Button(w, "&Finish"));
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_EQ(setup.ExitCode(), 0u);
+
+  EXPECT_TRUE(Exists(target + "\\a.txt"));
+  EXPECT_TRUE(Exists(target + "\\opt1.txt"));
+  EXPECT_FALSE(Exists(target + "\\opt2.txt"));
+  EXPECT_TRUE(Exists(target + "\\QvUninst.exe"));
+  std::string log = FsReadAll(target + "\\Instlog.lsl", fsModeRead);
+  EXPECT_NE(log.find("Groups=UNINST;BASE;OPT1"), std::string::npos) << log;
+  EXPECT_EQ(log.find("opt2.txt"), std::string::npos);
+  // LogWritten=False: the uninstaller has no file record of its own.
+  EXPECT_EQ(log.find("Name=" + target + "\\QvUninst.exe"), std::string::npos) << log;
+  EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, keys, "User"), "Tester");
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kUninstall + uninstKey, "UninstallString"),
+            target + "\\QvUninst.exe " + target + "\\Instlog.lsl");
+  EXPECT_TRUE(Exists(menu + "\\App.lnk"));
+}
+
+TEST_F(WizardRun, CancelAsksExitAndLeavesNothing) {
+  Build(Script(kAllPages));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-INTR");
+  ASSERT_TRUE(w);
+  w = Press(w, "&Next", "P-READ");
+  Click(Button(w, "&Cancel"));
+  AnswerDialog("DLG_EXIT", "&No");
+  EXPECT_TRUE(setup.Running());
+  ASSERT_TRUE(Wizard("P-READ"));
+  // Esc is the Cancel button too.
+  PostMessageA(w, WM_CLOSE, 0, 0);
+  AnswerDialog("DLG_EXIT", "&Yes");
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_EQ(setup.ExitCode(), 0u);
+  ExpectNothingInstalled();
+}
+
+TEST_F(WizardRun, InvalidTargetFolderStaysOnThePage) {
+  Build(Script("FLDR;INST;SEND", "MIN;FULL"));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-FLDR");
+  ASSERT_TRUE(w);
+  SetText(FindChild(w, "Edit", target), "C:\\bad*name");
+  Click(Button(w, "&Next"));
+  AnswerDialog("DLG_FILENAMEERROR", "&Ok");
+  EXPECT_TRUE(Wizard("P-FLDR"));
+  SetText(FindChild(w, "Edit", "C:\\bad*name"), base + "\\Other");
+  w = Press(w, "&Next", "P-INST");
+  w = Press(w, "&Next", "P-SEND");
+  Click(Button(w, "&Finish"));
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_TRUE(Exists(base + "\\Other\\a.txt"));
+  EXPECT_FALSE(Exists(target + "\\a.txt"));
+}
+
+TEST_F(WizardRun, SecondCopyIsRefused) {
+  Build(Script(kAllPages));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  ASSERT_TRUE(Wizard("P-INTR"));
+  TSetupProcess second;
+  ASSERT_TRUE(second.Start(exe, ""));
+  HWND box = second.Wait("#32770", "Error!");
+  ASSERT_TRUE(box);
+  std::string all = ChildTexts(box);
+  EXPECT_NE(all.find("The setup program is yet running!\r\nOtherwise it was abnormally closed and "
+                     "you should restart the system."), std::string::npos) << all;
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(second.WaitExit());
+  EXPECT_EQ(second.ExitCode(), 0u);
+  EXPECT_TRUE(setup.Running());
+  EXPECT_TRUE(Wizard("P-INTR"));
+}
+
+TEST_F(WizardRun, ScriptWithoutInfoVersionStops) {
+  // The builder refuses a script without the key: the built file is changed
+  // afterwards, with the same length.
+  for (const char* version : {"InfoVersiox=QV10C", "InfoVersion=QV10 "}) {
+    Build(Script(kAllPages));
+    std::string bytes = FsReadAll(exe, fsModeRead);
+    size_t at = bytes.find("InfoVersion=QV10C");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 17, version);
+    ASSERT_TRUE(FsWriteAll(exe, bytes, fsModeReadWrite));
+    ASSERT_TRUE(setup.Start(exe, ""));
+    HWND box = setup.Wait("#32770", "Error!");
+    ASSERT_TRUE(box) << version;
+    std::string all = ChildTexts(box);
+    EXPECT_NE(all.find("Installer Version Error!"), std::string::npos) << all;
+    EXPECT_FALSE(setup.Find(kMain, "P-INTR"));
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(setup.WaitExit());
+    EXPECT_EQ(setup.ExitCode(), 0u);
+    setup.Kill();
+  }
+}
+
+TEST_F(WizardRun, TestRunChangesNothing) {
+  Build(Script("INTR;SEND", "MIN;FULL"));
+  ASSERT_TRUE(setup.Start(exe, "TEST=1"));
+  HWND w = Wizard("P-INTR");
+  ASSERT_TRUE(w);
+  w = Press(w, "&Next", "P-SEND");
+  Click(Button(w, "&Finish"));
+  ASSERT_TRUE(setup.WaitExit());
+  ExpectNothingInstalled();
+}
+
+TEST_F(WizardRun, ItalianTexts) {
+  Build(Script("INTR;SEND", "MIN;FULL"));
+  ASSERT_TRUE(setup.Start(exe, "LNG=IT"));
+  HWND w = Wizard("IT-INTR");
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(Button(w, "&Avanti"));
+  EXPECT_TRUE(Button(w, "&Annulla"));
+  Click(Button(w, "&Annulla"));
+  AnswerDialog("DLG_EXIT", "&Yes");
+  ASSERT_TRUE(setup.WaitExit());
+}
+
+TEST_F(WizardRun, ProgressCancelRollsBack) {
+  // Many files, so that the run is still going when Cancel is pressed.
+  std::string files;
+  std::string big(256 * 1024, 'x');
+  FsWriteAll(src + "\\big.dat", big, fsModeReadWrite);
+  for (int i = 0; i < 400; ++i)
+    files += "\"Groups=BASE÷÷Name=«@T»\\many\\f" + std::to_string(i) + ".dat÷÷Pack id=[BIG]\r\n";
+  std::string script = Script("INST;SEND", "MIN;FULL");
+  // The extra records go into the FILES list, which the script ends with its
+  // uninstaller record; a second List key would not be read.
+  size_t at = script.find(Ansi("\"Groups=UNINST÷÷Name=«@T»\\QvUninst.exe"));
+  ASSERT_NE(at, std::string::npos);
+  script.insert(at, Ansi(files));
+  ASSERT_TRUE(FsWriteAll(base + "\\product.ini", script, fsModeReadWrite));
+  std::string cmd = "\"" + HostPath(QV_MKPACKAGE_EXE) + "\" build --stub \"" +
+                    HostPath(QV_INSTALLER_EXE) + "\" --script \"" + base + "\\product.ini\" --root \"" +
+                    src + "\" --out \"" + exe + "\" --entry [UNINSTALLER]=\"" +
+                    HostPath(QV_UNINST_EXE) + "\" --entry [BIG]=\"" + src + "\\big.dat\"";
+  ASSERT_EQ(RunToEnd(cmd), 0);
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-INST");
+  ASSERT_TRUE(w);
+  Click(Button(w, "&Next"));
+  HWND progress = setup.Wait(kMain, "DLG_INSTALL");
+  ASSERT_TRUE(progress);
+  Click(Button(progress, "&Cancel"));
+  AnswerDialog("DLG_CONFIRMSETUPCANCEL", "&Yes");
+  // The run stops and rolls back; the wizard stays on its page.
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(progress); }));
+  EXPECT_TRUE(Wizard("P-INST"));
+  EXPECT_FALSE(Exists(target + "\\many\\f399.dat"));
+  EXPECT_FALSE(Exists(target + "\\many\\f0.dat"));
+  ExpectNothingInstalled();
+  Click(Button(w, "&Cancel"));
+  AnswerDialog("DLG_EXIT", "&Yes");
+  ASSERT_TRUE(setup.WaitExit());
+}
+
+}  // namespace
+
+namespace {
+
+// The sample product of examples/sample, clicked through page by page with a
+// screenshot of each page and of the dialogs on the way (<build>/screens).
+// Its pages keep the window caption (they have a title band), so each page
+// is recognised by a control only it shows.
+struct SampleProduct : ::testing::Test {
+  TSetupProcess setup;
+  std::string target;
+  const char* kSoftware = "Software\\Quav\\SampleViewer";
+  const char* kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuavSampleViewer";
+
+  void SetUp() override {
+    char pf[MAX_PATH] = "";
+    SHGetSpecialFolderPathA(nullptr, pf, CSIDL_PROGRAM_FILES, FALSE);
+    target = std::string(pf) + "\\Quav Sample Viewer";
+    CleanUp();
+  }
+  void TearDown() override {
+    setup.Kill();
+    CleanUp();
+  }
+  void CleanUp() {
+    RemoveTree(target);
+    RemoveTree(ProgramsFolder() + "\\Quav Sample Viewer");
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kSoftware);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSoftware);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
+  }
+  void Screen(const std::string& file) {
+    HWND any = setup.Find(kMain, "");
+    for (int i = 0; any && i < 3; ++i) SendMessageTimeoutA(any, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    std::string dir = HostPath(QV_SCREENS_DIR);
+    CreateDirectoryA(dir.c_str(), nullptr);
+    SaveScreen(dir + "\\" + file + ".bmp");
+  }
+};
+
+TEST_F(SampleProduct, EveryPageAndTheDialogs) {
+  const std::string kTitle = "Quav Sample Viewer 1.0 Setup";
+  ASSERT_TRUE(setup.Start(HostPath(QV_SAMPLE_EXE), ""));
+  HWND w = setup.Wait(kMain, kTitle);
+  ASSERT_TRUE(w);
+  // What shows that a page is current.
+  struct TPage {
+    const char* file;
+    std::function<bool()> shown;
+  };
+  auto visible = [&](const char* cls, const std::string& text) {
+    return [=] { return FindChild(w, cls, text) != nullptr; };
+  };
+  auto lists = [&](int n) {
+    return [=] { return FindChild(w, "ListBox", "") && !FindChild(w, "Button", "&Browse...") &&
+                        SendMessageA(FindChild(w, "ListBox", ""), LB_GETCOUNT, 0, 0) == n; };
+  };
+  std::vector<TPage> pages = {
+      {"01-intr", [&] { return !FindChild(w, "Edit", "") && !FindChild(w, "ListBox", ""); }},
+      {"02-read", [&] { return TextOf(FindChild(w, "Edit", "")).find("New in this version") != std::string::npos; }},
+      {"03-cpyr", [&] { return TextOf(FindChild(w, "Edit", "")).find("LICENCE") != std::string::npos; }},
+      {"04-user", visible("Edit", "Sample Company")},
+      {"05-typs", lists(2)},
+      {"06-cust", [&] { HWND l = FindChild(w, "ListBox", "");
+                        return l && SendMessageA(l, LB_GETSELCOUNT, 0, 0) == 2; }},
+      {"07-fldr", visible("Button", "&Browse...")},
+      {"08-shrt", visible("Button", "Do not create shortcuts")},
+      {"09-inst", visible("Button", "&Install")},
+      {"10-send", visible("Button", "&Finish")},
+  };
+  ASSERT_TRUE(WaitFor(pages[0].shown));
+  Screen(pages[0].file);
+  // Cancel asks first.
+  Click(FindChild(w, "Button", "&Cancel"));
+  HWND exit = setup.Wait(kMain, "Leave the setup");
+  ASSERT_TRUE(exit);
+  Screen("11-dlg-exit");
+  Click(FindChild(exit, "Button", "&No"));
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(exit); }));
+  for (size_t i = 1; i < pages.size(); ++i) {
+    HWND next = FindChild(w, "Button", i == 9 ? "&Install" : "&Next >");
+    ASSERT_TRUE(next) << pages[i].file;
+    Click(next);
+    ASSERT_TRUE(WaitFor(pages[i].shown)) << pages[i].file;
+    Screen(pages[i].file);
+    if (std::string(pages[i].file) == "07-fldr") {
+      HWND box = FindChild(w, "Edit", target);
+      ASSERT_TRUE(box) << target;
+      SetText(box, "C:\\bad|name");
+      Click(FindChild(w, "Button", "&Next >"));
+      HWND err = setup.Wait(kMain, "Invalid folder");
+      ASSERT_TRUE(err);
+      Screen("12-dlg-filenameerror");
+      Click(FindChild(err, "Button", "&Ok"));
+      ASSERT_TRUE(WaitFor([&] { return !IsWindow(err); }));
+      SetText(box, target);
+    }
+  }
+  Click(FindChild(w, "Button", "&Finish"));
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_TRUE(Exists(target + "\\viewer.txt"));
+  EXPECT_TRUE(Exists(target + "\\doc\\manual.txt"));
+  EXPECT_TRUE(Exists(target + "\\examples\\picture.bmp"));
+  EXPECT_TRUE(Exists(target + "\\Instlog.lsl"));
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kKey, "UninstallString"),
+            target + "\\QvUninst.exe " + target + "\\Instlog.lsl");
+}
+
+}  // namespace
