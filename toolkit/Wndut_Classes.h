@@ -236,6 +236,10 @@ HICON LoadIconOrCursor(HINSTANCE instance, LPCSTR name, uint32_t type);
 class TWnd_Ctrl : public TWnd_Child {
  public:
   LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;  // 20
+
+ protected:
+  // Sets the colours of the control's device context; answers the brush.
+  LRESULT AnswerColours(HDC dc, COLORREF back);
 };
 
 // A standard Win32 control bound to its object.

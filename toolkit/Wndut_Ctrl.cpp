@@ -12,11 +12,14 @@
 
 LRESULT TWnd_Ctrl::HandleMessage(TWndMessage& m, bool& passOn) {
   if (m.msg != TWM_CTLCOLOR) return TWnd_Child::HandleMessage(m, passOn);
-  HDC dc = (HDC)m.wParam;
-  SetTextColor(dc, font ? font->Colour() : 0);
-  SetBkColor(dc, bgColour);
   passOn = false;
-  return (LRESULT)BrushOfColour(bgColour);
+  return AnswerColours((HDC)m.wParam, bgColour);
+}
+
+LRESULT TWnd_Ctrl::AnswerColours(HDC dc, COLORREF back) {
+  SetTextColor(dc, font ? font->Colour() : 0);
+  SetBkColor(dc, back);
+  return (LRESULT)BrushOfColour(back);
 }
 
 // --- TWnd_Ctrl_Subclass --------------------------------------------------------------
@@ -93,6 +96,11 @@ LRESULT TWnd_Edit::HandleMessage(TWndMessage& m, bool& passOn) {
     passOn = false;
     if (OnChange) OnChange(this);
     return 0;
+  }
+  // A disabled edit looks like the system's: on the button face.
+  if (m.msg == TWM_CTLCOLOR && !enabled) {
+    passOn = false;
+    return AnswerColours((HDC)m.wParam, GetSysColor(COLOR_BTNFACE));
   }
   return TWnd_Ctrl_Subclass::HandleMessage(m, passOn);
 }

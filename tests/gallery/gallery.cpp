@@ -292,11 +292,22 @@ LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+// The toolkit's window classes (gallery_classes.cpp).
+int ClassesGallery(const std::string& ready);
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int show) {
+  // Arguments: [--classes] [--ready <file>]
   std::string args = cmdLine ? cmdLine : "";
+  const std::string classes = "--classes";
+  bool showClasses = args.compare(0, classes.size(), classes) == 0;
+  if (showClasses) {
+    size_t rest = args.find_first_not_of(' ', classes.size());
+    args = rest == std::string::npos ? "" : args.substr(rest);
+  }
   const std::string key = "--ready ";
   if (args.compare(0, key.size(), key) == 0) g_ready = args.substr(key.size());
   if (g_ready.size() >= 2 && g_ready.front() == '"') g_ready = g_ready.substr(1, g_ready.size() - 2);
+  if (showClasses) return ClassesGallery(g_ready);
 
   TFonts fonts;
   TImages images;

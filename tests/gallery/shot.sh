@@ -1,17 +1,18 @@
 #!/bin/sh
 # Starts the gallery under Wine, waits until it has painted, saves a screenshot
 # of the display through ImageMagick and closes the gallery again.
-# Arguments: gallery.exe, the PNG to write.
+# Arguments: gallery.exe, the PNG to write, further arguments of the gallery.
 set -u
 exe=$1
 out=$2
+shift 2
 QV_BUILD=${QV_BUILD:-$(cd "$(dirname "$out")" && pwd)}
 . "$(dirname "$0")/../../cmake/wine-env.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 ready="$dir/ready"
 rm -f "$out"
-wine "$exe" --ready "Z:$(printf '%s' "$ready" | tr / '\\')" >/dev/null 2>&1 </dev/null &
+wine "$exe" "$@" --ready "Z:$(printf '%s' "$ready" | tr / '\\')" >/dev/null 2>&1 </dev/null &
 pid=$!
 i=0
 while [ ! -e "$ready" ] && [ $i -lt 600 ] && kill -0 $pid 2>/dev/null; do

@@ -490,6 +490,12 @@ TEST_F(Controls, ControlColoursComeFromTheObject) {
   EXPECT_EQ(wndtest::PixelAt(edit->Handle(), 50, 12), 0x80FFFFu)
       << "a read-only edit asks with WM_CTLCOLORSTATIC";
   EXPECT_EQ(wndtest::PixelAt(plain->Handle(), 50, 12), 0xFFFFFFu) << "edits are white";
+  plain->SetEnabled(false);
+  plain->Refresh();
+  Drain();
+  EXPECT_EQ(wndtest::PixelAt(plain->Handle(), 50, 12), GetSysColor(COLOR_BTNFACE))
+      << "a disabled edit is on the button face, as the system's are";
+  plain->SetEnabled(true);
   HDC dc = GetDC(plain->Handle());
   plain->font->SetColour(0x0000C0);
   LRESULT brush = SendMessageA(Top(), WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)plain->Handle());
