@@ -65,9 +65,11 @@ TWnd_Edit* TextBox(TWnd* parent, uint32_t align, const std::string& text) {
 TWnd_Edit* FolderBox(TWnd* parent) {
   TWnd_Edit* box = new TWnd_Edit();
   box->CreateStyled("", parent->Handle(), ES_AUTOHSCROLL, 0);
-  box->SetHeight(16);
   TWnd* shell = box->WrapPadded(WS_EX_CLIENTEDGE, 4, 2, 4, 0);
   shell->SetBackgroundColour(0xFFFFFF);
+  // The box itself is 16 high: the shell adds its margins and client edge.
+  RECT frame = shell->NonClientInsets();
+  shell->SetHeight(16 + 2 + frame.top + frame.bottom);
   box->SetAlign(alTop | alClip);
   return box;
 }
@@ -83,7 +85,8 @@ TWnd_Label* StatusLine(TWnd* parent) {
   shell->SetPaddingLTRB(6 + insets.left, 2 + insets.top, 4 + insets.right, 4 + insets.bottom);
   label->SetGaps(0, 4);
   label->SetAlign(alBottom | alClip);
-  label->SetHeight(LineHeight(label));
+  // One text line inside the shell's margins and edge.
+  label->SetHeight(LineHeight(label) + 6 + insets.top + insets.bottom);
   return label;
 }
 

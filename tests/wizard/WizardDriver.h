@@ -119,6 +119,18 @@ class TSetupProcess {
                           &pi_) != 0;
   }
   DWORD Pid() const { return pi_.dwProcessId; }
+  // Before a screenshot: lets the program finish what it was sent and posted
+  // (layout passes are posted), then repaints the window now. Screenshots
+  // only; no test result depends on it.
+  void Settle(HWND w) const {
+    for (int i = 0; w && i < 4; ++i) {
+      SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+      if (pi_.hProcess) WaitForInputIdle(pi_.hProcess, 5000);
+      Sleep(50);
+    }
+    if (w) RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (w) SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+  }
   bool Running() const {
     return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
   }

@@ -162,11 +162,8 @@ struct WizardRun : ::testing::Test {
     return w;
   }
   // Waits until the program has handled everything sent so far (and painted).
-  void Settle(HWND w) {
-    for (int i = 0; i < 3; ++i) SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
-  }
   void Screen(HWND w, const std::string& file) {
-    Settle(w);
+    setup.Settle(w);
     std::string dir = HostPath(QV_SCREENS_DIR);
     CreateDirectoryA(dir.c_str(), nullptr);
     SaveScreen(dir + "\\" + file + ".bmp");
@@ -364,6 +361,9 @@ TEST_F(WizardRun, ProgressCancelRollsBack) {
   HWND progress = setup.Wait(kMain, "DLG_INSTALL");
   ASSERT_TRUE(progress);
   Click(Button(progress, "&Cancel"));
+  HWND confirm = setup.Wait(kMain, "DLG_CONFIRMSETUPCANCEL");
+  ASSERT_TRUE(confirm);
+  Screen(confirm, "13-progress-cancel");
   AnswerDialog("DLG_CONFIRMSETUPCANCEL", "&Yes");
   // The run stops and rolls back; the wizard stays on its page.
   ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(progress); }));
@@ -408,8 +408,11 @@ struct SampleProduct : ::testing::Test {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
   }
   void Screen(const std::string& file) {
-    HWND any = setup.Find(kMain, "");
-    for (int i = 0; any && i < 3; ++i) SendMessageTimeoutA(any, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+    // Every window of the program, the dialog in front last.
+    HWND wizard = setup.Find(kMain, "Quav Sample Viewer 1.0 Setup");
+    setup.Settle(wizard);
+    HWND front = GetForegroundWindow();
+    if (front && front != wizard) setup.Settle(front);
     std::string dir = HostPath(QV_SCREENS_DIR);
     CreateDirectoryA(dir.c_str(), nullptr);
     SaveScreen(dir + "\\" + file + ".bmp");
