@@ -56,8 +56,6 @@ void TMainSetup::SelectSetupType() {
   groupList->RaiseClick();
   SetPageShown(TSetupCore::ctx, "CUST", !groupLines.empty());
   UpdateAmount();
-  // Next may now lead to CUST or past it.
-  if (Current() >= 0) SetButtonsEnabled(BackEnabled(), FindPage(+1) >= 0 || NextEnabled());
 }
 
 void TMainSetup::GroupListChanged() {

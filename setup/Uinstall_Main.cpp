@@ -144,6 +144,7 @@ void TMainSetup::ReleaseWizard() {
   icon = nullptr;
   BmpFreeMasked(marks);
   SetupReleasePackage(TSetupCore::ctx);
+  g_wizard = nullptr;
   TWnd_Main::Destroyed();
 }
 
