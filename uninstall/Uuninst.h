@@ -77,6 +77,9 @@ extern const char* const kLineList;
 // An uninstaller text: the key of "UNINSTALLCMD" read with fmtText, its
 // escapes decoded ("|n" and "|r" give CR LF).
 std::string UninstallText(const std::string& fullLog, const std::string& key);
+// text with every place holder replaced by value, as text (value itself is
+// not searched).
+std::string UninstallReplace(std::string text, const std::string& holder, const std::string& value);
 // A key of "UNINSTALLCMD" read as an integer (decimal or "$"-hexadecimal); 0
 // when missing or not a number.
 int32_t UninstallInt(const std::string& fullLog, const std::string& key);

@@ -12,13 +12,6 @@ namespace {
 const char kSharedDlls[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const char kFilePlaceHolder[] = "%FILE%";
 
-// text with every place holder replaced by value (value itself is not searched).
-std::string ReplacePlaceHolder(std::string text, const std::string& holder, const std::string& value) {
-  for (size_t at = text.find(holder); at != std::string::npos; at = text.find(holder, at + value.size()))
-    text.replace(at, holder.size(), value);
-  return text;
-}
-
 }  // namespace
 
 bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,
@@ -32,7 +25,7 @@ bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,
     return false;
   }
   std::string question = UninstallText(state.fullLog, "DLGDLLREMOVE");
-  if (!prompts.Ask(ReplacePlaceHolder(question, kFilePlaceHolder, FsNamePart(path)))) return false;
+  if (!prompts.Ask(UninstallReplace(question, kFilePlaceHolder, FsNamePart(path)))) return false;
   RegValueDelete(HKEY_LOCAL_MACHINE, kSharedDlls, path);
   return true;
 }

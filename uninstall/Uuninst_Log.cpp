@@ -20,6 +20,13 @@ std::string UninstallText(const std::string& fullLog, const std::string& key) {
   return text;
 }
 
+std::string UninstallReplace(std::string text, const std::string& holder, const std::string& value) {
+  if (holder.empty()) return text;
+  for (size_t at = text.find(holder); at != std::string::npos; at = text.find(holder, at + value.size()))
+    text.replace(at, holder.size(), value);
+  return text;
+}
+
 int32_t UninstallInt(const std::string& fullLog, const std::string& key) {
   int32_t value = 0;
   RegTextToInt(TxtReadKey(fullLog, kLogTexts, key, fmtText), value);

@@ -1,0 +1,424 @@
+// The uninstaller program end to end: the product of product.ini (packed as
+// uninstaller-setup.exe beside this program, with the real uninstaller as its
+// [UNINSTALLER] entry) is installed by the install engine into folders with
+// blanks in their names; the uninstaller is then started as the system starts
+// it (the command line is the registration's "UninstallString"), and its
+// window and message boxes are operated from here. Afterwards the machine is
+// compared with its state before the install.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winver.h>
+
+#include <algorithm>
+
+#include "EngineKit.h"
+#include "RemovalMachine.h"
+#include "WizardDriver.h"
+
+namespace {
+
+const char kRoot[] = "C:\\qv uninstaller";
+const char kKeys[] = "Software\\QvUninstallerTest";
+const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvUninstallerTest";
+const char kTitle[] = "Uninstall Uninstaller Test";
+const char kBox[] = "#32770";
+const char kNext[] = "&Next >";
+const char kStart[] = "&Remove";
+const char kBack[] = "< &Back";
+const char kExit[] = "E&xit";
+const char kCustom[] = "&Custom removal";
+const char kAuto[] = "&Automatic removal";
+const char kRemoved[] = "Uninstaller Test was removed.";
+const char kKept[] = "Some items of Uninstaller Test were kept.";
+const char kStartQuestion[] = "Remove Uninstaller Test now?";
+const char kLeaveQuestion[] = "Leave the removal of Uninstaller Test?";
+const char kLogMissing[] = "The installation file log:\r\n%s\r\nis not found! The uninstall program will not run.";
+
+std::string SharedTarget(const std::string& name) {
+  char file[MAX_PATH] = "", cur[MAX_PATH] = "", dest[MAX_PATH] = "", windows[MAX_PATH] = "";
+  UINT curLen = sizeof cur, destLen = sizeof dest;
+  lstrcpynA(file, name.c_str(), sizeof file);
+  GetWindowsDirectoryA(windows, sizeof windows);
+  VerFindFileA(VFFF_ISSHAREDFILE, file, windows, windows, cur, &curLen, dest, &destLen);
+  return FsLongPath(NoTrailingBackslash(dest)) + "\\" + name;
+}
+
+// The uninstaller started with a command line as the system starts it.
+class TUninstaller {
+ public:
+  ~TUninstaller() { Kill(); }
+  bool Start(const std::string& commandLine) {
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    std::vector<char> cmd(commandLine.begin(), commandLine.end());
+    cmd.push_back(0);
+    return CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                          &pi_) != 0;
+  }
+  bool WaitExit(DWORD bound = wiz::kWaitMs) {
+    return !pi_.hProcess || WaitForSingleObject(pi_.hProcess, bound) == WAIT_OBJECT_0;
+  }
+  bool Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+  DWORD ExitCode() const {
+    DWORD code = (DWORD)-1;
+    if (pi_.hProcess) GetExitCodeProcess(pi_.hProcess, &code);
+    return code;
+  }
+  HWND Wait(const std::string& cls, const std::string& caption) const {
+    HWND h = nullptr;
+    wiz::TTopQuery q = {pi_.dwProcessId, &cls, &caption, nullptr};
+    wiz::WaitFor([&] {
+      q.found = nullptr;
+      EnumWindows(wiz::MatchTop, (LPARAM)&q);
+      return (h = q.found) != nullptr;
+    });
+    return h;
+  }
+  void Kill() {
+    if (Running()) {
+      TerminateProcess(pi_.hProcess, 99);
+      WaitForSingleObject(pi_.hProcess, wiz::kWaitMs);
+    }
+    if (pi_.hProcess) CloseHandle(pi_.hProcess);
+    if (pi_.hThread) CloseHandle(pi_.hThread);
+    pi_ = PROCESS_INFORMATION();
+  }
+
+ private:
+  PROCESS_INFORMATION pi_ = {};
+};
+
+// A message box's text (its static text control).
+std::string BoxText(HWND box) { return wiz::TextOf(GetDlgItem(box, 0xFFFF)); }
+
+class Uninstaller : public ::testing::Test {
+ protected:
+  std::string base, target, menu, uninstDir, logPath, shared3, shared1, before;
+  TUninstaller un;
+  HWND main = nullptr;
+
+  void SetUp() override {
+    base = std::string(kRoot) + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    target = base + "\\Program Files\\App";
+    menu = base + "\\Start Menu\\Group";
+    uninstDir = base + "\\Uninst Dir";
+    logPath = target + "\\Instlog.lsl";
+    shared3 = SharedTarget("QvUtShared3.dll");
+    shared1 = SharedTarget("QvUtShared1.dll");
+    CleanUp();
+    removal::MakeFile(base + "\\Other\\keep.txt", "not the product's");
+    CreateDirectoryA((base + "\\Start Menu").c_str(), nullptr);
+    CreateDirectoryA((base + "\\Program Files").c_str(), nullptr);
+    removal::SetText(std::string(kKeys) + "\\Existing", "Kept", "old");
+    engine::MakeFile(shared3, "an older copy", "2000/01/01 00:00:00");
+    removal::SetSharedCount(shared3, 2);
+    before = Machine();
+  }
+  void TearDown() override {
+    un.Kill();
+    CleanUp();
+  }
+  void CleanUp() {
+    removal::RemoveTree(base);
+    RemoveDirectoryA(kRoot);
+    engine::DeleteTree(HKEY_CURRENT_USER, kKeys);
+    engine::DeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+    for (const std::string& lib : {shared3, shared1}) {
+      FsDelete(lib);
+      RegValueDelete(HKEY_LOCAL_MACHINE, removal::kSharedDlls, lib);
+    }
+  }
+
+  std::string Machine() {
+    std::string text = engine::Snapshot(base) + engine::SnapshotKeys(HKEY_CURRENT_USER, kKeys) +
+                       engine::SnapshotKeys(HKEY_LOCAL_MACHINE, kUninstallKey);
+    for (const std::string& lib : {shared3, shared1})
+      text += lib + (removal::Exists(lib) ? " there" : " gone") + " count " +
+              std::to_string(removal::SharedCount(lib)) + "\n";
+    return text;
+  }
+
+  void Install() {
+    engine::TSession s;
+    SetupLoadScriptFrom(s.ctx, engine::ModuleDir() + "\\uninstaller-setup.exe");
+    ASSERT_TRUE(ScriptVersionOk(s.ctx)) << "the package uninstaller-setup.exe is missing";
+    s.ctx.suffix = "^EN";
+    SetupFillSystemVariables(s.ctx);
+    SetupSetScriptVariables(s.ctx);
+    SetVariable(s.ctx, "@T", target);
+    SetVariable(s.ctx, "@SMFOLDER", menu);
+    SetVariable(s.ctx, "@SMFOLDERSUB", "Group");
+    SetVariable(s.ctx, "@GROUPS", "BASE");
+    SetVariable(s.ctx, "@UTUNINST", uninstDir);
+    s.run.freeSpace = 1;
+    s.run.previousLog = removal::ReadFileText(logPath);
+    ASSERT_TRUE(RunInstall(s.run));
+    ASSERT_TRUE(removal::Exists(logPath));
+  }
+
+  std::string UninstallString() {
+    char buf[2048] = "";
+    DWORD size = sizeof buf;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", RRF_RT_REG_SZ, nullptr, buf,
+                     &size) != ERROR_SUCCESS)
+      return "<none>";
+    return buf;
+  }
+
+  // Starts the uninstaller from the registration and waits for its window.
+  void StartFromRegistration() {
+    std::string cmd = UninstallString();
+    ASSERT_EQ(cmd, uninstDir + "\\QvUtUninst.exe " + logPath);
+    ASSERT_TRUE(un.Start(cmd));
+    main = un.Wait("WNDMAIN", kTitle);
+    ASSERT_TRUE(main) << "no uninstaller window";
+  }
+
+  HWND Button(const std::string& text) { return wiz::FindChild(main, "Button", text); }
+  HWND Rows() { return wiz::FindChild(main, "ListBox", ""); }
+  void Press(const std::string& text) {
+    HWND b = nullptr;
+    ASSERT_TRUE(wiz::WaitFor([&] { return (b = Button(text)) != nullptr; })) << text;
+    wiz::Click(b);
+  }
+  // Waits for the message box with that text and presses its button.
+  void Answer(const std::string& text, int button) {
+    HWND box = un.Wait(kBox, kTitle);
+    ASSERT_TRUE(box) << "no box for " << text;
+    EXPECT_EQ(BoxText(box), text);
+    HWND b = GetDlgItem(box, button);
+    ASSERT_TRUE(b) << text;
+    wiz::Click(b);
+    ASSERT_TRUE(wiz::WaitFor([&] { return !IsWindow(box); }));
+  }
+  void Shot(const std::string& name) {
+    CreateDirectoryA(wiz::HostPath(QV_UNINST_SCREENS).c_str(), nullptr);
+    // The window paints once it is shown; the shot waits until it was.
+    wiz::WaitFor([&] { return !GetUpdateRect(main, nullptr, FALSE); }, 5000);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);  // lets the other process finish its painting before the screen is read
+    wiz::SaveScreen(wiz::HostPath(QV_UNINST_SCREENS) + "\\uninst-" + name + ".bmp");
+  }
+  // The row of the list box that begins with start (its text into text); -1 when none.
+  int RowIndex(const std::string& start, std::string& text) {
+    HWND list = Rows();
+    int n = (int)SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; ++i) {
+      // Wine hands a list's text to another process as UTF-16 only.
+      wchar_t wide[2048] = L"";
+      char buf[4096] = "";
+      SendMessageW(list, LB_GETTEXT, i, (LPARAM)wide);
+      WideCharToMultiByte(CP_ACP, 0, wide, -1, buf, sizeof buf, nullptr, nullptr);
+      text = buf;
+      if (text.compare(0, start.size(), start) == 0) return i;
+    }
+    return -1;
+  }
+  void RemoveAll(bool keepLibrary) {
+    Answer(kStartQuestion, IDYES);
+    Answer("No program uses QvUtShared1.dll any more. Remove it?", keepLibrary ? IDNO : IDYES);
+    Answer(kRemoved, IDOK);
+    ASSERT_TRUE(un.WaitExit());
+    EXPECT_EQ(un.ExitCode(), 0u);
+  }
+  void TakeAwayUninstaller() {
+    EXPECT_TRUE(removal::Exists(uninstDir + "\\QvUtUninst.exe"));
+    removal::RemoveTree(uninstDir);
+  }
+};
+
+TEST_F(Uninstaller, AutomaticRemovalLeavesNothingTheLogListed) {
+  Install();
+  StartFromRegistration();
+  // The first page: the choice, no Back.
+  EXPECT_TRUE(Button(kAuto));
+  EXPECT_TRUE(Button(kCustom));
+  EXPECT_FALSE(Button(kBack));
+  EXPECT_TRUE(Button(kExit));
+  EXPECT_EQ(SendMessageA(Button(kAuto), BM_GETCHECK, 0, 0), BST_CHECKED);
+  Shot("page1");
+  Press(kNext);
+  ASSERT_TRUE(wiz::WaitFor([&] { return Button(kStart) != nullptr; }));
+  EXPECT_TRUE(Button(kBack));
+  Shot("page3");
+  Press(kStart);
+  HWND box = un.Wait(kBox, kTitle);
+  ASSERT_TRUE(box);
+  Shot("box-start");
+  RemoveAll(false);
+  EXPECT_TRUE(removal::Exists(shared3));
+  EXPECT_EQ(removal::SharedCount(shared3), 2);
+  TakeAwayUninstaller();
+  EXPECT_EQ(Machine(), before);
+}
+
+TEST_F(Uninstaller, CustomRemovalKeepsOneRowThenASecondRunRemovesTheRest) {
+  Install();
+  StartFromRegistration();
+  Press(kCustom);
+  ASSERT_TRUE(wiz::WaitFor([&] {
+    return SendMessageA(Button(kCustom), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }));
+  Press(kNext);
+  ASSERT_TRUE(wiz::WaitFor([&] { return Rows() != nullptr; }));
+  std::string kept;
+  int row = RowIndex("FILE: Name=" + target + "\\app.txt", kept);
+  ASSERT_GE(row, 0) << kept;
+  int count = (int)SendMessageA(Rows(), LB_GETCOUNT, 0, 0);
+  EXPECT_EQ(SendMessageA(Rows(), LB_GETSELCOUNT, 0, 0), count);  // everything selected at first
+  wiz::SelectItem(Rows(), row, false, true);
+  Shot("page2");
+  Press(kNext);
+  ASSERT_TRUE(wiz::WaitFor([&] { return Button(kStart) != nullptr; }));
+  Press(kStart);
+  Answer(kStartQuestion, IDYES);
+  Answer("No program uses QvUtShared1.dll any more. Remove it?", IDYES);
+  Answer(kKept, IDOK);
+  ASSERT_TRUE(un.WaitExit());
+
+  EXPECT_TRUE(removal::Exists(target + "\\app.txt"));
+  EXPECT_FALSE(removal::Exists(target + "\\sub"));
+  EXPECT_FALSE(removal::Exists(menu));
+  EXPECT_EQ(UninstallString(), uninstDir + "\\QvUtUninst.exe " + logPath);  // still registered
+  EXPECT_EQ(SelectionRows(removal::ReadFileText(logPath)), std::vector<std::string>{kept});
+
+  // The second run offers the one item left.
+  StartFromRegistration();
+  Press(kNext);
+  Press(kStart);
+  Answer(kStartQuestion, IDYES);
+  Answer(kRemoved, IDOK);
+  ASSERT_TRUE(un.WaitExit());
+  TakeAwayUninstaller();
+  EXPECT_EQ(Machine(), before);
+}
+
+TEST_F(Uninstaller, BackToAutomaticAfterADeselectionRemovesEverything) {
+  Install();
+  StartFromRegistration();
+  Press(kCustom);
+  Press(kNext);
+  ASSERT_TRUE(wiz::WaitFor([&] { return Rows() != nullptr; }));
+  wiz::SelectItem(Rows(), 0, false, true);
+  Press(kNext);
+  ASSERT_TRUE(wiz::WaitFor([&] { return Button(kStart) != nullptr; }));
+  Press(kBack);  // to the rows
+  ASSERT_TRUE(wiz::WaitFor([&] { return Rows() != nullptr && Button(kNext) != nullptr; }));
+  Press(kBack);  // to the choice
+  ASSERT_TRUE(wiz::WaitFor([&] { return Button(kAuto) != nullptr; }));
+  Press(kAuto);
+  ASSERT_TRUE(wiz::WaitFor([&] {
+    return SendMessageA(Button(kAuto), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }));
+  Press(kNext);
+  ASSERT_TRUE(wiz::WaitFor([&] { return Button(kStart) != nullptr; }));
+  Press(kBack);  // automatic: straight back to the choice
+  ASSERT_TRUE(wiz::WaitFor([&] { return Button(kAuto) != nullptr && !Button(kBack); }));
+  Press(kNext);
+  Press(kStart);
+  RemoveAll(false);
+  TakeAwayUninstaller();
+  EXPECT_EQ(Machine(), before);
+}
+
+TEST_F(Uninstaller, NoRowSelectedKeepsEverything) {
+  Install();
+  std::string installedLog = removal::ReadFileText(logPath);
+  std::string installed = Machine();
+  StartFromRegistration();
+  Press(kCustom);
+  Press(kNext);
+  ASSERT_TRUE(wiz::WaitFor([&] { return Rows() != nullptr; }));
+  wiz::SelectItem(Rows(), -1, false, true);
+  Press(kNext);
+  Press(kStart);
+  Answer(kStartQuestion, IDYES);
+  Answer(kKept, IDOK);
+  ASSERT_TRUE(un.WaitExit());
+  // Every item stays, and the log lists every one of them.
+  EXPECT_EQ(SelectionRows(removal::ReadFileText(logPath)), SelectionRows(installedLog));
+  EXPECT_EQ(Machine(), installed);
+}
+
+TEST_F(Uninstaller, TheLastUserKeepsALibraryOnNo) {
+  Install();
+  StartFromRegistration();
+  Press(kNext);
+  Press(kStart);
+  RemoveAll(true);
+  EXPECT_TRUE(removal::Exists(shared1));
+  EXPECT_EQ(removal::SharedCount(shared1), 1);
+  FsDelete(shared1);
+  RegValueDelete(HKEY_LOCAL_MACHINE, removal::kSharedDlls, shared1);
+  TakeAwayUninstaller();
+  EXPECT_EQ(Machine(), before);
+}
+
+TEST_F(Uninstaller, WithoutTheChoiceItOpensOnTheReadyPage) {
+  Install();
+  std::string log = removal::ReadFileText(logPath);
+  size_t at = log.find("CustomUninstall=1\r\n");
+  ASSERT_NE(at, std::string::npos);
+  removal::WriteLog(logPath, log.substr(0, at) + log.substr(at + 19));
+  std::string installed = Machine();
+  StartFromRegistration();
+  EXPECT_TRUE(Button(kStart));
+  EXPECT_FALSE(Button(kBack));
+  EXPECT_FALSE(Button(kAuto));
+
+  // The close question: No keeps the window, Yes closes it and changes nothing.
+  Press(kExit);
+  Answer(kLeaveQuestion, IDNO);
+  EXPECT_TRUE(un.Running());
+  EXPECT_TRUE(Button(kStart));
+  Press(kExit);
+  HWND box = un.Wait(kBox, kTitle);
+  ASSERT_TRUE(box);
+  Shot("box-leave");
+  Answer(kLeaveQuestion, IDYES);
+  ASSERT_TRUE(un.WaitExit());
+  EXPECT_EQ(Machine(), installed);
+}
+
+TEST_F(Uninstaller, TheCloseButtonOfTheCaptionAsksToo) {
+  Install();
+  std::string installed = Machine();
+  StartFromRegistration();
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  Answer(kLeaveQuestion, IDNO);
+  EXPECT_TRUE(un.Running());
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  Answer(kLeaveQuestion, IDYES);
+  ASSERT_TRUE(un.WaitExit());
+  EXPECT_EQ(Machine(), installed);
+}
+
+TEST_F(Uninstaller, AMissingLogShowsTheErrorWithItsPath) {
+  std::string missing = base + "\\No Such Folder\\Instlog.lsl";
+  // The program from a folder with a blank in its name, as installed.
+  std::string exe = uninstDir + "\\qvuninst.exe";
+  removal::MakeFile(exe);
+  ASSERT_TRUE(CopyFileA((engine::ModuleDir() + "\\..\\..\\uninstall\\qvuninst.exe").c_str(),
+                        exe.c_str(), FALSE));
+  struct {
+    std::string args, shown;
+  } cases[] = {{" " + missing, missing}, {"", ""}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(un.Start(exe + c.args));
+    HWND box = un.Wait(kBox, "Error!");
+    ASSERT_TRUE(box) << c.args;
+    std::string text = kLogMissing;
+    text.replace(text.find("%s"), 2, c.shown);
+    EXPECT_EQ(BoxText(box), text);
+    if (c.shown.empty()) {
+      main = box;
+      Shot("box-error");
+    }
+    wiz::Click(GetDlgItem(box, IDOK));
+    ASSERT_TRUE(un.WaitExit()) << c.args;
+    EXPECT_EQ(un.ExitCode(), 0u);
+    un.Kill();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Uuninst: the uninstaller's main window. At start-up it reads the install
+// log named by the command line, builds its three pages from the log's texts
+// and the selection rows, then follows the buttons: Next, Back, Exit and
+// Select All, the close question, and the removal run.
+#include "Uuninst_Wizard.h"
+
+#ifdef _WIN32
+#include <algorithm>
+
+#include "FilesUt.h"
+
+namespace {
+
+// The string table: the caption and the text of the start-up error.
+const UINT kErrorCaptionId = 65520;
+const UINT kLogMissingId = 65521;
+
+const int32_t kFormWidth = 340;
+const int32_t kFormHeight = 286;
+const int32_t kButtonWidth = 74;
+const int32_t kButtonHeight = 22;
+const int32_t kRadioHeight = 20;
+// Room the list box gives beside its widest row.
+const int32_t kRowExtentSlack = 10;
+
+std::string ResourceString(UINT id) {
+  char buf[1024] = "";
+  int n = LoadStringA(GetModuleHandleA(nullptr), id, buf, (int)sizeof buf);
+  return std::string(buf, (size_t)std::max(n, 0));
+}
+
+// A label at the top of a page whose height follows its text (several lines
+// where the text has them or the page's width wraps it).
+TWnd_Label_AutoSize* PageText(TWnd* page, const std::string& text) {
+  TWnd_Label_AutoSize* label = WndNew<TWnd_Label_AutoSize>("", page->Handle());
+  label->SetTextFormat(0);  // left, top, wrapped at the page's width
+  label->WrapPadded(0, 0, 8, 0, 8);
+  label->SetAlign(alTop | alClip);
+  label->SetText(text);
+  return label;
+}
+
+}  // namespace
+
+int UninstallMain() {
+  TMainUninstall* main = new TMainUninstall();
+  main->Create("", nullptr);
+  if (main->Started())
+    main->ShowModal();
+  else if (main->Handle() && !main->windowDestroyed)
+    DestroyWindow(main->Handle());
+  // The process ends here; the window object goes with it.
+  return 0;
+}
+
+TMainUninstall::TMainUninstall() : boxes(*this) {}
+
+std::string TMainUninstall::Text(const char* key) const { return UninstallText(state.fullLog, key); }
+
+void TMainUninstall::Initialize() {
+  TWnd_Main::Initialize();
+  OnCloseQuery = [this](TWnd*, int32_t) { return CloseQuery(); };
+  if (!ReadLog()) {
+    // Nothing to remove: the window closes without a question.
+    state.done = true;
+    return;
+  }
+  BuildWindow();
+  started = true;
+  ShowPage(offer ? pgUnChoice : pgUnReady);
+}
+
+void TMainUninstall::Destroyed() {
+  // LoadIconA gives the module's shared icon: it is not destroyed.
+  icon = nullptr;
+  TWnd_Main::Destroyed();
+}
+
+// The log named by the command line (everything after the program's path).
+bool TMainUninstall::ReadLog() {
+  std::string program, logPath;
+  FsSplitOwnCommandLine(program, logPath);
+  std::string fullLog = logPath.empty() ? std::string() : FsReadAll(logPath, fsModeRead);
+  UninstallBegin(state, logPath, fullLog);
+  offer = UninstallInt(fullLog, "CustomUninstall") != 0;
+  nextText = Text("UNBTNNEXT");
+  startText = Text("UNBTNSTART");
+  if (!fullLog.empty()) return true;
+  std::string caption = ResourceString(kErrorCaptionId);
+  std::string message = UninstallResourceText(ResourceString(kLogMissingId), logPath);
+  MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  return false;
+}
+
+void TMainUninstall::BuildWindow() {
+  title = Text("Title");
+  SetText(title);
+  icon = LoadIconA(GetModuleHandleA(nullptr), "ICONSETUP");
+  if (icon) {
+    SetIcon(icon, 0);
+    SetIcon(icon, 1);
+  }
+  dialogKeys = true;
+  SetLayoutOrder(2);
+  anchor = 8;
+  SetClientSize(kFormWidth, kFormHeight);
+  SetPaddingAll(8);
+  CentreOnScreen();
+  BuildButtonRow();
+  pages = WndNew<TWnd_ChildPages>("", hwnd);
+  pages->WrapPadded(0, 0, 4, 0, 4);
+  pages->SetAlign(alFill);
+  pages->AddPages(3);
+  BuildPages();
+  FillRows();
+}
+
+void TMainUninstall::BuildButtonRow() {
+  TWnd_Child* row = WndNew<TWnd_Child>("BottomPanel", hwnd);
+  row->SetHeight(30);
+  row->SetEdges(EdgeSet(1));
+  row->SetEdgePlacement(alTop | alClip);
+  row->SetAlign(alBottom | alClip);
+  backButton = TWnd_Button::NewPush(Text("UNBTNPREV"), row->Handle());
+  nextButton = TWnd_Button::NewPush(nextText, row->Handle());
+  exitButton = TWnd_Button::NewPush(Text("UNBTNCANC"), row->Handle());
+  for (TWnd_Button* b : {backButton, nextButton, exitButton}) {
+    b->SetSize(kButtonWidth, kButtonHeight);
+    b->SetGroup(1);
+  }
+  // Right to left: Exit at the right edge, Next and Back before it.
+  backButton->SetAlign(alConsumeWidth | 0x100);
+  nextButton->SetAlign(alConsumeWidth | 0x100);
+  exitButton->SetAlign(0x101);
+  exitButton->resultCode = 1;
+  exitButton->SetSecondChord(ChordEscape);
+  backButton->OnClick = [this](TWnd*) { BackClicked(); };
+  nextButton->OnClick = [this](TWnd*) { NextClicked(); };
+}
+
+void TMainUninstall::BuildPages() {
+  TWnd* first = pages->Page(pgUnChoice);
+  PageText(first, Text("PAGE1"));
+  if (offer) {
+    TWnd_Child* group = WndNew<TWnd_Child>("", first->Handle());
+    group->SetHeight(2 * kRadioHeight + 8);
+    group->SetAlign(alTop | alClip);
+    autoButton = TWnd_Button::NewRadio(Text("UNBTNAUTO"), group->Handle());
+    customButton = TWnd_Button::NewRadio(Text("UNBTNCUSTOM"), group->Handle());
+    for (TWnd_Button* b : {autoButton, customButton}) {
+      b->SetHeight(kRadioHeight);
+      b->SetGaps(8, 2);
+      b->SetAlign(alTop | alClip);
+      b->SetGroup(2);
+    }
+    autoButton->SetChecked(true);
+  }
+
+  TWnd* select = pages->Page(pgUnSelect);
+  PageText(select, Text("PAGE2"));
+  selectAllButton = TWnd_Button::NewPush(Text("UNBTNSELALL"), select->Handle());
+  selectAllButton->SetSize(kButtonWidth, kButtonHeight);
+  selectAllButton->SetGaps(0, 4);
+  selectAllButton->SetAlign(alConsumeHeight | 0x01);
+  selectAllButton->OnClick = [this](TWnd*) { SelectAllClicked(); };
+  rows = new TWnd_ListBox();
+  rows->CreateStyled("", select->Handle(),
+                     LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL,
+                     WS_EX_CLIENTEDGE);
+  rows->SetAlign(alFill);
+  rows->OnClick = [this](TWnd*) { SelectionChanged(); };
+
+  PageText(pages->Page(pgUnReady), Text("PAGE3"));
+}
+
+void TMainUninstall::FillRows() {
+  for (const std::string& row : SelectionRows(state.fullLog)) rows->AddString(row);
+  rows->SetHorizontalExtent(rows->WidestItemWidth() + kRowExtentSlack);
+  rows->SelectAll(true);
+  SelectionChanged();
+}
+
+void TMainUninstall::SelectionChanged() {
+  std::vector<TSelectionRow> selection;
+  for (int32_t i = 0, n = rows->Count(); i < n; ++i) {
+    TSelectionRow row;
+    rows->ItemText(i, row.text);
+    row.selected = rows->IsSelected(i);
+    selection.push_back(row);
+  }
+  RemoveSelection(selection, state);
+}
+
+void TMainUninstall::SelectAllClicked() {
+  rows->SelectAll(true);
+  SelectionChanged();
+}
+
+bool TMainUninstall::CustomChosen() { return offer && customButton && customButton->IsChecked(); }
+
+void TMainUninstall::ShowPage(int32_t index) {
+  pages->SetCurrent(index);
+  backButton->Show(UninstallBackShown(index, offer));
+  nextButton->SetText(index == pgUnReady ? startText : nextText);
+  Refresh();
+}
+
+void TMainUninstall::NextClicked() {
+  int32_t page = pages->CurrentIndex();
+  if (page == pgUnReady) {
+    if (state.done || !AskQuestion(Text("DLGSTART"))) return;
+    PerformUninstall(state, boxes);
+    return;
+  }
+  bool custom = CustomChosen();
+  if (page == pgUnChoice && !custom) SelectEverything(state);
+  // Coming back from automatic removal to the rows: they decide again.
+  if (page == pgUnChoice && custom) SelectionChanged();
+  ShowPage(UninstallNextPage(page, custom));
+}
+
+void TMainUninstall::BackClicked() {
+  int32_t page = pages->CurrentIndex();
+  ShowPage(UninstallBackPage(page, !CustomChosen()));
+}
+
+bool TMainUninstall::CloseQuery() { return state.done || AskQuestion(Text("DLGCANCEL")); }
+
+#endif

@@ -1,0 +1,102 @@
+// Uuninst: the uninstaller's wizard window (TMainUninstall) and the rules it
+// follows: the start-up error text, the page moves and the button states.
+//
+//   Uuninst_Pages.cpp    page moves, button states, resource texts (portable)
+//   Uuninst_Wizard.cpp   TMainUninstall: start-up, windows, buttons, closing
+//   Uuninst_Boxes.cpp    the message boxes of the removal run
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Uuninst.h"
+
+// The wizard's pages.
+enum : int32_t {
+  pgUnChoice = 0,  // the first page (Automatic/Custom choice when offered)
+  pgUnSelect = 1,  // the selection rows
+  pgUnReady = 2,   // ready to remove
+};
+
+// A resource text for the user: its escapes decoded ("|n" and "|r" give CR
+// LF) and every "%s" replaced by value, as text (value itself is not searched).
+std::string UninstallResourceText(const std::string& text, const std::string& value);
+
+// The page Next leads to from page (not the ready page, where Next starts the
+// removal); custom: the choice is offered and Custom is checked.
+int32_t UninstallNextPage(int32_t page, bool custom);
+// The page Back leads to; automatic: no choice offered, or Automatic checked.
+int32_t UninstallBackPage(int32_t page, bool automatic);
+// Back is shown above the first page, and only when the choice is offered.
+bool UninstallBackShown(int32_t page, bool offer);
+
+#ifdef _WIN32
+#include <vector>
+
+#include "Wndut_Classes.h"
+
+class TMainUninstall;
+
+// The removal run's questions and messages as the system's message boxes,
+// owned by the main window, with the log's "Title" as caption.
+class TUninstallBoxes : public TUninstallPrompts {
+ public:
+  explicit TUninstallBoxes(TMainUninstall& main) : main_(main) {}
+  bool Ask(const std::string& question) override;
+  void Inform(const std::string& message) override;
+  void CloseMain() override;
+
+ private:
+  TMainUninstall& main_;
+};
+
+// The uninstaller's main window: three pages over a row of buttons.
+class TMainUninstall : public TWnd_Main {
+ public:
+  TMainUninstall();
+  void Initialize() override;
+  void Destroyed() override;
+
+  // False when the start-up failed (no log): the window is not to be shown.
+  bool Started() const { return started; }
+  const std::string& Title() const { return title; }
+  // A Yes/No question box; true for Yes.
+  bool AskQuestion(const std::string& question);
+  // An information box with an OK button.
+  void ShowMessage(const std::string& message);
+
+  void NextClicked();
+  void BackClicked();
+  void SelectAllClicked();
+  // The rows' selection changed: the working and kept logs follow it.
+  void SelectionChanged();
+  void ShowPage(int32_t index);
+
+  TUninstallState state;
+  TUninstallBoxes boxes;
+  bool offer = false;  // the Automatic/Custom choice is offered
+  bool started = false;
+  std::string title, nextText, startText;
+  HICON icon = nullptr;
+  TWnd_ChildPages* pages = nullptr;
+  TWnd_Button* backButton = nullptr;
+  TWnd_Button* nextButton = nullptr;
+  TWnd_Button* exitButton = nullptr;
+  TWnd_Button* autoButton = nullptr;
+  TWnd_Button* customButton = nullptr;
+  TWnd_Button* selectAllButton = nullptr;
+  TWnd_ListBox* rows = nullptr;
+
+ private:
+  bool ReadLog();
+  void BuildWindow();
+  void BuildButtonRow();
+  void BuildPages();
+  void FillRows();
+  bool CloseQuery();
+  bool CustomChosen();
+  std::string Text(const char* key) const;
+};
+
+// The program: the main window's modal run; answers the exit status (0).
+int UninstallMain();
+#endif
