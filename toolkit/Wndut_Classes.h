@@ -345,6 +345,8 @@ class TWnd_ListBox : public TWnd_Ctrl_Subclass_Shadow {
   void UpdateItemHeights();
   // Whether the item may change its selection.
   bool ToggleAllowed(int32_t index);
+  // The item a click at the point acts on (-1: none).
+  int32_t ItemUnderClick(LPARAM point);
 
   TEvent<int32_t(TWnd*, int32_t, HDC, const RECT&)> OnItemHeight;  // index, dc, item rect
   TEvent<bool(TWnd*, int32_t)> OnToggleQuery;                      // index

@@ -129,6 +129,14 @@ void TWnd_ListBox::UpdateItemHeights() {
   ReleaseCachedDC();
 }
 
+// Below the last item the list box acts on the last item: that is the one
+// asked about (none in an empty list).
+int32_t TWnd_ListBox::ItemUnderClick(LPARAM point) {
+  int32_t hit = ItemFromPoint(point);
+  if (HIWORD(hit) == 0) return hit;
+  return Count() > 0 ? (int32_t)LOWORD(hit) : -1;
+}
+
 bool TWnd_ListBox::ToggleAllowed(int32_t index) {
   return index < 0 || !OnToggleQuery || OnToggleQuery(this, index);
 }
@@ -143,7 +151,7 @@ LRESULT TWnd_ListBox::HandleMessage(TWndMessage& m, bool& passOn) {
       if (m.wParam == VK_SPACE) passOn = ToggleAllowed(CaretIndex());
       break;
     case WM_LBUTTONDOWN:
-      passOn = ToggleAllowed(ItemFromPoint(m.lParam));
+      passOn = ToggleAllowed(ItemUnderClick(m.lParam));
       break;
     case TWM_COMMAND:
       if (HIWORD(m.wParam) == LBN_SELCHANGE) {

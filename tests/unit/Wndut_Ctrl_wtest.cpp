@@ -137,6 +137,37 @@ TEST_F(Controls, PushButtonClickAndEnter) {
   EXPECT_EQ(clicks, 0);
 }
 
+class TTickingButton : public TWnd_Button {
+ public:
+  int ticks = 0;
+  void Timer() override {
+    ++ticks;
+    TWnd_Button::Timer();
+  }
+};
+
+// Held down, an auto-repeat button clicks at once, then after 200 ms and at
+// its interval; releasing it stops the repeats at the next tick, and the
+// release itself adds no click.
+TEST_F(Controls, AutoRepeatButtonClicksWhileHeld) {
+  std::unique_ptr<TTickingButton> b(new TTickingButton());
+  b->Create("+", Top());
+  Place(b.get(), 10, 10, 30, 22);
+  b->repeatInterval = 30;
+  int clicks = 0;
+  b->OnClick = [&](TWnd*) { ++clicks; };
+  PostMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_TRUE(WaitFor([&] { return clicks >= 1; }));
+  EXPECT_TRUE(WaitFor([&] { return clicks >= 4; })) << "repeats while held";
+  PostMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  Drain();
+  int atRelease = clicks, ticks = b->ticks;
+  EXPECT_TRUE(WaitFor([&] { return b->ticks > ticks; }));
+  Drain();
+  EXPECT_EQ(clicks, atRelease);
+  EXPECT_FALSE(KillTimer(b->Handle(), 1)) << "the tick after the release stopped the timer";
+}
+
 TEST_F(Controls, CheckBoxesToggleOncePerClick) {
   std::unique_ptr<TWnd_Button> autoBox(TWnd_Button::NewCheckBox("&Auto", Top()));
   std::unique_ptr<TWnd_Button> plain(new TWnd_Button());
@@ -370,6 +401,23 @@ TEST_F(OwnerDrawnList, ClicksToggleItemsButTheLockedOneStays) {
   EXPECT_NE(std::find(queries.begin(), queries.end(), 1), queries.end());
   ClickItem(3);
   EXPECT_TRUE(list->IsSelected(3));
+}
+
+// A click below the last item acts on the last item: a locked last item
+// must refuse it as well.
+TEST_F(OwnerDrawnList, ClickBelowTheLastItemCannotUntickALockedLastItem) {
+  list->OnToggleQuery = [&](TWnd*, int32_t index) {
+    queries.push_back(index);
+    return index != 3;
+  };
+  list->Select(3, true);
+  RECT r;
+  list->ItemRect(3, r);
+  PostClick(list->Handle(), 20, r.bottom + 20);
+  Drain();
+  EXPECT_TRUE(list->IsSelected(3));
+  ASSERT_FALSE(queries.empty());
+  EXPECT_EQ(queries.back(), 3);
 }
 
 TEST_F(OwnerDrawnList, SpaceTogglesTheCaretItemButNotTheLockedOne) {
