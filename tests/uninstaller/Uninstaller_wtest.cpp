@@ -221,6 +221,14 @@ class Uninstaller : public ::testing::Test {
     ASSERT_TRUE(un.WaitExit());
     EXPECT_EQ(un.ExitCode(), 0u);
   }
+  // A machine text without the log's line (whose write time a rewrite changes).
+  std::string WithoutLog(const std::string& machine) {
+    size_t at = machine.find(logPath + " ");
+    if (at == std::string::npos) return machine;
+    size_t start = machine.rfind('\n', at), end = machine.find('\n', at);
+    start = start == std::string::npos ? 0 : start + 1;
+    return machine.substr(0, start) + machine.substr(end == std::string::npos ? machine.size() : end + 1);
+  }
   void TakeAwayUninstaller() {
     EXPECT_TRUE(removal::Exists(uninstDir + "\\QvUtUninst.exe"));
     removal::RemoveTree(uninstDir);
@@ -335,9 +343,9 @@ TEST_F(Uninstaller, NoRowSelectedKeepsEverything) {
   Answer(kStartQuestion, IDYES);
   Answer(kKept, IDOK);
   ASSERT_TRUE(un.WaitExit());
-  // Every item stays, and the log lists every one of them.
+  // Every item stays, and the rewritten log lists every one of them.
   EXPECT_EQ(SelectionRows(removal::ReadFileText(logPath)), SelectionRows(installedLog));
-  EXPECT_EQ(Machine(), installed);
+  EXPECT_EQ(WithoutLog(Machine()), WithoutLog(installed));
 }
 
 TEST_F(Uninstaller, TheLastUserKeepsALibraryOnNo) {
