@@ -12,6 +12,7 @@
 //   Uinstall_Links.cpp     shortcut items
 //   Uinstall_RollBack.cpp  undoing a stopped run
 //   Uinstall_Run.cpp       the install run
+//   Uinstall_StoreFirst.cpp  the variable store ahead of the lists
 #pragma once
 #include <cstdint>
 #include <string>
@@ -146,6 +147,10 @@ void RunExecuteList(TInstallRun& run);
 
 // ---- the run and its log ----
 bool RunInstall(TInstallRun& run);
+// Puts [VARIABLES] and [DEFAULT] in front of the script's first section, so
+// that variable lookups during a run do not read through its lists; every
+// lookup answers as before.
+void PutVariableStoreFirst(TSetupContext& ctx);
 void MergePreviousList(TInstallRun& run, const std::string& list);
 void CopyUninstallTexts(TInstallRun& run);
 // Replaces every occurrence of from (not empty) by to, left to right; the

@@ -57,6 +57,7 @@ void ReadPreviousFiles(TInstallRun& run) {
 }
 
 void StartRun(TInstallRun& run) {
+  PutVariableStoreFirst(run.ctx);
   if (run.resetPrograms) run.resetPrograms(run);
   run.createdFiles.clear();
   run.raisedCounts.clear();

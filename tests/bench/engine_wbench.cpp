@@ -1,0 +1,288 @@
+// Install engine speed and scale (Windows, under Wine): install runs of 1,000
+// and 10,000 files of 1 KB and of one 512 MB file, each against a plain
+// CopyFileA loop over the same files measured in the same run, with the
+// 512 MB run split into its parts (temporary copy, version services) and the
+// process's peak memory against the package size.
+//
+// Scratch folders: C:\qvbench (removed at the end).
+#ifdef _WIN32
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "FilesUt.h"
+#include "SysLibs.h"
+#include "UTail.h"
+#include "Uinstall_Engine.h"
+
+namespace {
+
+const char kRoot[] = "C:\\qvbench";
+
+// Dialog windows that are never shown: the run must need none.
+class TSilentWindows : public TSetupWindows {
+ public:
+  int32_t dialogs = 0;
+  int32_t ShowMessage(const std::string&, const std::string&, uintptr_t,
+                      const std::vector<TDlgButton>& buttons) override {
+    ++dialogs;
+    return buttons.empty() ? 0 : buttons.front().result;
+  }
+  void ProgressShow(bool) override {}
+  void ProgressEnableCancel(bool) override {}
+  void ProgressSetRange(int32_t) override {}
+  void ProgressSetPos(int32_t) override {}
+  void ProgressSetLabel(const std::string&) override {}
+  int32_t ProgressLabelChars() override { return 60; }
+  void HandleWaitingMessages() override {}
+};
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string path = folder + "\\" + name;
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(path);
+      else
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+// n bytes of cheap pseudo-random data.
+std::string Bytes(size_t n, uint32_t seed) {
+  std::string s(n, '\0');
+  uint32_t x = seed * 2654435761u + 1;
+  for (char& c : s) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = (char)x;
+  }
+  return s;
+}
+
+std::string EntryName(int32_t i) {
+  char buf[16];
+  wsprintfA(buf, "[%04d]", i);
+  return buf;
+}
+
+std::string FileName(int32_t i) {
+  char buf[32];
+  wsprintfA(buf, "f%05d.dat", i);
+  return buf;
+}
+
+uint64_t PeakPrivate() {
+  PROCESS_MEMORY_COUNTERS pmc = {};
+  pmc.cb = sizeof pmc;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) return 0;
+  return pmc.PeakPagefileUsage;
+}
+
+uint64_t Private() {
+  PROCESS_MEMORY_COUNTERS pmc = {};
+  pmc.cb = sizeof pmc;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) return 0;
+  return pmc.PagefileUsage;
+}
+
+struct TRunFigures {
+  double install = 0;  // seconds of RunInstall
+  double copy = 0;     // seconds of the CopyFileA loop
+  int32_t dialogs = 0;
+  bool ok = false;
+  uint64_t package = 0;   // bytes of the in-memory package
+  uint64_t overhead = 0;  // peak private memory above what the process held with the package loaded
+};
+
+// The payload of a run: count files of size bytes, in folders of perFolder
+// files (0: all in one folder).
+struct TPayload {
+  int32_t count;
+  size_t size;
+  int32_t perFolder;
+  std::string Relative(int32_t i) const {
+    if (perFolder <= 0) return FileName(i);
+    char buf[32];
+    wsprintfA(buf, "d%03d\\", i / perFolder);
+    return buf + FileName(i);
+  }
+};
+
+// Writes the payload twice, streamed in blocks: as the plain copy's source
+// files and as a package file (records and terminator) that is then read
+// whole into the package buffer, so the process holds the payload once.
+void WritePayload(const TPayload& p, const std::string& base, TMemBuf& package) {
+  const std::string pkgPath = base + "\\package.bin";
+  HANDLE pkg = CreateFileA(pkgPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  const size_t block = 1 << 20;
+  for (int32_t i = 0; i < p.count; ++i) {
+    std::string source = base + "\\source\\" + p.Relative(i);
+    FsForceDirs(FsDirPart(source));
+    HANDLE out = CreateFileA(source.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::string name = EntryName(i);
+    std::string head(name.size() + 8, '\0');
+    TailWriteRecordHead((uint8_t*)&head[0], name, (uint32_t)p.size);
+    DWORD put;
+    WriteFile(pkg, head.data(), (DWORD)head.size(), &put, nullptr);
+    for (size_t done = 0; done < p.size; done += block) {
+      size_t n = p.size - done < block ? p.size - done : block;
+      std::string bytes = Bytes(n, (uint32_t)(i * 977 + done / block));
+      WriteFile(out, bytes.data(), (DWORD)n, &put, nullptr);
+      WriteFile(pkg, bytes.data(), (DWORD)n, &put, nullptr);
+    }
+    CloseHandle(out);
+  }
+  uint32_t end = 0;
+  DWORD put;
+  WriteFile(pkg, &end, 4, &put, nullptr);
+  CloseHandle(pkg);
+  TailReadFile(pkgPath, package);
+  DeleteFileA(pkgPath.c_str());
+}
+
+std::string Script(const TPayload& p) {
+  std::string script =
+      "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=Bench\r\nUninstall=QvBench\r\n"
+      "[DLG_INSTALL]\r\nTextFile=Copying \xAB@INSTITEM\xBB\r\n[FILES]\r\nList=\r\n";
+  for (int32_t i = 0; i < p.count; ++i)
+    script += "\"Groups=BASE\xF7\xF7Name=\xAB@T\xBB\\" + p.Relative(i) + "\xF7\xF7Size=" +
+              std::to_string(p.size) + "\xF7\xF7Time=2001/01/15 10:00:00\xF7\xF7Pack id=" +
+              EntryName(i) + "\r\n";
+  return script;
+}
+
+// One install run of the payload, and a CopyFileA loop over the same files.
+TRunFigures Measure(const std::string& label, const TPayload& p) {
+  TRunFigures f;
+  const std::string base = std::string(kRoot) + "\\" + label;
+  RemoveTree(base);
+  FsForceDirs(base + "\\source");
+  {
+    TSetupContext ctx;
+    TSilentWindows win;
+    TSetupDialogs dlg(ctx, win);
+    TInstallRun run(dlg);
+    ctx.suffix = "^EN";
+    ctx.script = Script(p);
+    WritePayload(p, base, ctx.package);
+    f.package = (uint64_t)ctx.package.size;
+    SetupFillSystemVariables(ctx);
+    SetupSetScriptVariables(ctx);
+    SetVariable(ctx, "@T", base + "\\installed");
+    SetVariable(ctx, "@GROUPS", "BASE");
+    run.totalSize = (uint64_t)p.count * p.size;
+    run.freeSpace = ~0ull;
+    uint64_t held = Private();
+    double t0 = Now();
+    f.ok = RunInstall(run);
+    f.install = Now() - t0;
+    uint64_t peak = PeakPrivate();
+    f.overhead = peak > held ? peak - held : 0;
+    f.dialogs = win.dialogs;
+  }
+  double t0 = Now();
+  for (int32_t i = 0; i < p.count; ++i) {
+    std::string to = base + "\\copied\\" + p.Relative(i);
+    if (p.perFolder <= 0 ? i == 0 : i % p.perFolder == 0) FsForceDirs(FsDirPart(to));
+    CopyFileA((base + "\\source\\" + p.Relative(i)).c_str(), to.c_str(), FALSE);
+  }
+  f.copy = Now() - t0;
+  RemoveTree(base);
+  return f;
+}
+
+void Report(const char* what, const TRunFigures& f) {
+  std::printf("%-36s install %8.3f s   CopyFileA %8.3f s   ratio %6.2f x   %s%s\n", what, f.install,
+              f.copy, f.copy > 0 ? f.install / f.copy : 0.0, f.ok ? "completed" : "NOT COMPLETED",
+              f.dialogs ? "  (dialogs were asked!)" : "");
+}
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+// The parts of one large file's way: the temporary copy written from memory,
+// the version services' copy into the target, and a plain copy of the same.
+void LargeFileParts() {
+  const std::string base = std::string(kRoot) + "\\parts";
+  RemoveTree(base);
+  FsForceDirs(base + "\\tmp");
+  FsForceDirs(base + "\\dest");
+  FsForceDirs(base + "\\copy");
+  const std::string temp = base + "\\tmp\\big.dat";
+  std::string data = Bytes(512u << 20, 7);
+  double t0 = Now();
+  FsWriteAll(temp, data, fsModeReadWrite);
+  double write = Now() - t0;
+  data.clear();
+  data.shrink_to_fit();
+  const TVersionApi& api = SysVersionApi();
+  char tmp[260] = {0};
+  UINT len = sizeof tmp;
+  t0 = Now();
+  DWORD r = api.VerInstallFileA(VIFF_DONTDELETEOLD, "big.dat", "big.dat", (base + "\\tmp").c_str(),
+                                (base + "\\dest").c_str(), (base + "\\dest").c_str(), tmp, &len);
+  double services = Now() - t0;
+  t0 = Now();
+  CopyFileA(temp.c_str(), (base + "\\copy\\big.dat").c_str(), FALSE);
+  double copy = Now() - t0;
+  std::printf("  512 MB parts: temporary copy written from memory %.3f s, VerInstallFileA %.3f s "
+              "(result %lu), CopyFileA of the same file %.3f s\n",
+              write, services, (unsigned long)r, copy);
+  RemoveTree(base);
+}
+
+}  // namespace
+
+int main() {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  SysHardenDllSearch();
+  RemoveTree(kRoot);
+  CreateDirectoryA(kRoot, nullptr);
+
+  // One folder, as the Part's example lays a product out.
+  TRunFigures f1k = Measure("k1", TPayload{1000, 1024, 0});
+  Report("1,000 files of 1 KB, one folder", f1k);
+  TRunFigures f10k = Measure("k10", TPayload{10000, 1024, 0});
+  Report("10,000 files of 1 KB, one folder", f10k);
+  std::printf("  growth 1,000 -> 10,000: install %.2f x, CopyFileA %.2f x (target: install <= 12 x)\n",
+              Ratio(f10k.install, f1k.install), Ratio(f10k.copy, f1k.copy));
+  // 100 files per folder: without the file system's cost of large folders.
+  TRunFigures g1k = Measure("g1", TPayload{1000, 1024, 100});
+  Report("1,000 files of 1 KB, 100 per folder", g1k);
+  TRunFigures g10k = Measure("g10", TPayload{10000, 1024, 100});
+  Report("10,000 files of 1 KB, 100 per folder", g10k);
+  std::printf("  growth 1,000 -> 10,000: install %.2f x, CopyFileA %.2f x (target: install <= 12 x)\n",
+              Ratio(g10k.install, g1k.install), Ratio(g10k.copy, g1k.copy));
+  std::printf("  peak memory of the 10,000-file run: %.1f MB above its %.1f MB package\n",
+              f10k.overhead / 1048576.0, f10k.package / 1048576.0);
+
+  TRunFigures big = Measure("big", TPayload{1, 512u << 20, 0});
+  Report("one file of 512 MB", big);
+  std::printf("  peak memory of the run: %.1f MB above its %.1f MB package (target: 32 MB)\n",
+              big.overhead / 1048576.0, big.package / 1048576.0);
+  LargeFileParts();
+  RemoveTree(kRoot);
+  return 0;
+}
+#else
+int main() { return 0; }
+#endif
