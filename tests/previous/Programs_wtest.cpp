@@ -91,11 +91,16 @@ TEST_F(Programs, CaptionsDecideWhenProgramsRun) {
   EXPECT_EQ("n", ReadBytes(Out("now.out")));
   EXPECT_FALSE(Exists(Out("manual.out")));
 
-  // A new run empties the lists.
+  // A new run empties the lists (and starts the two programs again: they
+  // are waited for here, so none outlives the test).
+  FsDelete(Out("why.out"));
+  FsDelete(Out("plain.out"));
   ASSERT_TRUE(w.e.Run());
   EXPECT_EQ(2, rowWin.clears);
   EXPECT_EQ(3u, rowWin.rows.size());
   EXPECT_TRUE(programs.runAtExit.empty());
+  EXPECT_TRUE(WaitForFile(Out("why.out")));
+  EXPECT_TRUE(WaitForFile(Out("plain.out")));
 }
 
 TEST_F(Programs, TestRunListsCaptionsAndRunsNothing) {
