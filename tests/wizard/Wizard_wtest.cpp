@@ -335,6 +335,47 @@ TEST_F(WizardRun, ItalianTexts) {
   ASSERT_TRUE(setup.WaitExit());
 }
 
+TEST_F(WizardRun, EndPageAloneInstallsBeforeTheWizardOpens) {
+  Build(Script("SEND", "MIN;FULL"));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-SEND");
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(Exists(target + "\\Instlog.lsl"));
+  EXPECT_FALSE(IsEnabled(Button(w, "&Back")));
+  Click(Button(w, "&Finish"));
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_TRUE(Exists(target + "\\a.txt"));
+}
+
+TEST_F(WizardRun, NoPagesInstallsAndEnds) {
+  Build(Script("", "MIN;FULL"));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  // Only the progress window shows; the program ends by itself.
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_EQ(setup.ExitCode(), 0u);
+  EXPECT_TRUE(Exists(target + "\\a.txt"));
+  EXPECT_TRUE(Exists(target + "\\Instlog.lsl"));
+}
+
+TEST_F(WizardRun, OptionalGroupsPageOnlyAfterATypeWithThem) {
+  Build(Script("TYPS;CUST;INST;SEND", "MIN;FULL"));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-TYPS");
+  ASSERT_TRUE(w);
+  w = Press(w, "&Next", "P-INST");  // MIN has no optional groups
+  w = Press(w, "&Back", "P-TYPS");
+  HWND types = FindChild(w, "ListBox", "");
+  ASSERT_TRUE(types);
+  SelectItem(types, 1, true, false);  // FULL
+  w = Press(w, "&Next", "P-CUST");
+  w = Press(w, "&Next", "P-INST");
+  w = Press(w, "&Next", "P-SEND");
+  Click(Button(w, "&Finish"));
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_TRUE(Exists(target + "\\opt1.txt"));
+  EXPECT_TRUE(Exists(target + "\\opt2.txt"));
+}
+
 TEST_F(WizardRun, ProgressCancelRollsBack) {
   // Many files, so that the run is still going when Cancel is pressed.
   std::string files;
