@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "Matut.h"
+#include "SysLibs.h"
 
 // --- TWnd_Ctrl -------------------------------------------------------------------
 
@@ -118,12 +119,17 @@ void TWnd_Edit::SetMargins(int32_t left, int32_t right) {
 // --- TWnd_Progress -------------------------------------------------------------------
 
 // The class comes with the common controls, registered here before the
-// first bar is made.
+// first bar is made. comctl32.dll is no known system DLL, so it is taken from
+// the system folder at run time rather than through the import table (where
+// a copy beside the program would be loaded first).
 void TWnd_Progress::GetClassName(std::string& out) {
   static bool registered = false;
   if (!registered) {
+    typedef BOOL(WINAPI * TInitCommonControlsEx)(const INITCOMMONCONTROLSEX*);
+    TInitCommonControlsEx init =
+        (TInitCommonControlsEx)(void*)SysLibProc("comctl32.dll", "InitCommonControlsEx");
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
-    registered = InitCommonControlsEx(&icc) != FALSE;
+    registered = init && init(&icc) != FALSE;
   }
   out = PROGRESS_CLASSA;
 }

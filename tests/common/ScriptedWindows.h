@@ -26,6 +26,7 @@ class TScriptedWindows : public TSetupWindows {
   bool cancelEnabled = false;
   int32_t range = 0;
   int32_t position = 0;
+  int32_t peakPosition = 0;         // the furthest the bar got
   std::string label;
   std::vector<std::string> labels;  // every non-empty label shown, in order
   int32_t pumps = 0;                // calls of HandleWaitingMessages
@@ -64,7 +65,10 @@ class TScriptedWindows : public TSetupWindows {
   void ProgressShow(bool visible) override { progressVisible = visible; }
   void ProgressEnableCancel(bool enabled) override { cancelEnabled = enabled; }
   void ProgressSetRange(int32_t max) override { range = max; }
-  void ProgressSetPos(int32_t pos) override { position = pos; }
+  void ProgressSetPos(int32_t pos) override {
+    position = pos;
+    if (pos > peakPosition) peakPosition = pos;
+  }
   void ProgressSetLabel(const std::string& text) override {
     label = text;
     if (!text.empty()) labels.push_back(text);

@@ -311,8 +311,21 @@ class TEngine {
   // leaves them: target and start-menu folders, the selected groups.
   TSession& Start(const std::string& lists, const std::string& groups = "BASE") {
     s.reset(new TSession);
-    s->ctx.suffix = "^EN";
     s->ctx.script = Ansi(BaseScript() + lists);
+    return Prepare(groups);
+  }
+  // A new session on a package file made by the package builder: its
+  // entries, and its [SETUPINFO] as the script.
+  TSession& StartPackage(const std::string& path, const std::string& groups = "BASE") {
+    s.reset(new TSession);
+    TailReadFile(path, s->ctx.package);
+    TailStripToEntries(s->ctx.package);
+    TailEntryLoc script = TailFindEntry(s->ctx.package, "[SETUPINFO]", false);
+    TxtFromBuf(s->ctx.script, script.data, script.dataLength);
+    return Prepare(groups);
+  }
+  TSession& Prepare(const std::string& groups) {
+    s->ctx.suffix = "^EN";
     SetupFillSystemVariables(s->ctx);
     SetupSetScriptVariables(s->ctx);
     SetVariable(s->ctx, "@T", target);

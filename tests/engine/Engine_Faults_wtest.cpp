@@ -103,7 +103,9 @@ TEST_F(Faults, TemporaryCopyThatCannotBeWritten) {
       CreateDirectoryA(blocked.c_str(), nullptr);
     };
     bool completed = e.Run();
+    // The run could not remove its temporary folder with the intruder in it.
     RemoveDirectoryA(blocked.c_str());
+    RemoveDirectoryA(FsDirPart(blocked).c_str());
     EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
     EXPECT_EQ(e.s->win.seen[0].text, e.target + "\\b.dat");
     EXPECT_EQ(e.Var("@SETUPRESULT"), answer == dlgSkip ? "0" : "8");

@@ -122,12 +122,23 @@ TEST_F(Run, CancelAfterTheKthFileLeavesNothingBehind) {
     EXPECT_EQ(ReadBytes(sharedOld), Fixture(k >= 5 ? "pay_v2_en.dll" : "pay_v1_en.dll"));
     EXPECT_FALSE(e.s->win.progressVisible);
   }
-  // The run's own temporary folder is gone.
-  std::string temp = TxtTempDir();
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((temp + "\\QVS*.tmp").c_str(), &found);
-  EXPECT_EQ(h, INVALID_HANDLE_VALUE) << found.cFileName;
-  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+}
+
+TEST_F(Run, PrivateTemporaryFolder) {
+  Session();
+  // The run writes its temporary copies into a folder of its own, made new
+  // below the system's temporary folder and gone when the run ends.
+  TInstallRun* run = &e.s->run;
+  std::string folder;
+  e.s->win.onPump = [run, &folder](int32_t) {
+    if (folder.empty()) folder = run->runTempDir;
+  };
+  ASSERT_TRUE(e.Run());
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.compare(0, e.s->ctx.tempDir.size(), e.s->ctx.tempDir), 0) << folder;
+  EXPECT_NE(folder, e.s->ctx.tempDir);
+  EXPECT_FALSE(Exists(folder));
+  EXPECT_TRUE(e.s->run.runTempDir.empty());
 }
 
 TEST_F(Run, LogThatCannotBeWritten) {
