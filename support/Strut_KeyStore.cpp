@@ -112,11 +112,22 @@ size_t KeyLineStart(const std::string& text, const TTxtKeyPos& pos, const std::s
   return (size_t)pos.keyFrom + le.size();
 }
 
+// Removes the key's lines, and then those of every later line of the section
+// that holds the same key: only the first of duplicate keys is ever read, so
+// removing that one alone would bring back the next one's value.
+void DeleteKey(std::string& text, const std::string& section, const std::string& key,
+               const TTxtKeyFmt& fmt, TTxtKeyPos pos) {
+  while (pos.valueStart >= 0) {
+    TxtDelete(text, pos.keyFrom, pos.keyLen);
+    pos = TxtLocateKey(text, section, key, fmt);
+  }
+}
+
 // Sets, adds or removes one key; answers where the header of a missing section
 // goes, or -1 when the section is there (or unnamed).
-int32_t WriteValue(std::string& text, const TTxtKeyPos& pos, const std::string& key,
-                   const std::string& value, const TTxtKeyFmt& fmt, const std::string& le,
-                   bool named) {
+int32_t WriteValue(std::string& text, const TTxtKeyPos& pos, const std::string& section,
+                   const std::string& key, const std::string& value, const TTxtKeyFmt& fmt,
+                   const std::string& le) {
   const std::string line = key + std::string(1, (char)fmt.separator) + value;
   if (pos.valueStart >= 0 && !value.empty()) {
     // Rewritten in place: the key's lines (indentation and continuation lines
@@ -126,14 +137,12 @@ int32_t WriteValue(std::string& text, const TTxtKeyPos& pos, const std::string& 
     text.replace(start, (size_t)(pos.valueStart + pos.valueLen) - start, line);
     return -1;
   }
-  int32_t keyFrom = pos.keyFrom;
   if (pos.valueStart >= 0) {
-    TxtDelete(text, pos.keyFrom, pos.keyLen);
-  } else {
-    keyFrom = pos.insertAt;
+    DeleteKey(text, section, key, fmt, pos);
+    return -1;
   }
-  if (!value.empty()) TxtPutLine(text, line, keyFrom, le);
-  return (named && pos.blockStart < 0) ? keyFrom : -1;
+  if (!value.empty()) TxtPutLine(text, line, pos.insertAt, le);
+  return (!section.empty() && pos.blockStart < 0) ? pos.insertAt : -1;
 }
 }  // namespace
 
@@ -148,7 +157,7 @@ void TxtWriteKey(std::string& text, const std::string& section, const std::strin
   }
   TTxtKeyPos pos = TxtLocateKey(text, section, key, f);
   int32_t headerAt = key.empty() ? WriteSection(text, pos, value, f, le)
-                                 : WriteValue(text, pos, key, value, f, le, !section.empty());
+                                 : WriteValue(text, pos, section, key, value, f, le);
   if (headerAt < 0) return;
   TxtPutLine(text, std::string(1, (char)f.open) + section + std::string(1, (char)f.close), headerAt, le);
   if (f.flags & keyBlankLine) TxtPutLine(text, std::string(), headerAt, le);

@@ -186,6 +186,12 @@ TEST(StrutKeyStore, WriteTable) {
       {"[S]\r\na=1\r\n\r\nk=1\r\nb=2", "S", "k", "", nullptr, "[S]\r\na=1\r\n\r\nb=2"},
       {"k=1\r\nj=2", "", "k", "", nullptr, "\r\nj=2"},
       {"a=1\r\n", "", "b", "2", nullptr, "a=1\r\nb=2"},
+      // Removing a key removes its later duplicates in the section too, so the
+      // key reads empty afterwards; a section of the same name further on is
+      // never reached.
+      {"[S]\r\nk=1\r\nj=0\r\n  K=2\r\n[T]\r\nk=3\r\n[S]\r\nk=4", "S", "k", "", nullptr,
+       "[S]\r\nj=0\r\n[T]\r\nk=3\r\n[S]\r\nk=4"},
+      {"L=1\r\n\"a\r\nL=2\r\n\"b\r\nM=1", "", "L", "", &fmtText, "\r\nM=1"},
       // An indented or continued key becomes one key=value line.
       {"[S]\r\n  L=one\r\n\"two\r\n  \"three\r\nM=1", "S", "L", "x", &fmtText,
        "[S]\r\nL=x\r\nM=1"},
@@ -197,6 +203,7 @@ TEST(StrutKeyStore, WriteTable) {
       {rec, "", "NEW", "5", &fmtRecord, rec + "\xF7\xF7" "NEW=5"},
       {rec, "", "FNT", "", &fmtRecord, "\xF7\xF7" "FNTSZ=12\xF7\xF7" "COL=1"},
       {rec, "", "COL", "", &fmtRecord, "FNT=Arial\xF7\xF7" "FNTSZ=12"},
+      {"Source=a\xF7\xF7x=1\xF7\xF7Source=b", "", "Source", "", &fmtRecord, "\xF7\xF7x=1"},
       {"", "", "", "whole", nullptr, "whole"},
   };
   for (const WriteRow& r : rows) {
