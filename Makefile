@@ -5,7 +5,7 @@ B ?= build
 export QV_BUILD := $(abspath $(B))
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build deps host host-asan win32 check demo fuzz fuzz-build bench clean
+.PHONY: all build deps host host-asan win32 check demo fuzz fuzz-build bench bench-peer clean
 
 all: build
 build: host win32
@@ -44,6 +44,11 @@ fuzz: deps fuzz-build
 
 bench: deps host win32
 	@./cmake/harness.sh ./cmake/run-bench.sh $(B)
+
+# Our setup program against NSIS installers of the same payloads, under Wine
+# (minutes; not part of check).
+bench-peer: deps host win32
+	@./cmake/harness.sh ./cmake/bench-peer.sh $(B)
 
 demo: deps host win32
 	@QV_USE_DISPLAY=1 ./cmake/harness.sh ./examples/demo.sh $(B)

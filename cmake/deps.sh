@@ -2,7 +2,7 @@
 # Installs, only where missing, the Debian packages that the builds and tests need.
 # Idempotent: a machine that has everything is left alone and nothing is downloaded.
 set -e
-PKGS="g++ cmake make googletest g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine64 wine32:i386 xvfb xauth imagemagick clang libclang-rt-14-dev"
+PKGS="g++ cmake make googletest g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine64 wine32:i386 xvfb xauth imagemagick clang libclang-rt-14-dev nsis"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
