@@ -64,9 +64,13 @@ bool ChooseLookup(TInstallRun& run, TFileCopy& copy, const std::string& name) {
 // Step 7: the target folder and the temporary copy of the entry's data.
 bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const std::string& name,
                    const TailEntryLoc& entry) {
-  copy.windowsDir = FsShortPath(GetVariable(run.ctx, "@W"));
-  TxtStripRun(copy.windowsDir, -1, '\\', fndBackward);
-  FsForceDirs(FsDirPart(name));
+  copy.windowsDir = run.windowsDir;
+  // One folder usually takes many files in a row: it is made (or found) once.
+  std::string folder = FsDirPart(name);
+  if (!TxtSame(folder, run.lastFolder, 0)) {
+    FsForceDirs(folder);
+    run.lastFolder = folder;
+  }
   TxtStripRun(copy.lookupDir, -1, '\\', fndBackward);
   copy.tempFile = run.runTempDir + copy.namePart;
   // The entry's bytes are written from the package where they lie.
@@ -82,7 +86,9 @@ bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const std::string& name,
   std::string shortPath = FsShortPath(copy.tempFile);
   copy.tempShortName = FsNamePart(shortPath);
   copy.tempShortDir = FsDirPart(shortPath);
-  if (copy.hasTime) {
+  // The temporary copy's time counts only against a file already there (the
+  // installed file gets the time itself).
+  if (copy.hasTime && !copy.existing.empty()) {
     FILETIME local;
     local.dwLowDateTime = copy.timeLow;
     local.dwHighDateTime = copy.timeHigh;
@@ -182,6 +188,11 @@ void CountShared(TInstallRun& run, const TFileCopy& copy) {
 
 void InstallFiles(TInstallRun& run) {
   for (int32_t& answer : run.answers) answer = 0;
+  // The Windows folder for the locator: @W in its short form, without
+  // trailing backslashes; the same for every file.
+  run.windowsDir = FsShortPath(GetVariable(run.ctx, "@W"));
+  TxtStripRun(run.windowsDir, -1, '\\', fndBackward);
+  run.lastFolder.clear();
   run.dialogs.SetProgressTextKey("TextFile");
   WalkInstallList(run, "FILES", InstallFileItem);
 }

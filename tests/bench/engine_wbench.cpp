@@ -4,7 +4,8 @@
 // 512 MB run split into its parts (temporary copy, version services) and the
 // process's peak memory against the package size.
 //
-// Scratch folders: C:\qvbench (removed at the end).
+// Scratch folders: C:\qvbench (removed at the end). With the argument
+// "parts" only the break-downs run.
 #ifdef _WIN32
 #include <windows.h>
 
@@ -250,6 +251,47 @@ void LargeFileParts() {
   RemoveTree(base);
 }
 
+// Where the time of small files goes: the parts of 1,000 files' way, each
+// part on its own: the temporary copies written, the file locator, the
+// version services' install, against CopyFileA of the same files.
+void SmallFileParts() {
+  const std::string base = std::string(kRoot) + "\\smallparts";
+  RemoveTree(base);
+  FsForceDirs(base + "\\tmp");
+  FsForceDirs(base + "\\dest");
+  FsForceDirs(base + "\\copy");
+  const int32_t n = 1000;
+  const std::string data = Bytes(1024, 3);
+  double t0 = Now();
+  for (int32_t i = 0; i < n; ++i) FsWriteAll(base + "\\tmp\\" + FileName(i), data, fsModeReadWrite);
+  double write = Now() - t0;
+  const TVersionApi& api = SysVersionApi();
+  const std::string windows = base + "\\tmp", dest = base + "\\dest";
+  t0 = Now();
+  for (int32_t i = 0; i < n; ++i) {
+    char cur[260], dst[260];
+    UINT cl = sizeof cur, dl = sizeof dst;
+    api.VerFindFileA(0, FileName(i).c_str(), windows.c_str(), dest.c_str(), cur, &cl, dst, &dl);
+  }
+  double locate = Now() - t0;
+  t0 = Now();
+  for (int32_t i = 0; i < n; ++i) {
+    char tmp[260] = {0};
+    UINT len = sizeof tmp;
+    api.VerInstallFileA(VIFF_DONTDELETEOLD, FileName(i).c_str(), FileName(i).c_str(), windows.c_str(),
+                        dest.c_str(), dest.c_str(), tmp, &len);
+  }
+  double install = Now() - t0;
+  t0 = Now();
+  for (int32_t i = 0; i < n; ++i)
+    CopyFileA((base + "\\tmp\\" + FileName(i)).c_str(), (base + "\\copy\\" + FileName(i)).c_str(), FALSE);
+  double copy = Now() - t0;
+  std::printf("  1,000 x 1 KB parts: temporary copies written %.3f s, VerFindFileA %.3f s, "
+              "VerInstallFileA %.3f s, CopyFileA %.3f s\n",
+              write, locate, install, copy);
+  RemoveTree(base);
+}
+
 }  // namespace
 
 int main() {
@@ -257,6 +299,13 @@ int main() {
   SysHardenDllSearch();
   RemoveTree(kRoot);
   CreateDirectoryA(kRoot, nullptr);
+  // "engine_wbench parts": only the break-downs, for a quick look.
+  if (__argc > 1 && lstrcmpA(__argv[1], "parts") == 0) {
+    SmallFileParts();
+    LargeFileParts();
+    RemoveTree(kRoot);
+    return 0;
+  }
 
   // One folder, as the Part's example lays a product out.
   TRunFigures f1k = Measure("k1", TPayload{1000, 1024, 0});
@@ -272,6 +321,7 @@ int main() {
   Report("10,000 files of 1 KB, 100 per folder", g10k);
   std::printf("  growth 1,000 -> 10,000: install %.2f x, CopyFileA %.2f x (target: install <= 12 x)\n",
               Ratio(g10k.install, g1k.install), Ratio(g10k.copy, g1k.copy));
+  SmallFileParts();
   std::printf("  peak memory of the 10,000-file run: %.1f MB above its %.1f MB package\n",
               f10k.overhead / 1048576.0, f10k.package / 1048576.0);
 
