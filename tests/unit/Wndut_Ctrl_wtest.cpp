@@ -156,16 +156,24 @@ TEST_F(Controls, AutoRepeatButtonClicksWhileHeld) {
   b->repeatInterval = 30;
   int clicks = 0;
   b->OnClick = [&](TWnd*) { ++clicks; };
-  PostMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  EXPECT_TRUE(WaitFor([&] { return clicks >= 1; }));
-  EXPECT_TRUE(WaitFor([&] { return clicks >= 4; })) << "repeats while held";
-  PostMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  Drain();
-  int atRelease = clicks, ticks = b->ticks;
-  EXPECT_TRUE(WaitFor([&] { return b->ticks > ticks; }));
-  Drain();
-  EXPECT_EQ(clicks, atRelease);
-  EXPECT_FALSE(KillTimer(b->Handle(), 1)) << "the tick after the release stopped the timer";
+  // The pressed state goes with the mouse capture, which another program
+  // taking the foreground ends: such a run is repeated.
+  TChecks ck;
+  EXPECT_TRUE(Calm([&] {
+    ck = TChecks();
+    clicks = 0;
+    PostMessageA(b->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ck(WaitFor([&] { return clicks >= 1; }, 5000), "a click at the press");
+    ck(WaitFor([&] { return clicks >= 4; }, 5000), "repeats while held");
+    PostMessageA(b->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Drain();
+    int atRelease = clicks, ticks = b->ticks;
+    ck(WaitFor([&] { return b->ticks > ticks; }, 5000), "a tick after the release");
+    Drain();
+    ck(clicks == atRelease, "no click after the release");
+    ck(!KillTimer(b->Handle(), 1), "the tick after the release stopped the timer");
+    return ck.ok;
+  })) << ck.failed;
 }
 
 TEST_F(Controls, CheckBoxesToggleOncePerClick) {
