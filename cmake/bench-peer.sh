@@ -174,9 +174,9 @@ report() {
 echo "bench-peer: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo),"
 echo "  $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(wine --version), $(makensis -VERSION)"
 mkdir -p "$C_DIR"
-for spec in "files4k 1000 4096 1,000 files of 4 KB" "files1k 10000 1024 10,000 files of 1 KB" \
+for payload in "files4k 1000 4096 1,000 files of 4 KB" "files1k 10000 1024 10,000 files of 1 KB" \
             "big512m 1 536870912 one file of 512 MB"; do
-  set -- $spec
+  set -- $payload
   name=$1 count=$2 size=$3
   shift 3
   make_payload "$name" "$count" "$size"

@@ -8,7 +8,7 @@
 
 namespace {
 
-TBmpSpec Spec(int bitCount, int width, int height, size_t colours = 0) {
+TBmpSpec Shape(int bitCount, int width, int height, size_t colours = 0) {
   TBmpSpec s;
   s.bitCount = bitCount;
   s.width = width;
@@ -19,35 +19,35 @@ TBmpSpec Spec(int bitCount, int width, int height, size_t colours = 0) {
 
 TEST(DcBmpUtTest, SoundImagesAreDescribed) {
   struct {
-    TBmpSpec spec;
+    TBmpSpec shape;
     uint32_t colours, rowBytes;
   } cases[] = {
-      {Spec(1, 9, 3, 2), 2, 4},      {Spec(4, 5, -2, 16), 16, 4},  {Spec(8, 3, 4, 256), 256, 4},
-      {Spec(8, 3, 4, 7), 7, 4},      {Spec(24, 5, -5), 0, 16},     {Spec(32, 2, 2), 0, 8},
-      {Spec(16, 3, 1), 0, 8},
+      {Shape(1, 9, 3, 2), 2, 4},      {Shape(4, 5, -2, 16), 16, 4},  {Shape(8, 3, 4, 256), 256, 4},
+      {Shape(8, 3, 4, 7), 7, 4},      {Shape(24, 5, -5), 0, 16},     {Shape(32, 2, 2), 0, 8},
+      {Shape(16, 3, 1), 0, 8},
   };
   for (auto& c : cases) {
-    SCOPED_TRACE(c.spec.bitCount);
-    std::vector<uint8_t> b = MakeBmp(c.spec);
+    SCOPED_TRACE(c.shape.bitCount);
+    std::vector<uint8_t> b = MakeBmp(c.shape);
     TBmpImageInfo info;
     ASSERT_TRUE(BmpParseImage(b.data(), (int32_t)b.size(), info));
     EXPECT_EQ(info.fileSize, b.size());
-    EXPECT_EQ(info.width, c.spec.width);
-    EXPECT_EQ(info.height, std::abs(c.spec.height));
-    EXPECT_EQ(info.topDown, c.spec.height < 0);
+    EXPECT_EQ(info.width, c.shape.width);
+    EXPECT_EQ(info.height, std::abs(c.shape.height));
+    EXPECT_EQ(info.topDown, c.shape.height < 0);
     EXPECT_EQ(info.colours, c.colours);
     EXPECT_EQ(info.rowBytes, c.rowBytes);
-    EXPECT_EQ(info.pixelOffset, 54 + 4 * c.spec.table.size());
+    EXPECT_EQ(info.pixelOffset, 54 + 4 * c.shape.table.size());
   }
   // A 256-colour image without a colour count has the full table; bit fields
   // after a plain header and inside a version 5 header.
-  TBmpSpec s = Spec(8, 2, 2, 256);
+  TBmpSpec s = Shape(8, 2, 2, 256);
   std::vector<uint8_t> b = MakeBmp(s);
   BmpPut32(b, 46, 0);
   TBmpImageInfo info;
   ASSERT_TRUE(BmpParseImage(b.data(), (int32_t)b.size(), info));
   EXPECT_EQ(info.colours, 256u);
-  s = Spec(32, 2, 2);
+  s = Shape(32, 2, 2);
   s.compression = 3;
   b = MakeBmp(s);
   ASSERT_TRUE(BmpParseImage(b.data(), (int32_t)b.size(), info));
@@ -63,7 +63,7 @@ TEST(DcBmpUtTest, SoundImagesAreDescribed) {
 }
 
 // A sound 4-bit image of 6 x 3 pixels with 16 colours: 54 + 64 + 12 bytes.
-std::vector<uint8_t> Sound() { return MakeBmp(Spec(4, 6, 3, 16)); }
+std::vector<uint8_t> Sound() { return MakeBmp(Shape(4, 6, 3, 16)); }
 
 TEST(DcBmpUtTest, DamagedImagesAreRefused) {
   struct {
@@ -114,7 +114,7 @@ TEST(DcBmpUtTest, DamagedImagesAreRefused) {
     EXPECT_EQ(info.width, 0);
   }
   // Sizes that overflow on their own and with the image around them.
-  TBmpSpec big = Spec(32, 1, 1);
+  TBmpSpec big = Shape(32, 1, 1);
   std::vector<uint8_t> b = MakeBmp(big);
   BmpPut32(b, 18, 32767);
   BmpPut32(b, 22, (uint32_t)-32767);
@@ -123,7 +123,7 @@ TEST(DcBmpUtTest, DamagedImagesAreRefused) {
   EXPECT_FALSE(BmpParseImage(nullptr, 130, info));
   EXPECT_FALSE(BmpParseImage(b.data(), -1, info));
   // 24 bits with a lying colour count beyond the data.
-  b = MakeBmp(Spec(24, 2, 2));
+  b = MakeBmp(Shape(24, 2, 2));
   BmpPut32(b, 46, 200);
   EXPECT_FALSE(BmpParseImage(b.data(), (int32_t)b.size(), info));
 }
