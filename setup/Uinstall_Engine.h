@@ -103,6 +103,7 @@ struct TInstallRun {
   TInstallItem item;
   int32_t answers[conflictKinds] = {0, 0, 0};
   std::string runTempDir;  // this run's own temporary folder, with a trailing backslash
+  std::string runTempDirShort;  // its short form, with a trailing backslash
   std::string windowsDir;  // the FILES walk's Windows folder for the file locator
   std::string lastFolder;  // the folder made for the previous file
   // "Name=" + path of every file of the previous removal list, ASCII upper case.

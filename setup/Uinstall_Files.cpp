@@ -19,13 +19,30 @@ void ReadItemTime(TFileCopy& copy, const std::string& timeText, std::string& log
     FILETIME local;
     if (SystemTimeToFileTime(&fields, &local)) {
       copy.hasTime = true;
-      copy.timeLow = local.dwLowDateTime;
-      copy.timeHigh = local.dwHighDateTime;
+      copy.time = local;
       logText = TimeFileText(local);
       return;
     }
   }
   logText = TimeNowText();
+}
+
+// Whether a file name has the 8.3 form (at most eight characters, a dot and
+// at most three more, none of them blanks or characters the short form
+// replaces), so that it is its own short form.
+bool IsShortName(const std::string& name) {
+  size_t dot = name.find('.');
+  size_t base = dot == std::string::npos ? name.size() : dot;
+  size_t ext = dot == std::string::npos ? 0 : name.size() - dot - 1;
+  if (base == 0 || base > 8 || ext > 3 || (dot != std::string::npos && ext == 0)) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = (unsigned char)name[i];
+    if (i == dot) continue;
+    bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                 (c && std::string("!#$%&'()-@^_`{}~").find((char)c) != std::string::npos);
+    if (!plain) return false;
+  }
+  return true;
 }
 
 // A failed write of the temporary file: the dialog its system error calls for.
@@ -45,11 +62,13 @@ void TempWriteFailed(TInstallRun& run) {
   }
 }
 
-// Step 6: where the file would go and whether it is processed at all.
+// Where the file would go and whether it is processed at all.
 bool ChooseLookup(TInstallRun& run, TFileCopy& copy, const std::string& name) {
   int32_t instMode = RecordInt(run.item.record, "InstMode", 3);
   copy.namePart = FsNamePart(name);
-  copy.existing = FsShortPath(name);
+  // (Asking the attributes first spares the far slower short-path lookup
+  // for the files that are not there yet.)
+  copy.existing = FsAttrMatch(name, 0xFFFFFFFF) ? FsShortPath(name) : std::string();
   if (!copy.existing.empty()) {
     run.item.status = logUpdated;
     copy.lookupName = FsNamePart(copy.existing);
@@ -61,7 +80,7 @@ bool ChooseLookup(TInstallRun& run, TFileCopy& copy, const std::string& name) {
   return (instMode & 2) != 0;
 }
 
-// Step 7: the target folder and the temporary copy of the entry's data.
+// The target folder and the temporary copy of the entry's data.
 bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const std::string& name,
                    const TailEntryLoc& entry) {
   copy.windowsDir = run.windowsDir;
@@ -83,17 +102,14 @@ bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const std::string& name,
     TempWriteFailed(run);
     return false;
   }
-  std::string shortPath = FsShortPath(copy.tempFile);
-  copy.tempShortName = FsNamePart(shortPath);
-  copy.tempShortDir = FsDirPart(shortPath);
+  // The short form: the run folder's, taken once, and the name's, which for
+  // a name of the 8.3 form is the name itself.
+  copy.tempShortDir = run.runTempDirShort;
+  copy.tempShortName = IsShortName(copy.namePart) ? copy.namePart
+                                                  : FsNamePart(FsShortPath(copy.tempFile));
   // The temporary copy's time counts only against a file already there (the
   // installed file gets the time itself).
-  if (copy.hasTime && !copy.existing.empty()) {
-    FILETIME local;
-    local.dwLowDateTime = copy.timeLow;
-    local.dwHighDateTime = copy.timeHigh;
-    FsSetTime(copy.tempFile, local, fsModeReadWrite);
-  }
+  if (copy.hasTime && !copy.existing.empty()) FsSetTime(copy.tempFile, copy.time, fsModeReadWrite);
   return true;
 }
 
@@ -115,7 +131,7 @@ int32_t ConflictKind(uint32_t result) {
   return -1;
 }
 
-// Step 8h: a conflict is asked (unless answered All before) and forced on All
+// A conflict is asked (unless answered All before) and forced on All
 // or Yes. Answers the last attempt's result.
 uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
   int32_t kind = ConflictKind(result);
@@ -142,7 +158,7 @@ uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
   return forced;
 }
 
-// Steps 8c-8g: the locator's answer, the first attempt and its failures.
+// The locator's answer, the first attempt and its failures.
 void LocateAndInstall(TInstallRun& run, TFileCopy& copy, bool shared) {
   uint32_t found = LocateFile(copy, shared);
   if (found & VFF_FILEINUSE) {
@@ -153,7 +169,11 @@ void LocateAndInstall(TInstallRun& run, TFileCopy& copy, bool shared) {
     StopOnCancel(run, run.dialogs.AskFileWriteError());
     return;
   }
-  copy.targetExisted = FsAttrMatch(copy.target, fsMaskPlainFile);
+  // A file that goes to the folder it was looked for in is the file found
+  // there (or none); elsewhere the target itself is asked.
+  copy.targetExisted = TxtSame(copy.destDir, copy.lookupDir, 0)
+                           ? !copy.existing.empty()
+                           : FsAttrMatch(copy.target, fsMaskPlainFile);
   uint32_t r = TryInstallFile(copy, VIFF_DONTDELETEOLD);
   if (r & (VIF_OUTOFSPACE | VIF_OUTOFMEMORY)) {
     run.stop = true;
@@ -174,7 +194,7 @@ void LocateAndInstall(TInstallRun& run, TFileCopy& copy, bool shared) {
   DeleteServicesTemp(copy, r);
 }
 
-// Step 10: a shared library is logged under its real path and counted.
+// A shared library is logged under its real path and counted.
 void CountShared(TInstallRun& run, const TFileCopy& copy) {
   std::string longTarget = FsLongPath(copy.target);
   if (longTarget.empty()) longTarget = copy.target;

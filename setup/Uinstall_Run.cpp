@@ -63,6 +63,10 @@ void StartRun(TInstallRun& run) {
   run.raisedCounts.clear();
   ReadPreviousFiles(run);
   run.runTempDir = MakeRunTempDir(run.ctx);
+  std::string folder = run.runTempDir;
+  TxtStripRun(folder, -1, '\\', fndBackward);
+  std::string shortFolder = FsShortPath(folder);
+  run.runTempDirShort = shortFolder.empty() ? run.runTempDir : shortFolder + "\\";
   TSetupDialogs& d = run.dialogs;
   d.Windows().ProgressShow(true);
   d.SetProgressRange(run.totalSize);
@@ -127,7 +131,7 @@ std::string LogPath(const TInstallRun& run) {
   return GetVariable(run.ctx, "@T") + "\\Instlog.lsl";
 }
 
-// Step 9: the log. Answers false when it could not be written (the dialog
+// The completed run's log. Answers false when it could not be written (the dialog
 // has then set the result code; a Cancel there stopped the run).
 bool CompleteRun(TInstallRun& run, const std::string& runLog) {
   MergePreviousList(run, "Files");
