@@ -140,7 +140,9 @@ TEST_F(Faults, DiskFullWhileCopying) {
   ASSERT_EQ(e.s->win.seen[0].buttons.size(), 1u);
   EXPECT_EQ(e.s->win.seen[0].buttons[0].result, dlgOk);
   EXPECT_EQ(e.Var("@SETUPRESULT"), "6");
-  // Rolled back: no payload file is left on the disk.
+  // Rolled back: no payload file is left on the disk. (Wine's VerInstallFileA
+  // leaves its partial copy "ver*.tmp" in the target folder when the disk
+  // fills, without naming it: nothing reports it to the engine.)
   EXPECT_FALSE(Exists(target + "\\small.dat"));
   EXPECT_FALSE(Exists(target + "\\huge.dat"));
   EXPECT_FALSE(Exists(target + "\\after.dat"));
