@@ -22,16 +22,9 @@ bool HasVersionResource(const std::string& path) {
   return api.GetFileVersionInfoSizeA && api.GetFileVersionInfoSizeA(path.c_str(), &handle) != 0;
 }
 
-FILETIME LocalTime(const TFileCopy& copy) {
-  FILETIME t;
-  t.dwLowDateTime = copy.timeLow;
-  t.dwHighDateTime = copy.timeHigh;
-  return t;
-}
-
 // The installed file takes the item's time and attributes.
 void FinishInstalledFile(const TFileCopy& copy) {
-  if (copy.hasTime) FsSetTime(copy.target, LocalTime(copy), fsModeReadWrite);
+  if (copy.hasTime) FsSetTime(copy.target, copy.time, fsModeReadWrite);
   if (copy.attributes != 0) SetFileAttributesA(copy.target.c_str(), (DWORD)copy.attributes);
 }
 

@@ -6,6 +6,10 @@
 
 #include "Uinstall_Engine.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 struct TFileCopy {
   std::string existing;       // short path of the file at the target name, or empty
   std::string namePart;       // name part of "Name": the installed file's name
@@ -22,7 +26,9 @@ struct TFileCopy {
   bool created = false;       // the run put the file at the target where none was
   int32_t attributes = 0;     // "Attributes"
   bool hasTime = false;       // "Time" given: the local file time to give the file
-  uint32_t timeLow = 0, timeHigh = 0;
+#ifdef _WIN32
+  FILETIME time = {0, 0};
+#endif
   char servicesTemp[260] = {0};  // the version services' temporary file (in destDir)
 };
 

@@ -307,7 +307,7 @@ int main() {
     return 0;
   }
 
-  // One folder, as the Part's example lays a product out.
+  // All files in one folder.
   TRunFigures f1k = Measure("k1", TPayload{1000, 1024, 0});
   Report("1,000 files of 1 KB, one folder", f1k);
   TRunFigures f10k = Measure("k10", TPayload{10000, 1024, 0});
