@@ -72,18 +72,19 @@ void PublishGroups(TSetupContext& ctx, const TGroupState& g) {
   SetVariable(ctx, "@INSTGROUPS", g.captions);
 }
 
-int32_t ComputeInstallSize(TSetupDialogs& dialogs, TGroupState& g) {
+int64_t ComputeInstallSize(TSetupDialogs& dialogs, TGroupState& g) {
   TSetupContext& ctx = dialogs.Context();
   PublishGroups(ctx, g);
   TInstallRun run(dialogs);
   WalkInstallList(run, "FILES", AddFileSize);
-  uint32_t total = (uint32_t)run.totalSize;
+  // 64-bit: payloads beyond 4 GB must not wrap the size shown and compared.
+  int64_t total = (int64_t)run.totalSize;
   std::string group;
   for (int32_t i = 0, n = TxtCountTkns(g.current, ";"); i < n; ++i) {
     TxtGetTkn(g.current, group, ";", i, 0);
-    if (!group.empty()) total += 1024u * (uint32_t)ScriptInt(ctx, "FILES_GROUPS", "EXSZ_" + group, 0);
+    if (!group.empty()) total += 1024 * (int64_t)ScriptInt(ctx, "FILES_GROUPS", "EXSZ_" + group, 0);
   }
-  g.total = (int32_t)total;
-  SetVariable(ctx, "@INSTAMOUNT", FormatSize((uint64_t)(uint32_t)g.total));
+  g.total = total;
+  SetVariable(ctx, "@INSTAMOUNT", FormatSize(total > 0 ? (uint64_t)total : 0));
   return g.total;
 }

@@ -167,7 +167,7 @@ bool TMainSetup::CheckTargetOwner() {
 bool TMainSetup::RunInstallRun() {
   TInstallRun run(TSetupCore::dialogs);
   UpdateAmount();
-  run.totalSize = (uint32_t)groups.total;
+  run.totalSize = groups.total > 0 ? (uint64_t)groups.total : 0;
   run.freeSpace = diskFree;
   run.shortcutsOff = linkBox && linkBox->IsChecked();
   UsePreviousInstall(previous, run);

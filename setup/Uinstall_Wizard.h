@@ -45,7 +45,7 @@ struct TGroupState {
   std::string current;   // groups to install (@GROUPS)
   std::string captions;  // their captions (@INSTGROUPS)
   std::string previous;  // groups of an earlier installation
-  int32_t total = 0;     // bytes to install
+  int64_t total = 0;     // bytes to install (beyond 4 GB for large payloads)
 };
 
 // One line of the optional-group list: "group;caption".
@@ -62,7 +62,7 @@ void ApplyGroupTicks(TGroupState& g, const TGroupLines& lines, const std::vector
 void PublishGroups(TSetupContext& ctx, const TGroupState& g);
 // "Size" of the FILES records of the current groups plus their EXSZ_
 // kilobytes (after PublishGroups); also sets @INSTAMOUNT.
-int32_t ComputeInstallSize(TSetupDialogs& dialogs, TGroupState& g);
+int64_t ComputeInstallSize(TSetupDialogs& dialogs, TGroupState& g);
 
 class TWizardFlow {
  public:

@@ -234,6 +234,13 @@ TEST_F(Groups, TypeWithOptionalGroupsAndUnticking) {
   EXPECT_EQ(GetVariable(ctx, "@INSTAMOUNT"), "116");  // variables read trimmed
 }
 
+TEST_F(Groups, SizesBeyondFourGigabytesDoNotWrap) {
+  TxtWriteKey(ctx.script, "FILES_GROUPS", "EXSZ_BASE", "5000000", fmtDefault);
+  SelectSetupTypeGroups(ctx, g, "Min;Min");
+  EXPECT_EQ(ComputeInstallSize(dlg, g), 100 + 1024LL * 5000000);
+  EXPECT_EQ(GetVariable(ctx, "@INSTAMOUNT"), FormatSize(100 + 1024ULL * 5000000));
+}
+
 TEST_F(Groups, NoTypesPreviousGroupsAndEmptyTypes) {
   EXPECT_TRUE(SelectSetupTypeGroups(ctx, g, "").empty());
   EXPECT_EQ(g.current, "BASE;EXTRA;DOCS;FIX");
