@@ -5,7 +5,7 @@ B ?= build
 export QV_BUILD := $(abspath $(B))
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build deps host host-asan win32 check demo fuzz fuzz-build bench bench-peer clean
+.PHONY: all build deps host host-asan win32 check demo fuzz fuzz-long fuzz-build bench bench-peer clean
 
 all: build
 build: host win32
@@ -41,6 +41,11 @@ check: deps
 # Each fuzz target for FUZZ_SECONDS (default 60) on its own.
 fuzz: deps fuzz-build
 	@FUZZ_SECONDS=$${FUZZ_SECONDS:-60} ./cmake/run-fuzz.sh $(B)/fuzz
+
+# Each fuzz target for 10 minutes, four at a time (about half an hour; not
+# part of check). Findings stay in $(B)/fuzz/findings/.
+fuzz-long: deps fuzz-build
+	@FUZZ_SECONDS=600 FUZZ_JOBS=$${FUZZ_JOBS:-4} ./cmake/run-fuzz.sh $(B)/fuzz
 
 bench: deps host win32
 	@./cmake/harness.sh ./cmake/run-bench.sh $(B)
