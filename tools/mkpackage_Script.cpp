@@ -11,6 +11,7 @@ namespace {
 
 const std::string kLineEnd = "\r\n";
 const std::string kFieldEnd = "\xF7\xF7";
+const std::string kItemEnd = "\xA7";
 
 bool Taken(const std::vector<std::string>& taken, const std::string& name) {
   return std::find(taken.begin(), taken.end(), name) != taken.end();
@@ -83,12 +84,15 @@ std::string RewriteRecord(std::string& record, const std::string& root, int line
   return "";
 }
 
+// One record of the list as stored: what precedes it (the line end and the
+// line's opening bytes, or the item delimiter) and the record itself.
 struct TListLine {
   std::string lead, record;
   int line;
 };
 
-// The lines of the [FILES] list as stored.
+// The records of the [FILES] list as stored. The setup program reads the list
+// as items joined by 0xA7, so a line that holds that byte holds several records.
 std::vector<TListLine> ListLines(const std::string& script, TTxtKeyPos& pos) {
   std::vector<TListLine> lines;
   pos = TxtLocateKey(script, "FILES", "List", fmtRaw);
@@ -99,7 +103,14 @@ std::vector<TListLine> ListLines(const std::string& script, TTxtKeyPos& pos) {
     size_t end = raw.find(kLineEnd, at);
     std::string text = raw.substr(at, end == std::string::npos ? std::string::npos : end - at);
     size_t lead = LeadLength(text, lines.empty());
-    lines.push_back(TListLine{text.substr(0, lead), text.substr(lead), line});
+    std::string before = (lines.empty() ? "" : kLineEnd) + text.substr(0, lead);
+    std::string items = text.substr(lead);
+    int32_t n = TxtCountTkns(items, kItemEnd);
+    for (int32_t i = 0; i < n; ++i) {
+      std::string record;
+      TxtGetTkn(items, record, kItemEnd, i, 0);
+      lines.push_back(TListLine{i ? kItemEnd : before, record, line});
+    }
     if (end == std::string::npos) break;
     at = end + kLineEnd.size();
   }
@@ -148,7 +159,7 @@ std::string PkgRewriteScript(std::string& script, const std::string& root,
   }
   if (!changed) return "";
   std::string raw;
-  for (size_t i = 0; i < lines.size(); ++i) raw += (i ? kLineEnd : "") + lines[i].lead + lines[i].record;
+  for (const TListLine& l : lines) raw += l.lead + l.record;
   TxtReplace(script, raw, pos.valueStart, pos.valueLen);
   return "";
 }

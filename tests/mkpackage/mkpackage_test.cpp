@@ -227,6 +227,21 @@ TEST_F(Builder, GivenFieldsStayAndNumberingSkipsNamedEntries) {
   EXPECT_NE(gErr.find("[0000]: no such entry"), std::string::npos) << gErr;
 }
 
+TEST_F(Builder, EachItemOfALineHoldingTheListDelimiterIsARecord) {
+  // The setup program reads the list as items joined by 0xA7: each part of
+  // such a line gets its own entry, named as the setup program reads it.
+  WriteBytes(root / "a", "A");
+  WriteBytes(root / "b", "BB");
+  WriteBytes(script, Script({"Source=a" + F + "Pack id=[X]\xA7Source=b", "Name=y"}));
+  ASSERT_EQ(Build(), 0) << gErr;
+  std::string info = Extract("[SETUPINFO]");
+  EXPECT_EQ(TxtReadKey(Record(info, 0), "", "Pack id", fmtRecord), "[X]");
+  EXPECT_EQ(TxtReadKey(Record(info, 1), "", "Pack id", fmtRecord), "[0000]");
+  EXPECT_EQ(Record(info, 2), "Name=y");
+  EXPECT_EQ(Extract("[X]"), "A");
+  EXPECT_EQ(Extract("[0000]"), "BB");
+}
+
 TEST_F(Builder, LineEndsInLfAloneBecomeCrLf) {
   WriteBytes(root / "a", "A");
   WriteBytes(script, "[GLOBAL]\nInfoVersion=QV10C\n[FILES]\nList=\n\"Source=a\n");
