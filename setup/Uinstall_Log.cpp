@@ -1,13 +1,13 @@
 // Uinstall: the install log being built: appends in place, the text on demand.
 #include "Uinstall_Engine.h"
 
+#include "Strut_LogList.h"
+
 namespace {
 
 const char* const kSectionNames[logSectionCount] = {
     "ADDED", "UPDATED", "SKIPPED", "CORRUPTED", "OLD", "UNINSTALL", "UNINSTALLREG",
 };
-
-const std::string kRecordStart("\r\n\x22");
 
 }  // namespace
 
@@ -31,8 +31,7 @@ void TInstallLog::Append(int32_t section, const std::string& list, const std::st
     lists_.push_back(TList{section, list, TxtReadKey(text_, sectionName, list, fmtRaw)});
     entry = &lists_.back();
   }
-  entry->value += kRecordStart;
-  entry->value += record;
+  LogListAdd(entry->value, record);
 }
 
 std::string& TInstallLog::Text() {

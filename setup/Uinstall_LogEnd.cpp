@@ -2,6 +2,7 @@
 // uninstaller's texts, and writing the file.
 #include <unordered_set>
 
+#include "Strut_LogList.h"
 #include "Uinstall_Engine.h"
 
 #ifdef _WIN32
@@ -10,7 +11,7 @@
 
 namespace {
 
-const std::string kRecordStart("\r\n\x22");
+const std::string kRecordStart(kLogRecordStart);
 
 const char* const kUninstallTextKeys[] = {
     "CustomUninstall", "Title",      "PAGE1",      "PAGE2",       "PAGE3",      "DLGCANCEL",
@@ -39,7 +40,7 @@ std::string MergeRemovalList(const std::string& old, const std::string& added) {
   std::unordered_set<std::string> seen;
   EachStoredRecord(old, [&](const std::string& r) { seen.insert(UpperKey(r)); });
   EachStoredRecord(added, [&](const std::string& r) {
-    if (seen.insert(UpperKey(r)).second) merged += kRecordStart + r;
+    if (seen.insert(UpperKey(r)).second) LogListAdd(merged, r);
   });
   return merged;
 }
@@ -62,10 +63,8 @@ void MergePreviousList(TInstallRun& run, const std::string& list) {
   if (!old.empty()) {
     std::string date = TxtReadKey(prev, "", "Date", fmtText);
     std::string time = TxtReadKey(prev, "", "Time", fmtText);
-    std::string value = TxtReadKey(log, "ADDED", list, fmtRaw) + kRecordStart +
-                        "List of the items previously installed at " + date + " " + time + " :" +
-                        old;
-    TxtWriteKey(log, "ADDED", list, value, fmtRaw);
+    LogAppendRecord(log, "ADDED", list,
+                    "List of the items previously installed at " + date + " " + time + " :" + old);
   }
   old = TxtReadKey(prev, "UNINSTALL", list, fmtRaw);
   if (!old.empty())

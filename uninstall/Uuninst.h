@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Strut.h"
+#include "Strut_LogList.h"
 
 // ---- the questions and messages of a removal run -----------------------------
 
@@ -97,10 +98,6 @@ typedef bool (*TLogRecordProc)(const std::string& record, void* context);
 // items skipped.
 void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
                  TLogRecordProc handler, void* context);
-// Appends record under list `list` of section `section`: the list's stored
-// value, CR LF, the byte 0x22 and the record.
-void LogAppendRecord(std::string& log, const std::string& section, const std::string& list,
-                     const std::string& record);
 
 // ---- the custom selection ------------------------------------------------------------
 

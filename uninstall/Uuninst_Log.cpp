@@ -63,10 +63,3 @@ void WalkLogList(const std::string& log, const std::string& section, const std::
   TWalk walk = {handler, context};
   TxtEnumTkns(TxtReadKey(log, section, list, fmtLogList), kLineList, 0, &walk, WalkItem);
 }
-
-void LogAppendRecord(std::string& log, const std::string& section, const std::string& list,
-                     const std::string& record) {
-  std::string value = TxtReadKey(log, section, list, fmtRaw);
-  value += "\r\n\"" + record;
-  TxtWriteKey(log, section, list, value, fmtRaw);
-}
