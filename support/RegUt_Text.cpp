@@ -26,17 +26,6 @@ uint32_t RegTypeFromName(const std::string& typeName) {
   return (uint32_t)TxtKwdFind(typeName, regTypeTable, -1, regNone);
 }
 
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
 bool RegTextToInt(const std::string& text, int32_t& value) {
   size_t p = 0;
   while (p < text.size() && text[p] == ' ') ++p;
@@ -50,7 +39,7 @@ bool RegTextToInt(const std::string& text, int32_t& value) {
   if (p >= text.size()) return false;
   uint32_t v = 0;
   for (; p < text.size(); ++p) {
-    int digit = HexValue(text[p]);
+    int digit = TxtHexDigit(text[p]);
     if (digit < 0 || (uint32_t)digit >= base) return false;
     v = v * base + (uint32_t)digit;
   }

@@ -169,6 +169,8 @@ std::string TxtHexEncode(const void* bytes, int32_t n);
 // bytes skipped; an unpaired last digit dropped) into out, which must hold
 // textLen / 2 bytes. Answers the number of bytes written.
 int32_t TxtHexDecode(const std::string& text, void* out, int32_t textLen);
+// The value of a hexadecimal digit (either case); -1 for any other byte.
+int TxtHexDigit(char c);
 
 // A keyword table: entries [length 1..255][name bytes][int32 little-endian],
 // ended by a length byte 0.

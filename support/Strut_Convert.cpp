@@ -14,14 +14,12 @@ std::string TxtHexEncode(const void* bytes, int32_t n) {
   return out;
 }
 
-namespace {
-int HexDigit(uint8_t c) {
+int TxtHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
-}  // namespace
 
 int32_t TxtHexDecode(const std::string& text, void* out, int32_t textLen) {
   if (!out) return 0;
@@ -31,7 +29,7 @@ int32_t TxtHexDecode(const std::string& text, void* out, int32_t textLen) {
   int32_t written = 0;
   int high = -1;
   for (int32_t i = 0; i < len; ++i) {
-    int d = HexDigit((uint8_t)text[(size_t)i]);
+    int d = TxtHexDigit(text[(size_t)i]);
     if (d < 0) continue;
     if (high < 0) {
       high = d;
