@@ -4,6 +4,10 @@
  *   @LIBREFUSECLOSE  "1": the closing call (-1, -1) is refused
  *   @LIBSETNAME / @LIBSETVALUE   a variable it sets at every call
  *   @LIBENTRY / @LIBENTRYDATA    a package entry it replaces with that text
+ *   @LIBGATE       a file: when named, the two refusals above hold only while
+ *                  it exists (a test outside the setup program steers them)
+ *   @LIBLOG        a file it rewrites after every call with the lines
+ *                  "calls=" @LIBCALLS, "result=" @LIBRESULT, "module=" its path
  * It appends "from:to:window:get:set;" to @LIBCALLS at every call (get and
  * set "1" when given), and copies @SETUPRESULT to @LIBRESULT at the closing
  * call. */
@@ -29,6 +33,33 @@ static void Put(TSet set, const char* name, const char* text) {
   set(name, text, &size, 0);
 }
 
+/* Whether the refusals hold: always, or while the gate file exists. */
+static int Gated(TGet get) {
+  char path[MAX_PATH];
+  if (!*Read(get, "@LIBGATE", path, sizeof path)) return 1;
+  return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+/* What the library saw, for a test that reads it after the program ended. */
+static void WriteLog(TGet get, const char* calls) {
+  static char text[8192];
+  char path[MAX_PATH], result[64], module[MAX_PATH] = "";
+  HMODULE self = NULL;
+  HANDLE f;
+  DWORD written;
+  if (!*Read(get, "@LIBLOG", path, sizeof path)) return;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     (LPCSTR)(void*)WriteLog, &self);
+  GetModuleFileNameA(self, module, sizeof module);
+  Read(get, "@LIBRESULT", result, sizeof result);
+  _snprintf(text, sizeof text - 1, "calls=%s\r\nresult=%s\r\nmodule=%s\r\n", calls, result, module);
+  text[sizeof text - 1] = 0;
+  f = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (f == INVALID_HANDLE_VALUE) return;
+  WriteFile(f, text, (DWORD)strlen(text), &written, NULL);
+  CloseHandle(f);
+}
+
 int __stdcall ONNEWPAGE(int from, int to, HWND window, TGet get, TSet set) {
   static char calls[4096], name[256], value[1024], line[128];
   int allow = 1;
@@ -40,10 +71,10 @@ int __stdcall ONNEWPAGE(int from, int to, HWND window, TGet get, TSet set) {
   Put(set, "@LIBCALLS", calls);
 
   sprintf(line, "%d:%d", from, to);
-  if (strcmp(Read(get, "@LIBREFUSE", value, sizeof value), line) == 0) allow = 0;
+  if (strcmp(Read(get, "@LIBREFUSE", value, sizeof value), line) == 0 && Gated(get)) allow = 0;
   if (from == -1 && to == -1) {
     Put(set, "@LIBRESULT", Read(get, "@SETUPRESULT", value, sizeof value));
-    if (strcmp(Read(get, "@LIBREFUSECLOSE", value, sizeof value), "1") == 0) allow = 0;
+    if (strcmp(Read(get, "@LIBREFUSECLOSE", value, sizeof value), "1") == 0 && Gated(get)) allow = 0;
   }
   if (*Read(get, "@LIBSETNAME", name, sizeof name))
     Put(set, name, Read(get, "@LIBSETVALUE", value, sizeof value));
@@ -53,6 +84,7 @@ int __stdcall ONNEWPAGE(int from, int to, HWND window, TGet get, TSet set) {
     size = (unsigned)strlen(value);
     set(name, value, &size, 1);
   }
+  WriteLog(get, calls);
   /* Only the lowest byte counts: 0x100 refuses. */
   return allow ? 0x101 : 0x100;
 }

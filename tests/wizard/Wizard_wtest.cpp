@@ -78,6 +78,9 @@ struct WizardRun : ::testing::Test {
 
   void SetUp() override {
     name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // A parametrised test's name carries "/": it names folders and keys here.
+    for (char& c : name)
+      if (c == '/') c = '_';
     base = std::string(kRoot) + "\\" + name;
     target = base + "\\App";
     src = base + "\\src";
@@ -138,14 +141,61 @@ struct WizardRun : ::testing::Test {
     return Ansi(s + extra);
   }
 
-  // Packs the script with the payload onto the setup program.
-  void Build(const std::string& script) {
+  // Packs the script with the payload onto the setup program; entries are
+  // further builder arguments ("--entry [NAME]=file").
+  void Build(const std::string& script, const std::string& entries = "") {
     ASSERT_TRUE(FsWriteAll(base + "\\product.ini", script, fsModeReadWrite));
     std::string cmd = "\"" + HostPath(QV_MKPACKAGE_EXE) + "\" build --stub \"" +
                       HostPath(QV_INSTALLER_EXE) + "\" --script \"" + base +
                       "\\product.ini\" --root \"" + src + "\" --out \"" + exe +
-                      "\" --entry [UNINSTALLER]=\"" + HostPath(QV_UNINST_EXE) + "\"";
+                      "\" --entry [UNINSTALLER]=\"" + HostPath(QV_UNINST_EXE) + "\" " + entries;
     ASSERT_EQ(RunToEnd(cmd), 0) << cmd;
+  }
+
+  // The test setup library in the package, steered by the variables of the
+  // script's [VARIABLES] section (extra): it writes what it was asked to the
+  // file libLog.
+  std::string libLog;
+  void BuildWithLibrary(const std::string& pages, const std::string& types,
+                        const std::string& variables) {
+    libLog = base + "\\library.log";
+    Build(Script(pages, types, "[VARIABLES]\r\n@LIBLOG=" + libLog + "\r\n" + variables),
+          "--entry [SETUPDLL]=\"" + HostPath(QV_SETUPLIB_DLL) + "\"");
+  }
+  // A line of the library's file ("calls", "result", "module").
+  std::string LibrarySaw(const std::string& key) {
+    std::string text = FsReadAll(libLog, fsModeRead), head = key + "=";
+    size_t at = text.find(head);
+    if (at == std::string::npos) return "<none>";
+    at += head.size();
+    return text.substr(at, text.find("\r\n", at) - at);
+  }
+  // One call as the library writes it: from:to:window:get:set.
+  static std::string Call(int from, int to, HWND w) {
+    char buf[64];
+    wsprintfA(buf, "%d:%d:%lx:1:1;", from, to, (unsigned long)(UINT_PTR)w);
+    return buf;
+  }
+  // Returns when the program has handled everything sent to it so far.
+  static void Sync(HWND w) { SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, kWaitMs, nullptr); }
+  // The captions of the program's visible windows, each followed by ";"
+  // (the owner window has none).
+  struct TCaptions {
+    DWORD pid;
+    std::string list;
+  };
+  static BOOL CALLBACK AddCaption(HWND h, LPARAM lp) {
+    TCaptions& a = *(TCaptions*)lp;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    std::string text = pid == a.pid && IsWindowVisible(h) ? TextOf(h) : "";
+    if (!text.empty()) a.list += text + ";";
+    return TRUE;
+  }
+  std::string Captions() {
+    TCaptions all = {setup.Pid(), ""};
+    EnumWindows(AddCaption, (LPARAM)&all);
+    return all.list;
   }
 
   HWND Wizard(const std::string& caption) { return setup.Wait(kMain, caption); }
@@ -389,12 +439,7 @@ TEST_F(WizardRun, ProgressCancelRollsBack) {
   size_t at = script.find(Ansi("\"Groups=UNINST÷÷Name=«@T»\\QvUninst.exe"));
   ASSERT_NE(at, std::string::npos);
   script.insert(at, Ansi(files));
-  ASSERT_TRUE(FsWriteAll(base + "\\product.ini", script, fsModeReadWrite));
-  std::string cmd = "\"" + HostPath(QV_MKPACKAGE_EXE) + "\" build --stub \"" +
-                    HostPath(QV_INSTALLER_EXE) + "\" --script \"" + base + "\\product.ini\" --root \"" +
-                    src + "\" --out \"" + exe + "\" --entry [UNINSTALLER]=\"" +
-                    HostPath(QV_UNINST_EXE) + "\" --entry [BIG]=\"" + src + "\\big.dat\"";
-  ASSERT_EQ(RunToEnd(cmd), 0);
+  Build(script, "--entry [BIG]=\"" + src + "\\big.dat\"");
   ASSERT_TRUE(setup.Start(exe, ""));
   HWND w = Wizard("P-INST");
   ASSERT_TRUE(w);
@@ -415,6 +460,119 @@ TEST_F(WizardRun, ProgressCancelRollsBack) {
   Click(Button(w, "&Cancel"));
   AnswerDialog("DLG_EXIT", "&Yes");
   ASSERT_TRUE(setup.WaitExit());
+}
+
+// Cancel on each page. Before the run completes it asks DLG_EXIT: No keeps
+// the page and asks the setup library nothing; Yes makes the library's
+// closing call, which reads DLG_EXIT's result code, and ends with nothing
+// installed. On the end page, after the run, it closes at once.
+struct CancelOnPage : WizardRun, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CancelOnPage, AsksExitUntilTheRunCompleted) {
+  const std::string page = GetParam();
+  BuildWithLibrary(kAllPages, "FULL;MIN", "");
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-INTR");
+  ASSERT_TRUE(w);
+  // Through the pages in their order (FULL, chosen first, shows CUST).
+  std::string codes = std::string(kAllPages) + ";";
+  for (size_t at = 0; codes.compare(at, page.size(), page) != 0; at += 5) {
+    w = Press(w, "&Next", "P-" + codes.substr(at + 5, 4));
+    ASSERT_TRUE(w) << "on the way to " << page;
+  }
+  const std::string close = Call(-1, -1, w);
+  if (page == "SEND") {
+    ASSERT_TRUE(Exists(target + "\\Instlog.lsl"));
+    Click(Button(w, "&Finish"));
+    // No question: the program ends without an answer.
+    ASSERT_TRUE(setup.WaitExit());
+    EXPECT_EQ(setup.ExitCode(), 0u);
+    EXPECT_NE(LibrarySaw("calls").find(close), std::string::npos);
+    EXPECT_EQ(LibrarySaw("result"), "0");
+    EXPECT_TRUE(Exists(target + "\\a.txt"));
+    return;
+  }
+  Click(Button(w, "&Cancel"));
+  AnswerDialog("DLG_EXIT", "&No");
+  Sync(w);
+  EXPECT_TRUE(setup.Running());
+  EXPECT_EQ(Captions(), "P-" + page + ";");
+  EXPECT_TRUE(IsEnabled(Button(w, "&Next")));
+  EXPECT_EQ(LibrarySaw("calls").find(close), std::string::npos);
+
+  Click(Button(w, "&Cancel"));
+  AnswerDialog("DLG_EXIT", "&Yes");
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_EQ(setup.ExitCode(), 0u);
+  std::string calls = LibrarySaw("calls");
+  ASSERT_GE(calls.size(), close.size());
+  EXPECT_EQ(calls.substr(calls.size() - close.size()), close) << calls;
+  EXPECT_EQ(calls.find(close), calls.size() - close.size()) << "one closing call: " << calls;
+  EXPECT_EQ(LibrarySaw("result"), "1");  // DLG_EXIT's code
+  ExpectNothingInstalled();
+  EXPECT_FALSE(Exists(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPage, CancelOnPage,
+                         ::testing::Values("INTR", "READ", "CPYR", "USER", "TYPS", "CUST", "FLDR",
+                                           "SHRT", "INST", "SEND"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param);
+                         });
+
+// The setup library refuses to leave INTR and refuses the closing call while
+// the gate file exists: nothing changes and nothing is shown. It is asked at
+// every Next with 1-based page numbers (0 before the first page) and the
+// wizard's window, not at Back; after a completed run the closing call reads
+// result 0 and asks no question; at the end its file and folder are gone.
+TEST_F(WizardRun, SetupLibraryRefusesAPageAndTheClose) {
+  const std::string gate = base + "\\gate";
+  BuildWithLibrary("INTR;USER;INST;SEND", "MIN;FULL",
+                   "@LIBREFUSE=1:4\r\n@LIBREFUSECLOSE=1\r\n@LIBGATE=" + gate + "\r\n");
+  ASSERT_TRUE(FsWriteAll(gate, "", fsModeReadWrite));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-INTR");
+  ASSERT_TRUE(w);
+  std::string calls = Call(0, 1, w);
+  EXPECT_EQ(LibrarySaw("calls"), calls);
+
+  Click(Button(w, "&Next"));
+  calls += Call(1, 4, w);
+  ASSERT_TRUE(WaitFor([&] { return LibrarySaw("calls") == calls; })) << LibrarySaw("calls");
+  Sync(w);
+  EXPECT_EQ(Captions(), "P-INTR;");
+  EXPECT_FALSE(IsEnabled(Button(w, "&Back")));
+
+  ASSERT_TRUE(FsDelete(gate));
+  w = Press(w, "&Next", "P-USER");
+  w = Press(w, "&Back", "P-INTR");
+  w = Press(w, "&Next", "P-USER");
+  w = Press(w, "&Next", "P-INST");
+  w = Press(w, "&Next", "P-SEND");
+  ASSERT_TRUE(w);
+  calls += Call(1, 4, w) + Call(1, 4, w) + Call(4, 9, w) + Call(9, 10, w);
+  EXPECT_EQ(LibrarySaw("calls"), calls);
+  EXPECT_TRUE(Exists(target + "\\Instlog.lsl"));
+
+  ASSERT_TRUE(FsWriteAll(gate, "", fsModeReadWrite));
+  Click(Button(w, "&Finish"));
+  calls += Call(-1, -1, w);
+  ASSERT_TRUE(WaitFor([&] { return LibrarySaw("calls") == calls; })) << LibrarySaw("calls");
+  Sync(w);
+  EXPECT_TRUE(setup.Running());
+  EXPECT_EQ(Captions(), "P-SEND;");
+  EXPECT_EQ(LibrarySaw("result"), "0");
+
+  ASSERT_TRUE(FsDelete(gate));
+  Click(Button(w, "&Finish"));
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_EQ(setup.ExitCode(), 0u);
+  EXPECT_EQ(LibrarySaw("calls"), calls + Call(-1, -1, w));
+  const std::string module = LibrarySaw("module");
+  ASSERT_NE(module.find("\\"), std::string::npos) << module;
+  EXPECT_FALSE(Exists(module));
+  EXPECT_FALSE(Exists(module.substr(0, module.rfind('\\'))));
+  EXPECT_TRUE(Exists(target + "\\a.txt"));
 }
 
 }  // namespace
