@@ -247,22 +247,28 @@ int main(int argc, char** argv) {
   RemoveTree(root);
   FsForceDirs(root);
 
+  // The setup files first: the builder's own lines stay out of the table.
+  const int kPayloadsMb[] = {1, 500};
+  std::vector<std::string> setups;
+  for (int mb : kPayloadsMb) setups.push_back(BuildSetup(root, mb));
+
   std::printf("Setup start-up: CreateProcess to the first page visible; peer = a plain program\n"
               "reading the same setup file with ReadFile (CreateProcess to its signal).\n");
-  std::printf("%-8s %-4s %9s %9s %7s %10s %11s %10s\n", "package", "run", "setup ms", "peer ms",
-              "ratio", "peak WS MB", "peak com MB", "peer WS MB");
+  std::printf("%-7s %-9s %-4s %9s %9s %7s %10s %11s %10s\n", "payload", "file", "run", "setup ms",
+              "peer ms", "ratio", "peak WS MB", "peak com MB", "peer WS MB");
   int status = 0;
-  for (int mb : {1, 500}) {
-    std::string exe = BuildSetup(root, mb);
+  for (size_t i = 0; i < setups.size(); ++i) {
+    const int mb = kPayloadsMb[i];
+    const std::string& exe = setups[i];
     if (exe.empty()) {
       std::printf("%d MB: the setup file could not be built\n", mb);
       status = 1;
       continue;
     }
-    std::vector<double> setupMs, peerMs, ratios;
     WIN32_FILE_ATTRIBUTE_DATA info = {};
     GetFileAttributesExA(exe.c_str(), GetFileExInfoStandard, &info);
-    double exeMb = Mb((SIZE_T)info.nFileSizeLow);
+    const double exeMb = Mb((SIZE_T)info.nFileSizeLow);
+    std::vector<double> setupMs, peerMs, ratios;
     for (int r = 1; r <= kRepeats; ++r) {
       TSample s = MeasureSetup(exe);
       TSample p = MeasurePeer(self, exe, r);
@@ -275,13 +281,12 @@ int main(int argc, char** argv) {
       setupMs.push_back(s.ms);
       peerMs.push_back(p.ms);
       ratios.push_back(s.ms / p.ms);
-      std::printf("%5.1f MB %-4d %9.0f %9.0f %7.2f %10.1f %11.1f %10.1f\n", exeMb, r, s.ms, p.ms,
-                  s.ms / p.ms, Mb(s.peakWorkingSet), Mb(s.peakCommitted), Mb(p.peakWorkingSet));
+      std::printf("%4d MB %6.1f MB %-4d %9.0f %9.0f %7.2f %10.1f %11.1f %10.1f\n", mb, exeMb, r, s.ms,
+                  p.ms, s.ms / p.ms, Mb(s.peakWorkingSet), Mb(s.peakCommitted), Mb(p.peakWorkingSet));
     }
     if (!setupMs.empty())
-      std::printf("%5.1f MB min  %9.0f %9.0f %7.2f   median %.0f / %.0f ms, ratio %.2f\n", exeMb,
-                  Min(setupMs), Min(peerMs), Min(setupMs) / Min(peerMs), Median(setupMs),
-                  Median(peerMs), Median(ratios));
+      std::printf("%4d MB median   %9.0f %9.0f %7.2f  (min %.0f / %.0f ms)\n", mb, Median(setupMs),
+                  Median(peerMs), Median(ratios), Min(setupMs), Min(peerMs));
     std::fflush(stdout);
   }
   RemoveTree(root);
