@@ -120,6 +120,21 @@ TailEntryLoc TailLocate(const void* p, int32_t size, const std::string& name, bo
   }
 }
 
+bool TailChainIsWhole(const void* p, int32_t size, bool headerMode) {
+  int32_t start = ChainOffset(p, size, headerMode);
+  if (start < 0) return false;
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  for (uint64_t r = (uint64_t)start;;) {
+    uint64_t avail = (uint64_t)size - r;
+    uint32_t n, d;
+    int head = TailRecordHead(b + r, avail, n, d);
+    if (head <= 0) return head == 0;
+    uint64_t recordSize = (uint64_t)n + d + 8;
+    if (recordSize > avail) return false;
+    r += recordSize;
+  }
+}
+
 TailEntryLoc TailFindEntry(const TMemBuf& buf, const std::string& name, bool headerMode) {
   return TailLocate(buf.data, buf.size, name, headerMode);
 }

@@ -39,6 +39,9 @@ const uint8_t* TailEnsureHeader(TMemBuf& buf);
 void TailStripToEntries(TMemBuf& buf);
 
 TailEntryLoc TailLocate(const void* p, int32_t size, const std::string& name, bool headerMode);
+// Whether the chain goes from record to record up to its terminator inside
+// the buffer; a chain cut short or with a length running past the end is not.
+bool TailChainIsWhole(const void* p, int32_t size, bool headerMode);
 TailEntryLoc TailFindEntry(const TMemBuf& buf, const std::string& name, bool headerMode);
 // Appends an entry; nothing happens for an empty name, null data, a length
 // <= 0, or a name that is already there.

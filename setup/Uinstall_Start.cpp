@@ -59,6 +59,9 @@ void SetupChooseLanguage(TSetupContext& ctx) {
 void SetupLoadScriptFrom(TSetupContext& ctx, const std::string& path) {
   TailReadFile(path, ctx.package);
   TailStripToEntries(ctx.package);
+  // A damaged package is refused as a whole: without a script the version
+  // check fails, so nothing of it is installed.
+  if (!TailChainIsWhole(ctx.package.data, ctx.package.size, false)) MemBufClear(ctx.package);
   TailEntryLoc loc = TailFindEntry(ctx.package, "[SETUPINFO]", false);
   TxtFromBuf(ctx.script, loc.data, loc.dataLength);
 }

@@ -101,6 +101,35 @@ TEST_F(Package, ScriptWrittenWithLineFeedsOnly) {
   EXPECT_EQ(PageText(ctx, "READ", "TextMemo"), "one\r\ntwo");
 }
 
+// A package cut short or with a length running past its end gives no script
+// at all, so the version check refuses it before anything is installed.
+TEST_F(Package, DamagedPackageGivesNoScript) {
+  WriteBytes(dir / "root" / "a.txt", std::string(3000, 'a'));
+  ASSERT_EQ(Build("[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Groups=BASE" + F +
+                  "Name=C:\\a.txt" + F + "Source=a.txt\r\n"),
+            0);
+  std::ifstream in(dir / "setup.exe", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t entry = whole.find(std::string("\x06\0\0\0[0000]", 10));
+  ASSERT_NE(entry, std::string::npos);
+  struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"whole", whole},
+      {"one byte short", whole.substr(0, whole.size() - 1)},
+      {"cut inside the payload", whole.substr(0, entry + 100)},
+      {"entry length past the end", whole.substr(0, entry + 10) + "\xF0\xFF\xFF\x7F" + whole.substr(entry + 14)},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / "spoilt.exe", c.bytes);
+    SetupLoadScriptFrom(ctx, (dir / "spoilt.exe").string());
+    const bool whole = std::string(c.what) == "whole";
+    EXPECT_EQ(ScriptVersionOk(ctx), whole) << c.what;
+    EXPECT_EQ(ctx.package.size == 0, !whole) << c.what;
+  }
+}
+
 TEST_F(Package, FileWithoutPackage) {
   SetupLoadScriptFrom(ctx, (dir / "stub.exe").string());
   EXPECT_EQ(ctx.package.size, 0);

@@ -152,12 +152,13 @@ TEST_F(TailChain, NamesCompareExactly) {
 
 // Damage behind the first record: the first is found, nothing behind it, and
 // (under the sanitizers) nothing is read outside the exact-size buffer.
-TEST(TailDamage, EntriesBehindTheDamageAreNotFound) {
-  Bytes good = Record("[A]", "aa");
-  struct Case {
-    const char* what;
-    Bytes tail;
-  } cases[] = {
+// Chain tails that break a chain behind a good record.
+struct TDamagedTail {
+  const char* what;
+  Bytes tail;
+};
+std::vector<TDamagedTail> DamagedTails() {
+  return {
       {"data cut short", U32(3) + Str("[B]") + U32(3) + Str("bb")},
       {"name length cut", Bytes{5, 0}},
       {"name runs past the end", U32(100) + Str("[B]")},
@@ -169,7 +170,11 @@ TEST(TailDamage, EntriesBehindTheDamageAreNotFound) {
       {"wrap lands on the next record",
        U32(1) + Str("x") + U32(0xFFFFFFF7u) + Record("[B]", "b") + kEnd},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(TailDamage, EntriesBehindTheDamageAreNotFound) {
+  Bytes good = Record("[A]", "aa");
+  for (const TDamagedTail& c : DamagedTails()) {
     for (bool header : {false, true}) {
       Bytes whole = (header ? Image(4) + Bytes{0, 0, 0, 4} + kMagic2 : Bytes()) + good + c.tail;
       // Exactly sized heap copy, so that the sanitizers see any read past it.
@@ -187,6 +192,27 @@ TEST(TailDamage, EntriesBehindTheDamageAreNotFound) {
     bool whole = n >= good.size() + 3 + 3 + 8;
     EXPECT_EQ(TailLocate(heap.data(), (int32_t)n, "[B]", false).record != nullptr, whole) << n;
   }
+}
+
+TEST(TailDamage, OnlyAChainEndingInItsTerminatorIsWhole) {
+  Bytes good = Record("[A]", "aa");
+  for (bool header : {false, true}) {
+    Bytes head = header ? Image(4) + Bytes{0, 0, 0, 4} + kMagic2 : Bytes();
+    for (const TDamagedTail& c : DamagedTails()) {
+      std::vector<uint8_t> heap(head + good + c.tail);
+      EXPECT_FALSE(TailChainIsWhole(heap.data(), (int32_t)heap.size(), header)) << c.what;
+    }
+    // A whole chain, and every prefix of it, down to no chain at all.
+    Bytes chain = head + good + Record("[B]", "bbb") + kEnd;
+    for (size_t n = 0; n <= chain.size(); ++n) {
+      std::vector<uint8_t> heap(chain.begin(), chain.begin() + n);
+      EXPECT_EQ(TailChainIsWhole(heap.data(), (int32_t)n, header), n == chain.size()) << n;
+    }
+    // Bytes behind the terminator do not count.
+    std::vector<uint8_t> more(head + good + kEnd + Str("junk"));
+    EXPECT_TRUE(TailChainIsWhole(more.data(), (int32_t)more.size(), header));
+  }
+  EXPECT_FALSE(TailChainIsWhole(nullptr, 0, false));
 }
 
 TEST(TailAdd, EmptyBufferWithoutHeaderGetsOneRecordAndTerminator) {
