@@ -44,9 +44,10 @@ int LineAt(const std::string& text, int32_t pos) {
 
 std::string Where(int line) { return "line " + std::to_string(line); }
 
-// Length of what opens a line of the list: on the key's line the blanks and
-// continuation bytes that the setup program strips from the value's start, on
-// a continuation line the blanks and the one continuation byte.
+// Length of what opens the list's value or one of its lines: at the value's
+// start the blanks (line ends too) and continuation bytes that the setup
+// program strips, on a continuation line the blanks and the one continuation
+// byte.
 size_t LeadLength(const std::string& line, bool first) {
   size_t n = 0;
   while (n < line.size() && (uint8_t)line[n] <= 0x20) ++n;
@@ -93,17 +94,20 @@ struct TListLine {
 
 // The records of the [FILES] list as stored. The setup program reads the list
 // as items joined by 0xA7, so a line that holds that byte holds several records.
+// It strips the value's opening blanks and continuation bytes, line ends
+// included: after an empty key line the first record starts on a later line.
 std::vector<TListLine> ListLines(const std::string& script, TTxtKeyPos& pos) {
   std::vector<TListLine> lines;
   pos = TxtLocateKey(script, "FILES", "List", fmtRaw);
   if (pos.valueStart < 0) return lines;
   std::string raw = script.substr((size_t)pos.valueStart, (size_t)pos.valueLen);
-  int line = LineAt(script, pos.valueStart);
-  for (size_t at = 0;; ++line) {
+  const size_t first = LeadLength(raw, true);
+  int line = LineAt(script, pos.valueStart + (int32_t)first);
+  for (size_t at = first;; ++line) {
     size_t end = raw.find(kLineEnd, at);
     std::string text = raw.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    size_t lead = LeadLength(text, lines.empty());
-    std::string before = (lines.empty() ? "" : kLineEnd) + text.substr(0, lead);
+    size_t lead = lines.empty() ? 0 : LeadLength(text, false);
+    std::string before = lines.empty() ? raw.substr(0, first) : kLineEnd + text.substr(0, lead);
     std::string items = text.substr(lead);
     int32_t n = TxtCountTkns(items, kItemEnd);
     for (int32_t i = 0; i < n; ++i) {

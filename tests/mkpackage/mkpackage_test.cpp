@@ -242,6 +242,20 @@ TEST_F(Builder, EachItemOfALineHoldingTheListDelimiterIsARecord) {
   EXPECT_EQ(Extract("[0000]"), "BB");
 }
 
+TEST_F(Builder, TheFirstRecordStartsWhereTheSetupProgramStartsTheList) {
+  // The setup program strips blanks and quotes at the start of the list's
+  // value, over the empty key line and into the first record's line.
+  WriteBytes(root / "a", "A");
+  for (const std::string& first : {std::string("\"Source=a"), std::string(" \"  Source=a")}) {
+    WriteBytes(script, Script({first, "Name=y"}));
+    ASSERT_EQ(Build(), 0) << gErr;
+    std::string info = Extract("[SETUPINFO]");
+    EXPECT_EQ(TxtReadKey(Record(info, 0), "", "Pack id", fmtRecord), "[0000]") << first;
+    EXPECT_EQ(Record(info, 1), "Name=y");
+    EXPECT_EQ(Extract("[0000]"), "A");
+  }
+}
+
 TEST_F(Builder, LineEndsInLfAloneBecomeCrLf) {
   WriteBytes(root / "a", "A");
   WriteBytes(script, "[GLOBAL]\nInfoVersion=QV10C\n[FILES]\nList=\n\"Source=a\n");
