@@ -9,21 +9,52 @@ namespace {
 const std::string kOpen("\xAB");
 const std::string kClose("\xBB");
 
+// A piece of text not yet scanned, from at on.
+struct TPending {
+  std::string bytes;
+  size_t at;
+};
+
 // One text being expanded: the top-level text or a variable's value. The
 // frames of the values under expansion form the active-name list.
+//
+// The text is held in two parts: text, the part scanned so far, which ends
+// with the close marker of the reference found last, and the pieces not yet
+// scanned, the next one last. A reference found is replaced by cutting it off
+// the end of text and putting its value in front of the pieces, where the
+// scan goes on; so the bytes behind a reference are never moved for it
+// (moving them for every reference would cost time in the square of the
+// text's length).
 struct TExpandFrame {
   std::string text;
+  std::vector<TPending> pending;
   std::string name;  // the variable (empty for the top-level text)
   int32_t refStart;  // where its reference stands in the text one level up
   int32_t refLen;
-  // Scan state. Every close marker before lowOpen has no open marker in front
-  // of it and can never pair; no close marker lies in [lowOpen, closeFrom).
+  // Every close marker before lowOpen has no open marker in front of it and
+  // can never pair.
   int32_t lowOpen;
-  int32_t closeFrom;
 };
 
 TExpandFrame NewFrame(std::string text, std::string name, int32_t refStart, int32_t refLen) {
-  return TExpandFrame{std::move(text), std::move(name), refStart, refLen, 0, 0};
+  TExpandFrame f{std::string(), {}, std::move(name), refStart, refLen, 0};
+  f.pending.push_back(TPending{std::move(text), 0});
+  return f;
+}
+
+// Scans on up to the next close marker, which then ends text; -1 when there
+// is none, with the whole text in text.
+int32_t NextClose(TExpandFrame& f) {
+  while (!f.pending.empty()) {
+    TPending& p = f.pending.back();
+    size_t at = p.bytes.find(kClose, p.at);
+    size_t end = at == std::string::npos ? p.bytes.size() : at + kClose.size();
+    f.text.append(p.bytes, p.at, end - p.at);
+    p.at = end;
+    if (end == p.bytes.size()) f.pending.pop_back();
+    if (at != std::string::npos) return (int32_t)(f.text.size() - kClose.size());
+  }
+  return -1;
 }
 
 // The innermost reference: the first close marker and the nearest open marker
@@ -31,24 +62,23 @@ TExpandFrame NewFrame(std::string text, std::string name, int32_t refStart, int3
 // the part that cannot hold it is not scanned again.
 bool NextReference(TExpandFrame& f, TTxtEnclosed& ref) {
   for (;;) {
-    int32_t c = TxtFind(f.text, f.closeFrom, -1, 0, kClose);
+    int32_t c = NextClose(f);
     if (c < 0) return false;
     int32_t o = c > f.lowOpen ? TxtFind(f.text, c - 1, c - f.lowOpen, fndBackward, kOpen) : -1;
     if (o >= 0) {
       ref = TTxtEnclosed{o, c + 1 - o, o + 1, c - o - 1};
       return true;
     }
-    f.lowOpen = f.closeFrom = c + 1;
+    f.lowOpen = c + 1;
   }
 }
 
-// Puts value in place of the reference. A value without close markers cannot
-// complete a reference with what stands in front of it, so the search for the
-// next close marker may go on behind it.
-void ReplaceReference(TExpandFrame& f, const TTxtEnclosed& ref, const std::string& value) {
-  TxtReplace(f.text, value, ref.outerStart, ref.outerLen);
-  bool hasClose = value.find(kClose) != std::string::npos;
-  f.closeFrom = ref.outerStart + (hasClose ? 0 : (int32_t)value.size());
+// Puts value in place of the reference, which ends the scanned text: the scan
+// goes on with the value, whose close markers may pair with open markers in
+// front of it.
+void ReplaceReference(TExpandFrame& f, const TTxtEnclosed& ref, std::string value) {
+  f.text.resize((size_t)ref.outerStart);
+  if (!value.empty()) f.pending.push_back(TPending{std::move(value), 0});
 }
 
 // Whether name is being expanded at some level (ASCII case ignored, as the
@@ -99,7 +129,8 @@ std::string ExpandText(const TSetupContext& ctx, const std::string& text) {
       if (frames.size() == 1) return std::move(top.text);
       TExpandFrame done = std::move(top);
       frames.pop_back();
-      ReplaceReference(frames.back(), TTxtEnclosed{done.refStart, done.refLen, 0, 0}, done.text);
+      ReplaceReference(frames.back(), TTxtEnclosed{done.refStart, done.refLen, 0, 0},
+                       std::move(done.text));
       continue;
     }
     std::string name = TxtCopy(top.text, ref.innerStart, ref.innerLen);
@@ -118,7 +149,7 @@ std::string ExpandText(const TSetupContext& ctx, const std::string& text) {
         descend = !value.empty();
     }
     if (!descend) {
-      ReplaceReference(top, ref, value);
+      ReplaceReference(top, ref, std::move(value));
       continue;
     }
     inserted += (int64_t)value.size();

@@ -156,4 +156,28 @@ TEST_F(Vars, MultiplyingReferencesStopAtTheLimits) {
   EXPECT_EQ(ExpandText(ctx, Ref("L39")), "xx");
 }
 
+TEST_F(Vars, ReferencesInFrontOfALongTextLeaveItWhole) {
+  // As many references as the lookup limit allows, in front of 4 MB: each one
+  // replaced in place would move the 4 MB behind it again.
+  const std::string tail(4 << 20, 't');
+  struct Row {
+    std::string value, each;
+  } rows[] = {
+      {"1", "1"},
+      {"1" + C, "1" + C},  // a close marker of the value pairs with nothing in front
+      {Ref("B"), "b"},     // a value that is expanded itself
+  };
+  Define("B", "b");
+  for (const Row& row : rows) {
+    Define("A", row.value);
+    const int32_t n = row.value == Ref("B") ? kExpandMaxLookups / 2 : kExpandMaxLookups;
+    std::string text, expected;
+    for (int32_t i = 0; i < n; ++i) {
+      text += Ref("A");
+      expected += row.each;
+    }
+    EXPECT_TRUE(ExpandText(ctx, text + tail) == expected + tail) << row.value;
+  }
+}
+
 }  // namespace
