@@ -50,8 +50,13 @@ std::vector<std::string> ListRecords(const std::string& script) {
   return records;
 }
 
+// Whether a record of the list ends in 0xF7, so that a field added behind it
+// runs into the field end, or already holds such a run.
 bool RunsIntoFieldEnd(const std::string& script) {
-  return TxtReadKey(script, "FILES", "List", fmtRaw).find("\xF7\xF7\xF7") != std::string::npos;
+  std::string raw = TxtReadKey(script, "FILES", "List", fmtRaw);
+  for (size_t at = raw.find('\xF7'); at != std::string::npos; at = raw.find('\xF7', at + 1))
+    if (at + 1 == raw.size() || raw[at + 1] == '\r' || raw[at + 1] == '\xA7') return true;
+  return raw.find("\xF7\xF7\xF7") != std::string::npos;
 }
 
 // How many bytes the setup program strips from the start of the list's value.
@@ -121,8 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(std::find(names.begin(), names.end(), job.name) == names.end());
     names.push_back(job.name);
   }
-  // A field whose value ends in 0xF7 runs into the field end behind it: the
-  // record format cannot hold it, so such lists are not compared.
+  // A field whose value ends in 0xF7 runs into the field end of a field
+  // added behind it: the record format cannot hold it, so such lists are not
+  // compared.
   if (RunsIntoFieldEnd(normal) || RunsIntoFieldEnd(script)) return 0;
   // Removing the first field of the key's line can bring blanks or quotes
   // that open the next field to the value's start, where the setup program
