@@ -30,9 +30,14 @@ run_one() {
   "$f" -max_total_time="$S" -timeout=15 -rss_limit_mb=1024 -print_final_stats=1 \
       -artifact_prefix="$findings/$name-" "$work" $seeds > "$log" 2>&1
   rc=$?
-  found=$(find "$findings" -name "$name-*" -newer "$out/start" | wc -l)
+  # Crashes, leaks, hangs and memory exhaustion; inputs that were only slow
+  # (slow-unit-*) are kept too but fail nothing.
+  found=$(find "$findings" -newer "$out/start" \( -name "$name-crash-*" -o -name "$name-leak-*" \
+    -o -name "$name-timeout-*" -o -name "$name-oom-*" \) | wc -l)
+  slow=$(find "$findings" -newer "$out/start" -name "$name-slow-unit-*" | wc -l)
   figures="$(last_figure 'stat::number_of_executed_units:' "$log") runs in ${S}s,"
   figures="$figures cov $(last_figure 'cov:' "$log"), ft $(last_figure 'ft:' "$log"), $found found"
+  [ "$slow" = 0 ] || figures="$figures, $slow slow"
   if [ $rc = 0 ] && [ "$found" = 0 ]; then
     echo "fuzz $name: passed ($figures)" > "$out/$name.sum"
   else
