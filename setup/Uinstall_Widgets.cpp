@@ -131,24 +131,11 @@ void TMainSetup::BuildWidgets() {
 }
 
 void TMainSetup::BuildButtonRow() {
-  buttonRow = WndNew<TWnd_Child>("", hwnd);
-  buttonRow->SetHeight(30);
-  buttonRow->SetEdges(EdgeSet(1));
-  buttonRow->SetEdgePlacement(alTop | alClip);
-  buttonRow->SetAlign(alBottom | alClip);
-  HWND row = buttonRow->Handle();
-  backButton = TWnd_Button::NewPush("", row);
-  nextButton = TWnd_Button::NewPush("", row);
-  cancelButton = TWnd_Button::NewPush("", row);
-  for (TWnd_Button* b : {backButton, nextButton, cancelButton}) {
-    b->SetSize(74, 22);
-    b->SetGroup(1);
-  }
-  backButton->SetAlign(alConsumeWidth | 0x100);
-  nextButton->SetAlign(alConsumeWidth | 0x100);
-  cancelButton->SetAlign(0x101);
-  cancelButton->resultCode = 1;
-  cancelButton->SetSecondChord(ChordEscape);
+  TWnd_WizardButtons w = WndNewWizardButtons(hwnd, "", "", "", "");
+  buttonRow = w.row;
+  backButton = w.back;
+  nextButton = w.next;
+  cancelButton = w.cancel;
   backButton->OnClick = [this](TWnd*) { BackClicked(); };
   nextButton->OnClick = [this](TWnd*) { NextClicked(); };
 }
@@ -194,7 +181,7 @@ void TMainSetup::BuildPages() {
   targetBox = FolderBox(fldr);
   targetBox->OnChange = [this](TWnd*) { SetTargetFolder(); };
   TWnd_Button* browse = TWnd_Button::NewPush(TSetupCore::dialogs.BrowseCaption(), fldr->Handle());
-  browse->SetSize(74, 22);
+  browse->SetSize(pushButtonWidth, pushButtonHeight);
   browse->SetGaps(0, 8);
   browse->SetAlign(alConsumeHeight | 0x01);
   browse->OnClick = [this](TWnd*) { BrowseTarget(); };

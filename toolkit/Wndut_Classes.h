@@ -316,6 +316,25 @@ class TWnd_Button : public TWnd_Ctrl_Subclass {
   void RemoveChords();
 };
 
+// The size of the push buttons of dialogs and wizard windows.
+const int32_t pushButtonWidth = 74;
+const int32_t pushButtonHeight = 22;
+
+// The button row at the bottom of a wizard window: a panel with an edge on
+// its top side and the push buttons Back, Next and Cancel (tab group 1) lined
+// up from its right edge, Cancel at the edge. Cancel ends the modal loop
+// with result 1 and answers Escape as well; the caller handles the clicks of
+// Back and Next.
+struct TWnd_WizardButtons {
+  TWnd_Child* row = nullptr;
+  TWnd_Button* back = nullptr;
+  TWnd_Button* next = nullptr;
+  TWnd_Button* cancel = nullptr;
+};
+TWnd_WizardButtons WndNewWizardButtons(HWND parent, const std::string& rowName,
+                                       const std::string& back, const std::string& next,
+                                       const std::string& cancel);
+
 // A list box; owner-drawn ones keep their texts in the hidden companion.
 class TWnd_ListBox : public TWnd_Ctrl_Subclass_Shadow {
  public:

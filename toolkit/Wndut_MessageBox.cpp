@@ -5,8 +5,6 @@
 #ifdef _WIN32
 
 namespace {
-const int32_t kButtonWidth = 74;
-const int32_t kRowHeight = 22;
 const int32_t kRowSpacing = 6;
 const int32_t kTextMargin = 10;
 const int32_t kMinDialogHeight = 92;
@@ -45,7 +43,7 @@ void TWnd_TxtDialogBox::Initialize() {
 
   buttonRow = WndNew<TWnd_ChildGroup_Align>("", hwnd);
   buttonRow->SetSpacing(kRowSpacing);
-  buttonRow->SetHeight(kRowHeight);
+  buttonRow->SetHeight(pushButtonHeight);
   buttonRow->SetAlign(0x102);
   buttonRow->SetGaps(0, -kTextMargin);
 }
@@ -59,7 +57,7 @@ void TWnd_TxtDialogBox::SetTexts(const std::string& caption, const std::string& 
 TWnd_Button* TWnd_TxtDialogBox::AddButton(const std::string& caption, int32_t code) {
   TWnd_Button* b = TWnd_Button::NewPush("", buttonRow->Handle());
   buttons.push_back(b);
-  b->SetWidth(kButtonWidth);
+  b->SetWidth(pushButtonWidth);
   b->SetText(caption);
   b->resultCode = code;
   b->SetGroup(1);

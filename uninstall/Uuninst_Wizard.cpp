@@ -17,8 +17,6 @@ const UINT kLogMissingId = 65521;
 
 const int32_t kFormWidth = 340;
 const int32_t kFormHeight = 286;
-const int32_t kButtonWidth = 74;
-const int32_t kButtonHeight = 22;
 const int32_t kRadioHeight = 20;
 // Room the list box gives beside its widest row.
 const int32_t kRowExtentSlack = 10;
@@ -116,24 +114,12 @@ void TMainUninstall::BuildWindow() {
 }
 
 void TMainUninstall::BuildButtonRow() {
-  TWnd_Child* row = WndNew<TWnd_Child>("BottomPanel", hwnd);
-  row->SetHeight(30);
-  row->SetEdges(EdgeSet(1));
-  row->SetEdgePlacement(alTop | alClip);
-  row->SetAlign(alBottom | alClip);
-  backButton = TWnd_Button::NewPush(Text("UNBTNPREV"), row->Handle());
-  nextButton = TWnd_Button::NewPush(nextText, row->Handle());
-  exitButton = TWnd_Button::NewPush(Text("UNBTNCANC"), row->Handle());
-  for (TWnd_Button* b : {backButton, nextButton, exitButton}) {
-    b->SetSize(kButtonWidth, kButtonHeight);
-    b->SetGroup(1);
-  }
-  // Right to left: Exit at the right edge, Next and Back before it.
-  backButton->SetAlign(alConsumeWidth | 0x100);
-  nextButton->SetAlign(alConsumeWidth | 0x100);
-  exitButton->SetAlign(0x101);
-  exitButton->resultCode = 1;
-  exitButton->SetSecondChord(ChordEscape);
+  // Exit takes the place of Cancel.
+  TWnd_WizardButtons w =
+      WndNewWizardButtons(hwnd, "BottomPanel", Text("UNBTNPREV"), nextText, Text("UNBTNCANC"));
+  backButton = w.back;
+  nextButton = w.next;
+  exitButton = w.cancel;
   backButton->OnClick = [this](TWnd*) { BackClicked(); };
   nextButton->OnClick = [this](TWnd*) { NextClicked(); };
 }
@@ -159,7 +145,7 @@ void TMainUninstall::BuildPages() {
   TWnd* select = pages->Page(pgUnSelect);
   PageText(select, Text("PAGE2"));
   selectAllButton = TWnd_Button::NewPush(Text("UNBTNSELALL"), select->Handle());
-  selectAllButton->SetSize(kButtonWidth, kButtonHeight);
+  selectAllButton->SetSize(pushButtonWidth, pushButtonHeight);
   selectAllButton->SetGaps(0, 4);
   selectAllButton->SetAlign(alConsumeHeight | 0x01);
   selectAllButton->OnClick = [this](TWnd*) { SelectAllClicked(); };
