@@ -135,18 +135,7 @@ bool BmpFromHandle(HBITMAP bitmap, TBmp_DC& record) {
   ReadInfo(record);
   RGBQUAD table[256];
   UINT n = GetDIBColorTable(dc, 0, 256, table);
-  if (n > 0) {
-    // LOGPALETTE with room for 256 entries.
-    struct {
-      WORD version, count;
-      PALETTEENTRY entries[256];
-    } lp;
-    lp.version = 0x300;
-    lp.count = (WORD)n;
-    for (UINT i = 0; i < n; i++)
-      lp.entries[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
-    record.palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
-  }
+  if (n > 0) record.palette = PaletteFromColourTable(table, n);
   return true;
 }
 

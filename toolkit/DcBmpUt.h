@@ -75,5 +75,8 @@ void BmpMakeMask(TBmp_Masked& m, uint32_t transparent);
 // table); deletes the old palette first. The header must have been checked
 // (BmpParseImage): its table is read without further bounds.
 bool MakePalette(const BITMAPINFOHEADER* header, HPALETTE& palette, uint32_t flags);
+// A logical palette of the first n colours (at most 256) of a DIB colour
+// table; null when it cannot be made.
+HPALETTE PaletteFromColourTable(const RGBQUAD* table, uint32_t n);
 void RealizePaletteIn(HDC dc, HPALETTE palette, bool background);
 #endif

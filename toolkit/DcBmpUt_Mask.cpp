@@ -115,18 +115,22 @@ bool MakePalette(const BITMAPINFOHEADER* header, HPALETTE& palette, uint32_t) {
   const uint8_t* table = reinterpret_cast<const uint8_t*>(header) + header->biSize;
   if (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER))
     table += 12;
+  palette = PaletteFromColourTable(reinterpret_cast<const RGBQUAD*>(table), n);
+  return palette != nullptr;
+}
+
+HPALETTE PaletteFromColourTable(const RGBQUAD* table, uint32_t n) {
+  if (n > 256) n = 256;
+  // LOGPALETTE with room for 256 entries.
   struct {
     WORD version, count;
     PALETTEENTRY entries[256];
   } lp;
   lp.version = 0x300;
   lp.count = (WORD)n;
-  for (uint32_t i = 0; i < n; i++) {
-    const uint8_t* q = table + i * 4;  // blue, green, red, reserved
-    lp.entries[i] = {q[2], q[1], q[0], 0};
-  }
-  palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
-  return palette != nullptr;
+  for (uint32_t i = 0; i < n; i++)
+    lp.entries[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+  return CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
 }
 
 void RealizePaletteIn(HDC dc, HPALETTE palette, bool background) {
