@@ -184,24 +184,30 @@ int32_t TextLayout(const TTextFont& font, const char* text, int32_t length, int3
   return layout.wrap;
 }
 
+namespace {
+
+// One axis of the shadow offset d: the shadow's span [sLo, sHi) gives up d
+// at its near end and the text's [tLo, tHi) d at its far end; a negative d
+// the other way round. (The rectangle's coordinates are LONG on Windows.)
+template <typename Coord>
+void SplitShadowSpan(Coord& sLo, Coord& sHi, Coord& tLo, Coord& tHi, int32_t d) {
+  if (d >= 0) {
+    sLo += d;
+    tHi -= d;
+  } else {
+    sHi += d;
+    tLo -= d;
+  }
+}
+
+}  // namespace
+
 void LabelTextRects(const TRect& client, uint32_t shadowColour, int32_t dx, int32_t dy,
                     TRect& textRect, TRect& shadowRect) {
   TRect t = client, s = client;
   if (shadowColour != 0x1FFFFFFF) {
-    if (dx >= 0) {
-      s.left += dx;
-      t.right -= dx;
-    } else {
-      s.right += dx;
-      t.left -= dx;
-    }
-    if (dy >= 0) {
-      s.top += dy;
-      t.bottom -= dy;
-    } else {
-      s.bottom += dy;
-      t.top -= dy;
-    }
+    SplitShadowSpan(s.left, s.right, t.left, t.right, dx);
+    SplitShadowSpan(s.top, s.bottom, t.top, t.bottom, dy);
   }
   textRect = t;
   shadowRect = s;

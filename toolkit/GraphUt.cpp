@@ -172,6 +172,27 @@ void AlignRect(const TRect& sizeRect, const TRect& container, int32_t xOffset, u
   out = MakeRect(l, t, r, b);
 }
 
+namespace {
+
+// Docks the span [lo, hi) on one axis gap away from the near (areaLo) or the
+// far (areaHi) end of the area's span, keeping its size, and takes it out of
+// the area. (The rectangle's coordinates are LONG on Windows.)
+template <typename Coord>
+void DockSpan(Coord& lo, Coord& hi, Coord& areaLo, Coord& areaHi, int32_t gap, bool nearEnd) {
+  int32_t size = hi - lo;
+  if (nearEnd) {
+    lo = areaLo + gap;
+    hi = lo + size;
+    areaLo = hi;
+  } else {
+    hi = areaHi - gap;
+    lo = hi - size;
+    areaHi = lo;
+  }
+}
+
+}  // namespace
+
 void DockRect(TRect& r, TRect& area, int32_t gapX, uint32_t flags, int32_t gapY) {
   const TRect before = area;
   if (flags & dockFill) {
@@ -179,32 +200,14 @@ void DockRect(TRect& r, TRect& area, int32_t gapX, uint32_t flags, int32_t gapY)
     return;
   }
   if (flags & (dockTop | dockBottom)) {
-    int32_t h = RectHeight(r);
     r.left = area.left;
     r.right = area.right;
-    if (flags & dockTop) {
-      r.top = area.top + gapY;
-      r.bottom = r.top + h;
-      area.top = r.bottom;
-    } else {
-      r.bottom = area.bottom - gapY;
-      r.top = r.bottom - h;
-      area.bottom = r.top;
-    }
+    DockSpan(r.top, r.bottom, area.top, area.bottom, gapY, (flags & dockTop) != 0);
   }
   if (flags & (dockLeft | dockRight)) {
-    int32_t w = RectWidth(r);
     r.top = area.top;
     r.bottom = area.bottom;
-    if (flags & dockLeft) {
-      r.left = area.left + gapX;
-      r.right = r.left + w;
-      area.left = r.right;
-    } else {
-      r.right = area.right - gapX;
-      r.left = r.right - w;
-      area.right = r.left;
-    }
+    DockSpan(r.left, r.right, area.left, area.right, gapX, (flags & dockLeft) != 0);
   }
   if (flags & dockClip) r = RectIntersect(r, before);
 }
