@@ -80,9 +80,8 @@ bool ChooseLookup(TInstallRun& run, TFileCopy& copy, const std::string& name) {
   return (instMode & 2) != 0;
 }
 
-// The target folder and the temporary copy of the entry's data.
-bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const std::string& name,
-                   const TailEntryLoc& entry) {
+// The target folder made and the folders for the locator.
+void PrepareFolders(TInstallRun& run, TFileCopy& copy, const std::string& name) {
   copy.windowsDir = run.windowsDir;
   // One folder usually takes many files in a row: it is made (or found) once.
   std::string folder = FsDirPart(name);
@@ -91,12 +90,20 @@ bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const std::string& name,
     run.lastFolder = folder;
   }
   TxtStripRun(copy.lookupDir, -1, '\\', fndBackward);
-  copy.tempFile = run.runTempDir + copy.namePart;
-  // The entry's bytes are written from the package where they lie.
+}
+
+// The entry's bytes as a buffer over the package where they lie.
+TMemBuf EntryView(const TailEntryLoc& entry) {
   TMemBuf view;
   MemBufInit(view, memExternal, 0, entry.dataLength, 0, entry.dataLength, (void*)entry.data);
+  return view;
+}
+
+// The temporary copy of the entry's data.
+bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const TailEntryLoc& entry) {
+  copy.tempFile = run.runTempDir + copy.namePart;
   if (copy.namePart.empty() || run.runTempDir.empty() ||
-      !FsWriteAll(copy.tempFile, view, fsModeReadWrite)) {
+      !FsWriteAll(copy.tempFile, EntryView(entry), fsModeReadWrite)) {
     // What a failed write left (a part of the data on a full disk) goes too.
     FsDelete(copy.tempFile);
     TempWriteFailed(run);
@@ -158,17 +165,22 @@ uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
   return forced;
 }
 
-// The locator's answer, the first attempt and its failures.
-void LocateAndInstall(TInstallRun& run, TFileCopy& copy, bool shared) {
-  uint32_t found = LocateFile(copy, shared);
+// The locator's refusals: a file in use, or a folder too long for its
+// buffers. Nothing is copied then.
+bool LocatorRefused(TInstallRun& run, uint32_t found) {
   if (found & VFF_FILEINUSE) {
     StopOnCancel(run, run.dialogs.AskFileUsedByWindows());
-    return;
+    return true;
   }
   if (found & VFF_BUFFTOOSMALL) {
     StopOnCancel(run, run.dialogs.AskFileWriteError());
-    return;
+    return true;
   }
+  return false;
+}
+
+// The first attempt through the version services and its failures.
+void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
   // A file that goes to the folder it was looked for in is the file found
   // there (or none); elsewhere the target itself is asked.
   copy.targetExisted = TxtSame(copy.destDir, copy.lookupDir, 0)
@@ -192,6 +204,34 @@ void LocateAndInstall(TInstallRun& run, TFileCopy& copy, bool shared) {
   }
   copy.created = r == 0 && !copy.targetExisted;
   DeleteServicesTemp(copy, r);
+}
+
+// A file that is not shared, of which no copy was found, and that the locator
+// sends to its own folder has nothing to be compared with: the version
+// services would only copy it twice more (into a temporary name beside the
+// target and over to the target). It is written straight to its target name
+// with its time. Answers false when it was not: a file has appeared there
+// meanwhile, or the write failed (the services then meet the same problem
+// and report it as they do for every other file).
+bool WriteNewFile(TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
+  if (shared || !copy.existing.empty() || copy.namePart.empty() ||
+      !TxtSame(copy.destDir, copy.lookupDir, 0) ||
+      !FsWriteNew(copy.target, EntryView(entry), copy.hasTime ? &copy.time : nullptr))
+    return false;
+  if (copy.attributes != 0) SetFileAttributesA(copy.target.c_str(), (DWORD)copy.attributes);
+  copy.created = true;
+  return true;
+}
+
+// The located file's way to its target: written straight when it is new, or
+// through a temporary copy and the version services. Answers whether a
+// target was reached (a failed temporary write reaches none).
+bool InstallLocated(TInstallRun& run, TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
+  if (LocatorRefused(run, LocateFile(copy, shared)) || WriteNewFile(copy, shared, entry)) return true;
+  if (!WriteTempCopy(run, copy, entry)) return false;
+  InstallThroughServices(run, copy);
+  FsDelete(copy.tempFile);
+  return true;
 }
 
 // A shared library is logged under its real path and counted.
@@ -239,10 +279,9 @@ void InstallFileItem(TInstallRun& run) {
   if (!entry.data) {
     run.item.status = logCorrupted;
     StopOnCancel(run, run.dialogs.AskFileCorrupted());
-  } else if (ChooseLookup(run, copy, name) && WriteTempCopy(run, copy, name, entry)) {
-    LocateAndInstall(run, copy, shared);
-    located = true;
-    FsDelete(copy.tempFile);
+  } else if (ChooseLookup(run, copy, name)) {
+    PrepareFolders(run, copy, name);
+    located = InstallLocated(run, copy, shared, entry);
   }
 
   if (!run.stop && shared && located && !copy.target.empty() &&

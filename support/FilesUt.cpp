@@ -86,22 +86,29 @@ void* GrowBuf(void* target, size_t size) {
   return buf.size == (int32_t)size ? buf.data : nullptr;
 }
 
-bool WriteWhole(const std::string& path, const void* bytes, size_t size, uint32_t mode) {
-  HANDLE file = FsOpen(path, mode);
-  if (file == INVALID_HANDLE_VALUE) return false;
+// Writes all bytes from the handle's position; false (error recorded) when
+// a write fails or puts nothing.
+bool WriteHandle(HANDLE file, const void* bytes, size_t size) {
   size_t done = 0;
-  bool ok = SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
-  while (ok && done < size) {
+  while (done < size) {
     DWORD put = 0;
     if (!WriteFile(file, (const char*)bytes + done, (DWORD)(size - done), &put, nullptr) || put == 0) {
       RecordError();
-      ok = false;
+      return false;
     }
     done += put;
   }
+  return true;
+}
+
+bool WriteWhole(const std::string& path, const void* bytes, size_t size, uint32_t mode) {
+  HANDLE file = FsOpen(path, mode);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+  ok = ok && WriteHandle(file, bytes, size);
   ok = SetEndOfFile(file) && ok;
   CloseHandle(file);
-  return ok && done == size;
+  return ok;
 }
 
 }  // namespace
@@ -136,6 +143,23 @@ bool FsWriteAll(const std::string& path, const std::string& bytes, uint32_t mode
 
 bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode) {
   return WriteWhole(path, bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0, mode);
+}
+
+bool FsWriteNew(const std::string& path, const TMemBuf& bytes, const FILETIME* localTime) {
+  FILETIME utc;
+  if (localTime && !LocalFileTimeToFileTime(localTime, &utc)) localTime = nullptr;
+  HANDLE file = FsOpen(path, fsWrite | fsCreateNew);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = WriteHandle(file, bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0);
+  // The time is set last, so that no write changes it again.
+  if (ok && localTime && !SetFileTime(file, &utc, &utc, &utc)) {
+    RecordError();
+    ok = false;
+  }
+  CloseHandle(file);
+  // What a failed write left (a part of the data) is not kept.
+  if (!ok) DeleteFileA(path.c_str());
+  return ok;
 }
 
 bool FsAttrMatch(const std::string& path, uint32_t mask) {

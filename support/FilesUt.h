@@ -97,6 +97,11 @@ bool FsReadAll(const std::string& path, uint32_t mode, TMemBuf& buf);
 // Writes all bytes at the file's start and cuts the file after them.
 bool FsWriteAll(const std::string& path, const std::string& bytes, uint32_t mode);
 bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode);
+// Writes a file that must not exist yet and, when a local time is given,
+// gives it that time. False when the file exists or cannot be made (nothing
+// recorded as last error then) or a write fails; a file it made but could not
+// write whole is deleted again.
+bool FsWriteNew(const std::string& path, const TMemBuf& bytes, const FILETIME* localTime);
 // Deletes a file, read-only or not; a file that cannot go keeps its attributes.
 // False for a folder, a missing path or the empty path.
 bool FsDelete(const std::string& path);

@@ -5,7 +5,7 @@
 // process's peak memory against the package size.
 //
 // Scratch folders: C:\qvbench (removed at the end). With the argument
-// "parts" only the break-downs run.
+// "parts" only the break-downs run, with "small" only the 1,000-file runs.
 #ifdef _WIN32
 #include <windows.h>
 
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FilesUt.h"
+#include "MachineKit.h"
 #include "SysLibs.h"
 #include "UTail.h"
 #include "Uinstall_Engine.h"
@@ -48,24 +49,7 @@ double Now() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = folder + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
+using machine::RemoveTree;
 
 // n bytes of cheap pseudo-random data.
 std::string Bytes(size_t n, uint32_t seed) {
@@ -307,6 +291,13 @@ int main() {
     return 0;
   }
 
+  // "engine_wbench small": the 1,000-file runs only, for a quick look.
+  if (__argc > 1 && lstrcmpA(__argv[1], "small") == 0) {
+    Report("1,000 files of 1 KB, one folder", Measure("k1", TPayload{1000, 1024, 0}));
+    Report("1,000 files of 1 KB, 100 per folder", Measure("g1", TPayload{1000, 1024, 100}));
+    RemoveTree(kRoot);
+    return 0;
+  }
   // All files in one folder.
   TRunFigures f1k = Measure("k1", TPayload{1000, 1024, 0});
   Report("1,000 files of 1 KB, one folder", f1k);

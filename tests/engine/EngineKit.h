@@ -23,6 +23,7 @@
 #include "AnsiText.h"
 #include "FilesUt.h"
 #include "InstallLogFixture.h"
+#include "MachineKit.h"
 #include "RegUt.h"
 #include "ScriptedWindows.h"
 #include "TimeUt.h"
@@ -33,7 +34,7 @@ namespace engine {
 
 const char kRoot[] = "C:\\qvengine";
 const char kTestKeys[] = "Software\\QvEngineTest";
-const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+using machine::kSharedDlls;
 const char kUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const std::string kJoin = "\xF7\xF7";
 
@@ -41,39 +42,16 @@ using logfx::Rec;
 
 // ---- files ----
 
-inline DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
-inline bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
-
-inline std::string ReadBytes(const std::string& path) { return FsReadAll(path, fsModeRead); }
+using machine::Attributes;
+using machine::Exists;
+using machine::LocalTimeText;
+using machine::MakeFile;
+using machine::ReadBytes;
+using machine::RemoveTree;
+using machine::Snapshot;
+using machine::SnapshotTree;
 
 inline void MakeFolders(const std::string& folder) { FsForceDirs(folder); }
-
-// Creates the file (and its folders) with the bytes; with a time, gives it
-// that local time (creation, access and write).
-inline void MakeFile(const std::string& path, const std::string& bytes,
-                     const char* localTime = nullptr) {
-  MakeFolders(FsDirPart(path));
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  FsWriteAll(path, bytes, fsModeReadWrite);
-  if (localTime) {
-    SYSTEMTIME st = TimeParse(localTime);
-    FILETIME ft;
-    SystemTimeToFileTime(&st, &ft);
-    FsSetTime(path, ft, fsModeReadWrite);
-  }
-}
-
-// The file's last-write time as local time, '2001/01/15 10:00:00'.
-inline std::string LocalTimeText(const std::string& path) {
-  FILETIME ft;
-  if (!FsGetTime(path, ft)) return "none";
-  SYSTEMTIME st;
-  FileTimeToSystemTime(&ft, &st);
-  char buf[64];
-  wsprintfA(buf, "%04d/%02d/%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
-            st.wMinute, st.wSecond);
-  return buf;
-}
 
 // The log's text of a local time given as '2001/01/15 10:00:00'.
 inline std::string LogTimeText(const char* localTime) {
@@ -83,104 +61,11 @@ inline std::string LogTimeText(const char* localTime) {
   return TimeFileText(ft);
 }
 
-inline void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = folder + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-// Every file and folder below folder with size, attributes, write time and
-// contents, one line each, sorted: two snapshots compare as texts.
-inline void SnapshotTree(const std::string& folder, std::vector<std::string>& lines) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    std::string path = folder + "\\" + name;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      lines.push_back("dir " + path);
-      SnapshotTree(path, lines);
-    } else {
-      char head[64];
-      wsprintfA(head, "file %lu %lx ", found.nFileSizeLow, found.dwFileAttributes);
-      lines.push_back(head + path + " " + LocalTimeText(path) + " " +
-                      TxtHexEncode(ReadBytes(path).data(), (int32_t)std::min<size_t>(64, found.nFileSizeLow)));
-    }
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
-}
-
-inline std::string Snapshot(const std::string& folder) {
-  std::vector<std::string> lines;
-  SnapshotTree(folder, lines);
-  std::sort(lines.begin(), lines.end());
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
 // ---- registry ----
 
-inline void SnapshotKey(HKEY root, const std::string& subkey, std::vector<std::string>& lines) {
-  HKEY key;
-  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-  lines.push_back("key " + subkey);
-  for (DWORD i = 0;; ++i) {
-    char name[512];
-    DWORD nameLen = sizeof name, type = 0, size = 0;
-    BYTE data[4096];
-    size = sizeof data;
-    if (RegEnumValueA(key, i, name, &nameLen, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
-    lines.push_back("value " + subkey + " [" + name + "] " + std::to_string(type) + " " +
-                    TxtHexEncode(data, (int32_t)size));
-  }
-  for (DWORD i = 0;; ++i) {
-    char name[512];
-    DWORD nameLen = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-      break;
-    SnapshotKey(root, subkey + "\\" + name, lines);
-  }
-  RegCloseKey(key);
-}
-
-inline std::string SnapshotKeys(HKEY root, const std::string& subkey) {
-  std::vector<std::string> lines;
-  SnapshotKey(root, subkey, lines);
-  std::sort(lines.begin(), lines.end());
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
-inline void DeleteTree(HKEY root, const std::string& subkey) {
-  HKEY key;
-  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-  for (;;) {
-    char name[512];
-    DWORD nameLen = sizeof name;
-    if (RegEnumKeyExA(key, 0, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-      break;
-    DeleteTree(root, subkey + "\\" + name);
-  }
-  RegCloseKey(key);
-  RegDeleteKeyA(root, subkey.c_str());
-}
+using machine::DeleteTree;
+using machine::SnapshotKey;
+using machine::SnapshotKeys;
 
 inline std::string ValueText(HKEY root, const std::string& subkey, const std::string& name) {
   std::string text, type;
@@ -230,12 +115,7 @@ inline TLinkInfo ReadLink(const std::string& path) {
 
 // ---- fixtures built beside the test program ----
 
-inline std::string ModuleDir() {
-  char buf[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
-  std::string path(buf, n);
-  return path.substr(0, path.rfind('\\'));
-}
+using machine::ModuleDir;
 
 // The bytes of a payload fixture (pay_v1_en.dll, ...).
 inline std::string Fixture(const std::string& name) { return ReadBytes(ModuleDir() + "\\" + name); }
@@ -258,14 +138,7 @@ inline const char* const* DialogSections() {
   return names;
 }
 
-// One install session: script, package, dialogs and the run state.
-struct TSession {
-  TSetupContext ctx;
-  TScriptedWindows win;
-  TSetupDialogs dlg{ctx, win};
-  TInstallRun run{dlg};
-  TSession() { win.dialogs = &dlg; }
-};
+using machine::TSession;
 
 class TEngine {
  public:
@@ -349,12 +222,26 @@ class TEngine {
   std::vector<std::string> Dialogs() const { return s->win.Titles(); }
 };
 
-// A file record of group BASE with further fields.
-inline std::string FileRec(const std::string& name, const std::string& packId,
-                           std::initializer_list<std::pair<const char*, std::string>> more = {}) {
-  std::string r = Rec({{"Groups", "BASE"}, {"Name", name}, {"Pack id", packId}});
+typedef std::initializer_list<std::pair<const char*, std::string>> TFields;
+
+// A record of group BASE: its fields, then further ones.
+inline std::string BaseRec(TFields fields, TFields more = {}) {
+  std::string r = "Groups=BASE";
+  for (const auto& f : fields) r += kJoin + f.first + "=" + f.second;
   for (const auto& f : more) r += kJoin + f.first + "=" + f.second;
   return r;
+}
+
+// A file record of group BASE with further fields.
+inline std::string FileRec(const std::string& name, const std::string& packId, TFields more = {}) {
+  return BaseRec({{"Name", name}, {"Pack id", packId}}, more);
+}
+
+// A list of the log as stored: CR LF and the byte 0x22 before each record.
+inline std::string Stored(const std::vector<std::string>& records) {
+  std::string s;
+  for (const std::string& r : records) s += "\r\n\"" + r;
+  return s;
 }
 
 }  // namespace engine

@@ -86,10 +86,13 @@ TEST_F(Faults, FileInUse) {
 }
 
 TEST_F(Faults, TemporaryCopyThatCannotBeWritten) {
+  // Only a file that replaces one goes through a temporary copy (a new file
+  // is written straight to its target): b.dat is on the machine already.
   for (int32_t answer : {dlgSkip, dlgCancel}) {
     SCOPED_TRACE(answer);
     e.Clean();
     CreateDirectoryA(e.root.c_str(), nullptr);
+    MakeFile(e.target + "\\b.dat", "old", "2000/01/01 00:00:00");
     e.Start(ListSection("FILES", {FileRec("«@T»\\a.dat", "[0000]"), FileRec("«@T»\\b.dat", "[0000]"),
                                   FileRec("«@T»\\c.dat", "[0000]")}));
     e.Add("[0000]", "data");
@@ -106,15 +109,17 @@ TEST_F(Faults, TemporaryCopyThatCannotBeWritten) {
     // The run could not remove its temporary folder with the intruder in it.
     RemoveDirectoryA(blocked.c_str());
     RemoveDirectoryA(FsDirPart(blocked).c_str());
-    EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
+    ASSERT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
     EXPECT_EQ(e.s->win.seen[0].text, e.target + "\\b.dat");
     EXPECT_EQ(e.Var("@SETUPRESULT"), answer == dlgSkip ? "0" : "8");
     EXPECT_EQ(completed, answer == dlgSkip);
-    EXPECT_FALSE(Exists(e.target + "\\b.dat"));
+    EXPECT_EQ(ReadBytes(e.target + "\\b.dat"), "old");
     if (answer == dlgSkip) {
+      EXPECT_EQ(Files("UPDATED"), e.target + "\\b.dat ");
       EXPECT_EQ(ReadBytes(e.target + "\\c.dat"), "data");
     } else {
-      EXPECT_FALSE(Exists(e.target));
+      EXPECT_FALSE(Exists(e.target + "\\a.dat"));
+      EXPECT_FALSE(Exists(e.target + "\\c.dat"));
     }
   }
 }
@@ -152,6 +157,8 @@ TEST_F(Faults, DiskFullWhileCopying) {
 TEST_F(Faults, DiskFullForTheTemporaryCopy) {
   std::string disk = SmallDisk();
   if (disk.empty()) GTEST_SKIP() << "no small disk could be mounted (needs the right to mount a tmpfs)";
+  // The temporary copy is made for a file that replaces one.
+  MakeFile(e.target + "\\huge.dat", "old", "2000/01/01 00:00:00");
   e.Start(ListSection("FILES", {FileRec("«@T»\\small.dat", "[0000]"), FileRec("«@T»\\huge.dat", "[0001]")}));
   e.s->ctx.tempDir = disk + "\\";
   e.Add("[0000]", "small");
@@ -159,7 +166,8 @@ TEST_F(Faults, DiskFullForTheTemporaryCopy) {
   EXPECT_FALSE(e.Run());
   EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_DISKFULL"});
   EXPECT_EQ(e.Var("@SETUPRESULT"), "6");
-  EXPECT_FALSE(Exists(e.target));
+  EXPECT_FALSE(Exists(e.target + "\\small.dat"));
+  EXPECT_EQ(ReadBytes(e.target + "\\huge.dat"), "old");
   // The run's temporary folder on that disk is gone as well.
   std::string left = Snapshot(disk);
   EXPECT_EQ(left.find("QVS"), std::string::npos) << left;

@@ -15,12 +15,6 @@ std::string LogList(const std::string& log, const char* section, const char* lis
   return TxtReadKey(log, section, list, fmtRaw);
 }
 
-std::string Stored(std::initializer_list<std::string> records) {
-  std::string s;
-  for (const std::string& r : records) s += "\r\n\"" + r;
-  return s;
-}
-
 TEST(EngineFiles, InstallModes) {
   struct Case {
     const char* mode;

@@ -9,17 +9,8 @@ using namespace engine;
 
 namespace {
 
-std::string Link(const std::string& name, const std::string& target,
-                 std::initializer_list<std::pair<const char*, std::string>> more = {}) {
-  std::string r = Rec({{"Groups", "BASE"}, {"Name", name}, {"Link", target}});
-  for (const auto& f : more) r += kJoin + f.first + "=" + f.second;
-  return r;
-}
-
-std::string Stored(std::initializer_list<std::string> records) {
-  std::string s;
-  for (const std::string& r : records) s += "\r\n\"" + r;
-  return s;
+std::string Link(const std::string& name, const std::string& target, TFields more = {}) {
+  return BaseRec({{"Name", name}, {"Link", target}}, more);
 }
 
 struct Links : ::testing::Test {

@@ -9,17 +9,8 @@ using namespace engine;
 namespace {
 
 std::string Reg(const std::string& key, const std::string& name, const std::string& type,
-                const std::string& data,
-                std::initializer_list<std::pair<const char*, std::string>> more = {}) {
-  std::string r = Rec({{"Groups", "BASE"}, {"Key", key}, {"Name", name}, {"Type", type}, {"Data", data}});
-  for (const auto& f : more) r += kJoin + f.first + "=" + f.second;
-  return r;
-}
-
-std::string Stored(std::initializer_list<std::string> records) {
-  std::string s;
-  for (const std::string& r : records) s += "\r\n\"" + r;
-  return s;
+                const std::string& data, TFields more = {}) {
+  return BaseRec({{"Key", key}, {"Name", name}, {"Type", type}, {"Data", data}}, more);
 }
 
 struct Registry : ::testing::Test {

@@ -9,12 +9,6 @@ using namespace engine;
 
 namespace {
 
-std::string Stored(const std::vector<std::string>& records) {
-  std::string s;
-  for (const std::string& r : records) s += "\r\n\"" + r;
-  return s;
-}
-
 struct Reinstall : ::testing::Test {
   TEngine e{"again"};
   std::string shared;  // the shared library's place in the system folder

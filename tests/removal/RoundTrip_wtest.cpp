@@ -5,7 +5,6 @@
 // registration and the shared-library counts.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winver.h>
 
 #include <algorithm>
 
@@ -14,86 +13,26 @@
 
 namespace {
 
-const char kRoot[] = "C:\\qvroundtrip";
-const char kKeys[] = "Software\\QvRemovalTest\\RoundTrip";
-const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvRemovalRoundTrip";
-
-// Where the system's file locator puts a new shared library of that name.
-std::string SharedTarget(const std::string& name) {
-  char file[MAX_PATH] = "", cur[MAX_PATH] = "", dest[MAX_PATH] = "", windows[MAX_PATH] = "";
-  UINT curLen = sizeof cur, destLen = sizeof dest;
-  lstrcpynA(file, name.c_str(), sizeof file);
-  GetWindowsDirectoryA(windows, sizeof windows);
-  VerFindFileA(VFFF_ISSHAREDFILE, file, windows, windows, cur, &curLen, dest, &destLen);
-  return FsLongPath(NoTrailingBackslash(dest)) + "\\" + name;
-}
-
-class RoundTrip : public ::testing::Test {
+class RoundTrip : public ::testing::Test, protected machine::TProductMachine {
  protected:
-  std::string base, target, menu, uninstDir, logPath;
-  std::string shared3, shared1;  // counted 2 before the install, and not at all
-  std::string before;
   removal::TScriptedPrompts prompts;
 
   void SetUp() override {
-    base = std::string(kRoot) + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    target = base + "\\App";
-    menu = base + "\\Menu\\Group";
-    uninstDir = base + "\\Uninst";
-    logPath = target + "\\Instlog.lsl";
-    shared3 = SharedTarget("QvRrtShared3.dll");
-    shared1 = SharedTarget("QvRrtShared1.dll");
-    CleanUp();
-    // The machine before: a file beside the install folder, the program
-    // group's parent folder, a key of the product with a value of its own,
-    // and a library another installation uses twice.
-    removal::MakeFile(base + "\\Other\\keep.txt", "not the product's");
-    CreateDirectoryA((base + "\\Menu").c_str(), nullptr);
-    removal::SetText(std::string(kKeys) + "\\Existing", "Kept", "old");
-    engine::MakeFile(shared3, "an older copy", "2000/01/01 00:00:00");
-    removal::SetSharedCount(shared3, 2);
-    before = Machine();
+    root = "C:\\qvroundtrip";
+    keys = "Software\\QvRemovalTest\\RoundTrip";
+    uninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvRemovalRoundTrip";
+    Place(::testing::UnitTest::GetInstance()->current_test_info()->name(), "App", "Menu\\Group",
+          "Uninst", "QvRrt");
+    // Beside the product's own, the program group's parent folder.
+    MakeBefore({"Menu"});
   }
   void TearDown() override { CleanUp(); }
-  void CleanUp() {
-    removal::RemoveTree(base);
-    RemoveDirectoryA(kRoot);
-    engine::DeleteTree(HKEY_CURRENT_USER, kKeys);
-    engine::DeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
-    for (const std::string& lib : {shared3, shared1}) {
-      FsDelete(lib);
-      RegValueDelete(HKEY_LOCAL_MACHINE, removal::kSharedDlls, lib);
-    }
-  }
 
-  // Everything a round trip may touch, as one text.
-  std::string Machine() {
-    std::string text = engine::Snapshot(base) + engine::SnapshotKeys(HKEY_CURRENT_USER, kKeys) +
-                       engine::SnapshotKeys(HKEY_LOCAL_MACHINE, kUninstallKey);
-    for (const std::string& lib : {shared3, shared1})
-      text += lib + (removal::Exists(lib) ? " there" : " gone") + " count " +
-              std::to_string(removal::SharedCount(lib)) + "\n";
-    return text;
-  }
-
-  // An install run of the package as the wizard starts it: the earlier log of
-  // the folder, when there is one, is the previous log.
   void Install() {
-    engine::TSession s;
-    SetupLoadScriptFrom(s.ctx, engine::ModuleDir() + "\\roundtrip-setup.exe");
-    ASSERT_TRUE(ScriptVersionOk(s.ctx)) << "the package roundtrip-setup.exe is missing";
-    s.ctx.suffix = "^EN";
-    SetupFillSystemVariables(s.ctx);
-    SetupSetScriptVariables(s.ctx);
-    SetVariable(s.ctx, "@T", target);
-    SetVariable(s.ctx, "@SMFOLDER", menu);
-    SetVariable(s.ctx, "@SMFOLDERSUB", "Group");
-    SetVariable(s.ctx, "@GROUPS", "BASE");
-    SetVariable(s.ctx, "@RTUNINST", uninstDir);
-    s.run.freeSpace = 1;
-    s.run.previousLog = removal::ReadFileText(logPath);
-    ASSERT_TRUE(RunInstall(s.run));
-    EXPECT_TRUE(s.win.Titles().empty());
+    std::vector<std::string> dialogs;
+    ASSERT_TRUE(TProductMachine::Install("roundtrip-setup.exe", "@RTUNINST", dialogs))
+        << "no run of the package roundtrip-setup.exe";
+    EXPECT_TRUE(dialogs.empty());
     ASSERT_TRUE(removal::Exists(logPath));
     // What the system's help viewer leaves beside a help file it has shown.
     for (const char* ext : {".gid", ".fts", ".ftg"}) removal::MakeFile(target + "\\Guide" + ext);
@@ -183,7 +122,7 @@ TEST_F(RoundTrip, CustomRemovalKeepsOneFileForALaterRun) {
   EXPECT_TRUE(removal::Exists(target + "\\app.txt"));
   EXPECT_FALSE(removal::Exists(target + "\\sub"));
   EXPECT_FALSE(removal::Exists(menu));
-  EXPECT_TRUE(engine::ValueText(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString") != "<none>");
+  EXPECT_TRUE(engine::ValueText(HKEY_LOCAL_MACHINE, uninstallKey, "UninstallString") != "<none>");
   EXPECT_EQ(prompts.shown, std::vector<std::string>{"Some items of Removal Round Trip were kept."});
   std::string rewritten = removal::ReadFileText(logPath);
   EXPECT_EQ(SelectionRows(rewritten), std::vector<std::string>{kept});

@@ -7,7 +7,6 @@
 // compared with its state before the install.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winver.h>
 
 #include <algorithm>
 
@@ -17,9 +16,6 @@
 
 namespace {
 
-const char kRoot[] = "C:\\qv uninstaller";
-const char kKeys[] = "Software\\QvUninstallerTest";
-const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvUninstallerTest";
 const char kTitle[] = "Uninstall Uninstaller Test";
 const char kBox[] = "#32770";
 const char kNext[] = "&Next >";
@@ -33,15 +29,6 @@ const char kKept[] = "Some items of Uninstaller Test were kept.";
 const char kStartQuestion[] = "Remove Uninstaller Test now?";
 const char kLeaveQuestion[] = "Leave the removal of Uninstaller Test?";
 const char kLogMissing[] = "The installation file log:\r\n%s\r\nis not found! The uninstall program will not run.";
-
-std::string SharedTarget(const std::string& name) {
-  char file[MAX_PATH] = "", cur[MAX_PATH] = "", dest[MAX_PATH] = "", windows[MAX_PATH] = "";
-  UINT curLen = sizeof cur, destLen = sizeof dest;
-  lstrcpynA(file, name.c_str(), sizeof file);
-  GetWindowsDirectoryA(windows, sizeof windows);
-  VerFindFileA(VFFF_ISSHAREDFILE, file, windows, windows, cur, &curLen, dest, &destLen);
-  return FsLongPath(NoTrailingBackslash(dest)) + "\\" + name;
-}
 
 // The uninstaller started with a command line as the system starts it.
 class TUninstaller {
@@ -91,75 +78,36 @@ class TUninstaller {
 // A message box's text (its static text control).
 std::string BoxText(HWND box) { return wiz::TextOf(GetDlgItem(box, 0xFFFF)); }
 
-class Uninstaller : public ::testing::Test {
+class Uninstaller : public ::testing::Test, protected machine::TProductMachine {
  protected:
-  std::string base, target, menu, uninstDir, logPath, shared3, shared1, before;
   TUninstaller un;
   HWND main = nullptr;
 
   void SetUp() override {
-    base = std::string(kRoot) + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    target = base + "\\Program Files\\App";
-    menu = base + "\\Start Menu\\Group";
-    uninstDir = base + "\\Uninst Dir";
-    logPath = target + "\\Instlog.lsl";
-    shared3 = SharedTarget("QvUtShared3.dll");
-    shared1 = SharedTarget("QvUtShared1.dll");
-    CleanUp();
-    removal::MakeFile(base + "\\Other\\keep.txt", "not the product's");
-    CreateDirectoryA((base + "\\Start Menu").c_str(), nullptr);
-    CreateDirectoryA((base + "\\Program Files").c_str(), nullptr);
-    removal::SetText(std::string(kKeys) + "\\Existing", "Kept", "old");
-    engine::MakeFile(shared3, "an older copy", "2000/01/01 00:00:00");
-    removal::SetSharedCount(shared3, 2);
-    before = Machine();
+    root = "C:\\qv uninstaller";
+    keys = "Software\\QvUninstallerTest";
+    uninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvUninstallerTest";
+    Place(::testing::UnitTest::GetInstance()->current_test_info()->name(), "Program Files\\App",
+          "Start Menu\\Group", "Uninst Dir", "QvUt");
+    // Folders with blanks in their names, as the product's parents.
+    MakeBefore({"Start Menu", "Program Files"});
   }
   void TearDown() override {
     un.Kill();
     CleanUp();
   }
-  void CleanUp() {
-    removal::RemoveTree(base);
-    RemoveDirectoryA(kRoot);
-    engine::DeleteTree(HKEY_CURRENT_USER, kKeys);
-    engine::DeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
-    for (const std::string& lib : {shared3, shared1}) {
-      FsDelete(lib);
-      RegValueDelete(HKEY_LOCAL_MACHINE, removal::kSharedDlls, lib);
-    }
-  }
-
-  std::string Machine() {
-    std::string text = engine::Snapshot(base) + engine::SnapshotKeys(HKEY_CURRENT_USER, kKeys) +
-                       engine::SnapshotKeys(HKEY_LOCAL_MACHINE, kUninstallKey);
-    for (const std::string& lib : {shared3, shared1})
-      text += lib + (removal::Exists(lib) ? " there" : " gone") + " count " +
-              std::to_string(removal::SharedCount(lib)) + "\n";
-    return text;
-  }
 
   void Install() {
-    engine::TSession s;
-    SetupLoadScriptFrom(s.ctx, engine::ModuleDir() + "\\uninstaller-setup.exe");
-    ASSERT_TRUE(ScriptVersionOk(s.ctx)) << "the package uninstaller-setup.exe is missing";
-    s.ctx.suffix = "^EN";
-    SetupFillSystemVariables(s.ctx);
-    SetupSetScriptVariables(s.ctx);
-    SetVariable(s.ctx, "@T", target);
-    SetVariable(s.ctx, "@SMFOLDER", menu);
-    SetVariable(s.ctx, "@SMFOLDERSUB", "Group");
-    SetVariable(s.ctx, "@GROUPS", "BASE");
-    SetVariable(s.ctx, "@UTUNINST", uninstDir);
-    s.run.freeSpace = 1;
-    s.run.previousLog = removal::ReadFileText(logPath);
-    ASSERT_TRUE(RunInstall(s.run));
+    std::vector<std::string> dialogs;
+    ASSERT_TRUE(TProductMachine::Install("uninstaller-setup.exe", "@UTUNINST", dialogs))
+        << "no run of the package uninstaller-setup.exe";
     ASSERT_TRUE(removal::Exists(logPath));
   }
 
   std::string UninstallString() {
     char buf[2048] = "";
     DWORD size = sizeof buf;
-    if (RegGetValueA(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", RRF_RT_REG_SZ, nullptr, buf,
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, uninstallKey.c_str(), "UninstallString", RRF_RT_REG_SZ, nullptr, buf,
                      &size) != ERROR_SUCCESS)
       return "<none>";
     return buf;

@@ -8,31 +8,14 @@
 #include <vector>
 
 #include "FilesUt.h"
+#include "MachineKit.h"
 #include "Strut.h"
 
 namespace {
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
-
-// Removes a folder with everything in it, read-only files included.
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = dir + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-      else DeleteFileA(path.c_str());
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
-  }
-  RemoveDirectoryA(dir.c_str());
-}
+using machine::Attributes;
+using machine::Exists;
+using machine::RemoveTree;
 
 struct FsFolder : ::testing::Test {
   std::string dir;

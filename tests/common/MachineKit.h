@@ -1,0 +1,334 @@
+// The machine as the install and removal tests set it up and compare it:
+// files and folders, registry keys, shared-library counts, snapshots of a
+// folder or key that compare as texts, an install session with scripted
+// dialog windows, and a product installed from a package made by the package
+// builder together with the machine state it has to leave as it found it.
+// Files are made, read and removed through Win32 itself, not through the
+// helpers under test.
+#pragma once
+#include <windows.h>
+
+#include <winver.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "FilesUt.h"
+#include "RegUt.h"
+#include "ScriptedWindows.h"
+#include "Strut.h"
+#include "TimeUt.h"
+#include "Uinstall_Engine.h"
+#include "Uuninst.h"
+
+namespace machine {
+
+const char kSharedDlls[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+// ---- files ----
+
+inline DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+inline bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
+inline bool IsFolder(const std::string& path) {
+  DWORD a = Attributes(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Creates the file (and its folders) with the bytes, over an existing one
+// whatever its attributes; with a time, gives it that local time (creation,
+// access and write).
+inline void MakeFile(const std::string& path, const std::string& bytes = "data",
+                     const char* localTime = nullptr) {
+  std::string folder = path.substr(0, path.rfind('\\'));
+  for (size_t at = folder.find('\\', 3);; at = folder.find('\\', at + 1)) {
+    CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
+    if (at == std::string::npos) break;
+  }
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD put = 0;
+  WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, nullptr);
+  CloseHandle(h);
+  if (!localTime) return;
+  SYSTEMTIME st = TimeParse(localTime);
+  FILETIME local, ft;
+  SystemTimeToFileTime(&st, &local);
+  LocalFileTimeToFileTime(&local, &ft);
+  h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  SetFileTime(h, &ft, &ft, &ft);
+  CloseHandle(h);
+}
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadBytes(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "";
+  std::string text(GetFileSize(h, nullptr), '\0');
+  DWORD got = 0;
+  if (!text.empty()) ReadFile(h, &text[0], (DWORD)text.size(), &got, nullptr);
+  CloseHandle(h);
+  text.resize(got);
+  return text;
+}
+
+// Removes a folder with everything in it, read-only files included; a
+// junction or link is removed itself, never entered.
+inline void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string path = folder + "\\" + name;
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      bool dir = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+      if (dir && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) RemoveTree(path);
+      else if (dir) RemoveDirectoryA(path.c_str());
+      else DeleteFileA(path.c_str());
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+// The file's last-write time as local time, '2001/01/15 10:00:00'; "none"
+// when it has none.
+inline std::string LocalTimeText(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return "none";
+  FILETIME local;
+  SYSTEMTIME st;
+  FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+  FileTimeToSystemTime(&local, &st);
+  char buf[64];
+  wsprintfA(buf, "%04d/%02d/%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
+            st.wMinute, st.wSecond);
+  return buf;
+}
+
+inline std::string SortedLines(std::vector<std::string>& lines) {
+  std::sort(lines.begin(), lines.end());
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+// Every file and folder below folder with size, attributes, write time and
+// contents, one line each.
+inline void SnapshotTree(const std::string& folder, std::vector<std::string>& lines) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    std::string path = folder + "\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      lines.push_back("dir " + path);
+      SnapshotTree(path, lines);
+    } else {
+      char head[64];
+      wsprintfA(head, "file %lu %lx ", found.nFileSizeLow, found.dwFileAttributes);
+      lines.push_back(head + path + " " + LocalTimeText(path) + " " +
+                      TxtHexEncode(ReadBytes(path).data(), (int32_t)std::min<size_t>(64, found.nFileSizeLow)));
+    }
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+}
+
+// The folder's tree as sorted lines: two snapshots compare as texts.
+inline std::string Snapshot(const std::string& folder) {
+  std::vector<std::string> lines;
+  SnapshotTree(folder, lines);
+  return SortedLines(lines);
+}
+
+// ---- registry ----
+
+// The key, its values (name, type and data) and its subkeys, one line each.
+inline void SnapshotKey(HKEY root, const std::string& subkey, std::vector<std::string>& lines) {
+  HKEY key;
+  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+  lines.push_back("key " + subkey);
+  for (DWORD i = 0;; ++i) {
+    char name[512];
+    DWORD nameLen = sizeof name, type = 0, size = 0;
+    BYTE data[4096];
+    size = sizeof data;
+    if (RegEnumValueA(key, i, name, &nameLen, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+    lines.push_back("value " + subkey + " [" + name + "] " + std::to_string(type) + " " +
+                    TxtHexEncode(data, (int32_t)size));
+  }
+  for (DWORD i = 0;; ++i) {
+    char name[512];
+    DWORD nameLen = sizeof name;
+    if (RegEnumKeyExA(key, i, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    SnapshotKey(root, subkey + "\\" + name, lines);
+  }
+  RegCloseKey(key);
+}
+
+inline std::string SnapshotKeys(HKEY root, const std::string& subkey) {
+  std::vector<std::string> lines;
+  SnapshotKey(root, subkey, lines);
+  return SortedLines(lines);
+}
+
+// Deletes the key with all its subkeys.
+inline void DeleteTree(HKEY root, const std::string& subkey) {
+  HKEY key;
+  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  for (;;) {
+    char name[512];
+    DWORD nameLen = sizeof name;
+    if (RegEnumKeyExA(key, 0, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      break;
+    DeleteTree(root, subkey + "\\" + name);
+  }
+  RegCloseKey(key);
+  RegDeleteKeyA(root, subkey.c_str());
+}
+
+// A text value below HKEY_CURRENT_USER.
+inline void SetText(const std::string& subkey, const std::string& name, const std::string& value) {
+  RegSetKeyValueA(HKEY_CURRENT_USER, subkey.c_str(), name.c_str(), REG_SZ, value.c_str(),
+                  (DWORD)value.size() + 1);
+}
+
+// The shared-library count of path; -1 when there is none.
+inline int SharedCount(const std::string& path) {
+  DWORD value = 0, size = sizeof value;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), RRF_RT_REG_DWORD, nullptr, &value,
+                   &size) != ERROR_SUCCESS)
+    return -1;
+  return (int)value;
+}
+inline void SetSharedCount(const std::string& path, DWORD count) {
+  RegSetKeyValueA(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), REG_DWORD, &count, sizeof count);
+}
+
+// ---- places ----
+
+// The folder of the test program, where the fixtures are built.
+inline std::string ModuleDir() {
+  char buf[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  std::string path(buf, n);
+  return path.substr(0, path.rfind('\\'));
+}
+
+// Where the system's file locator puts a new shared library of that name
+// (the test program links the version library for it).
+inline std::string SharedTarget(const std::string& name) {
+  char file[MAX_PATH] = "", cur[MAX_PATH] = "", dest[MAX_PATH] = "", windows[MAX_PATH] = "";
+  UINT curLen = sizeof cur, destLen = sizeof dest;
+  lstrcpynA(file, name.c_str(), sizeof file);
+  GetWindowsDirectoryA(windows, sizeof windows);
+  VerFindFileA(VFFF_ISSHAREDFILE, file, windows, windows, cur, &curLen, dest, &destLen);
+  return FsLongPath(NoTrailingBackslash(dest)) + "\\" + name;
+}
+
+// ---- install runs ----
+
+// One install session: script, package, dialogs and the run state.
+struct TSession {
+  TSetupContext ctx;
+  TScriptedWindows win;
+  TSetupDialogs dlg{ctx, win};
+  TInstallRun run{dlg};
+  TSession() { win.dialogs = &dlg; }
+};
+
+// A product installed from a package beside the test program and the machine
+// it must leave as it found it: the test's folder root\<test>, the product's
+// keys below HKEY_CURRENT_USER, its uninstall registration and two shared
+// libraries, one that another installation already uses twice and one that
+// nothing uses yet.
+struct TProductMachine {
+  std::string root, keys, uninstallKey;  // uninstallKey: below HKEY_LOCAL_MACHINE
+  std::string base, target, menu, uninstDir, logPath;
+  std::string shared3, shared1;  // counted 2 before the install, and not at all
+  std::string before;            // Machine() before the install
+
+  // The places below root\test: the install folder, the program group and
+  // the uninstaller's folder; the libraries are <libs>Shared3.dll and
+  // <libs>Shared1.dll.
+  void Place(const std::string& test, const std::string& targetSub, const std::string& menuSub,
+             const std::string& uninstSub, const std::string& libs) {
+    base = root + "\\" + test;
+    target = base + "\\" + targetSub;
+    menu = base + "\\" + menuSub;
+    uninstDir = base + "\\" + uninstSub;
+    logPath = target + "\\Instlog.lsl";
+    shared3 = SharedTarget(libs + "Shared3.dll");
+    shared1 = SharedTarget(libs + "Shared1.dll");
+  }
+
+  // The machine before: a file beside the install folder, the given folders
+  // below base (parents of the product's folders), a key of the product with
+  // a value of its own, and the library another installation uses twice.
+  void MakeBefore(std::initializer_list<const char*> folders) {
+    CleanUp();
+    MakeFile(base + "\\Other\\keep.txt", "not the product's");
+    for (const char* f : folders) CreateDirectoryA((base + "\\" + f).c_str(), nullptr);
+    SetText(keys + "\\Existing", "Kept", "old");
+    MakeFile(shared3, "an older copy", "2000/01/01 00:00:00");
+    SetSharedCount(shared3, 2);
+    before = Machine();
+  }
+
+  void CleanUp() {
+    RemoveTree(base);
+    RemoveDirectoryA(root.c_str());
+    DeleteTree(HKEY_CURRENT_USER, keys);
+    DeleteTree(HKEY_LOCAL_MACHINE, uninstallKey);
+    for (const std::string& lib : {shared3, shared1}) {
+      FsDelete(lib);
+      RegValueDelete(HKEY_LOCAL_MACHINE, kSharedDlls, lib);
+    }
+  }
+
+  // Everything an install and a removal may touch, as one text.
+  std::string Machine() const {
+    std::string text = Snapshot(base) + SnapshotKeys(HKEY_CURRENT_USER, keys) +
+                       SnapshotKeys(HKEY_LOCAL_MACHINE, uninstallKey);
+    for (const std::string& lib : {shared3, shared1})
+      text += lib + (Exists(lib) ? " there" : " gone") + " count " + std::to_string(SharedCount(lib)) +
+              "\n";
+    return text;
+  }
+
+  // An install run of the package as the wizard starts it, with the
+  // uninstaller's folder in uninstVariable: the earlier log of the folder,
+  // when there is one, is the previous log. The dialogs the run showed go to
+  // dialogs; false when the package has no script of ours or the run failed.
+  bool Install(const std::string& package, const std::string& uninstVariable,
+               std::vector<std::string>& dialogs) {
+    TSession s;
+    SetupLoadScriptFrom(s.ctx, ModuleDir() + "\\" + package);
+    if (!ScriptVersionOk(s.ctx)) return false;
+    s.ctx.suffix = "^EN";
+    SetupFillSystemVariables(s.ctx);
+    SetupSetScriptVariables(s.ctx);
+    SetVariable(s.ctx, "@T", target);
+    SetVariable(s.ctx, "@SMFOLDER", menu);
+    SetVariable(s.ctx, "@SMFOLDERSUB", "Group");
+    SetVariable(s.ctx, "@GROUPS", "BASE");
+    SetVariable(s.ctx, uninstVariable, uninstDir);
+    s.run.freeSpace = 1;
+    s.run.previousLog = ReadBytes(logPath);
+    bool ok = RunInstall(s.run);
+    dialogs = s.win.Titles();
+    return ok;
+  }
+};
+
+}  // namespace machine
