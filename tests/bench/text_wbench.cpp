@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchClock.h"
 #include "DCTxtOut.h"
 #include "DibCanvas.h"
 
@@ -27,25 +28,10 @@ std::string SampleText(size_t bytes) {
   return s;
 }
 
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart * 1000.0 / (double)f.QuadPart;
-}
-
-// Best of several runs of n repetitions, in milliseconds per repetition.
+// Best of five runs, in milliseconds per call.
 template <class F>
 double Time(F f, int n) {
-  double best = 1e30;
-  for (int round = 0; round < 5; round++) {
-    double t0 = Now();
-    for (int i = 0; i < n; i++) f();
-    GdiFlush();
-    double t = (Now() - t0) / n;
-    if (t < best) best = t;
-  }
-  return best;
+  return bench::BestPerCall(f, n, [] { GdiFlush(); }) * 1e3;
 }
 
 }  // namespace

@@ -8,42 +8,22 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchClock.h"
+#include "WndTest.h"
 #include "Wndut.h"
 
 namespace {
 
-double Now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return (double)t.QuadPart * 1e6 / (double)f.QuadPart;
-}
-
 // Best of five runs, in microseconds per call.
 template <class F>
 double Time(F f, int n) {
-  double best = 1e30;
-  for (int run = 0; run < 5; ++run) {
-    double t = Now();
-    for (int i = 0; i < n; ++i) f();
-    double each = (Now() - t) / n;
-    if (each < best) best = each;
-  }
-  return best;
+  return bench::BestPerCall(f, n) * 1e6;
 }
-
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 }  // namespace
 
 int main() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = PlainProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "QvBenchPlain";
-  RegisterClassA(&wc);
-  HWND plain = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                               wc.hInstance, nullptr);
+  HWND plain = wndtest::PlainWindow();
   TWnd* top = WndNew<TWnd>("", (HWND) nullptr);
   top->SetBoundsXYWH(0, 0, 400, 300);
   const int n = 20000;
@@ -64,8 +44,7 @@ int main() {
     c->SetAlign(aligns[i % 5]);
     c->SetSize(8, 8);
     kids.push_back(c);
-    plainKids.push_back(CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 8, 8,
-                                        plain, nullptr, wc.hInstance, nullptr));
+    plainKids.push_back(wndtest::PlainWindow(plain, WS_CHILD | WS_VISIBLE, 8, 8));
   }
   int flip = 0;
   double layoutUs = Time([&] { top->SetPaddingAll(++flip & 1); }, 100);

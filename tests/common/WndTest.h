@@ -37,6 +37,26 @@ inline LRESULT CALLBACK SentinelProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+inline LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProcA(h, m, w, l);
+}
+
+// A plain window, whose procedure is DefWindowProcA: no toolkit object
+// behind it. Its class is registered on first use.
+inline HWND PlainWindow(HWND parent = nullptr, DWORD style = WS_POPUP, int32_t w = 10, int32_t h = 10) {
+  static const char* const kClass = "QvTestPlain";
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    registered = RegisterClassA(&wc) != 0;
+  }
+  return CreateWindowExA(0, kClass, "", style, 0, 0, w, h, parent, nullptr, GetModuleHandleA(nullptr),
+                         nullptr);
+}
+
 // Handles everything posted so far, and what that posts in turn (the
 // characters a key message is translated into, posted focus moves).
 inline void Drain() {

@@ -93,18 +93,6 @@ HFONT MakeFont(const char* face, int height) {
   return CreateFontIndirectA(&lf);
 }
 
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
-
-HWND PlainWindow() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = PlainProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "QvTestPlain";
-  RegisterClassA(&wc);
-  return CreateWindowExA(0, "QvTestPlain", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                         wc.hInstance, nullptr);
-}
-
 TEST(WndCore, FontComesFromTheParentOrItsPropertyOrTheDefault) {
   HFONT custom = MakeFont("Arial", -20);
   HFONT viaProp = MakeFont("Courier New", -17);
