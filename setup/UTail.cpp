@@ -29,6 +29,29 @@ int32_t ChainOffset(const void* p, int32_t size, bool headerMode) {
   return headerMode ? TailStartOffset(p, size) : 0;
 }
 
+// Walks the chain record by record and hands each whole record to visit
+// (with its name length) until visit answers false. Answers 1 when the walk
+// reached the terminator, 0 when visit stopped it, -1 when there is no chain
+// or a record runs past the buffer's end.
+template <class TVisit>
+int WalkChain(const void* p, int32_t size, bool headerMode, TVisit visit) {
+  int32_t start = ChainOffset(p, size, headerMode);
+  if (start < 0) return -1;
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  for (uint64_t r = (uint64_t)start;;) {
+    uint64_t avail = (uint64_t)size - r;
+    uint32_t n, d;
+    int head = TailRecordHead(b + r, avail, n, d);
+    if (head <= 0) return head == 0 ? 1 : -1;
+    uint64_t recordSize = (uint64_t)n + d + 8;
+    if (recordSize > avail) return -1;
+    TailEntryLoc loc{(int32_t)(r + 8 + n), (int32_t)d, b + r + 8 + n,
+                     (int32_t)r, (int32_t)recordSize, b + r};
+    if (!visit(loc, n)) return 0;
+    r += recordSize;
+  }
+}
+
 }  // namespace
 
 const uint8_t* TailFindStart(const void* p, int32_t size) {
@@ -95,44 +118,28 @@ void TailWriteRecordHead(uint8_t* dest, const std::string& name, uint32_t dataLe
 }
 
 TailEntryLoc TailLocate(const void* p, int32_t size, const std::string& name, bool headerMode) {
-  TailEntryLoc loc = NotFound();
-  if (name.empty()) return loc;
-  int32_t start = ChainOffset(p, size, headerMode);
-  if (start < 0) return loc;
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  uint64_t r = (uint64_t)start;
-  for (;;) {
-    uint64_t avail = (uint64_t)size - r;
-    uint32_t n, d;
-    if (TailRecordHead(b + r, avail, n, d) <= 0) return loc;
-    uint64_t recordSize = (uint64_t)n + d + 8;
-    if (recordSize > avail) return loc;
-    if (n == name.size() && std::memcmp(b + r + 4, name.data(), n) == 0) {
-      loc.recordOffset = (int32_t)r;
-      loc.recordSize = (int32_t)recordSize;
-      loc.record = b + r;
-      loc.dataOffset = (int32_t)(r + 8 + n);
-      loc.dataLength = (int32_t)d;
-      loc.data = b + r + 8 + n;
-      return loc;
-    }
-    r += recordSize;
-  }
+  TailEntryLoc found = NotFound();
+  if (name.empty()) return found;
+  WalkChain(p, size, headerMode, [&](const TailEntryLoc& loc, uint32_t nameLength) {
+    if (nameLength != name.size() || std::memcmp(loc.record + 4, name.data(), nameLength) != 0)
+      return true;
+    found = loc;
+    return false;
+  });
+  return found;
 }
 
 bool TailChainIsWhole(const void* p, int32_t size, bool headerMode) {
-  int32_t start = ChainOffset(p, size, headerMode);
-  if (start < 0) return false;
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  for (uint64_t r = (uint64_t)start;;) {
-    uint64_t avail = (uint64_t)size - r;
-    uint32_t n, d;
-    int head = TailRecordHead(b + r, avail, n, d);
-    if (head <= 0) return head == 0;
-    uint64_t recordSize = (uint64_t)n + d + 8;
-    if (recordSize > avail) return false;
-    r += recordSize;
-  }
+  return WalkChain(p, size, headerMode, [](const TailEntryLoc&, uint32_t) { return true; }) > 0;
+}
+
+void TailIndexEntries(const TMemBuf& buf, bool headerMode, TTailIndex& index) {
+  index.clear();
+  WalkChain(buf.data, buf.size, headerMode, [&](const TailEntryLoc& loc, uint32_t nameLength) {
+    // The first entry of a name is the one a lookup finds.
+    index.emplace(std::string((const char*)loc.record + 4, nameLength), loc);
+    return true;
+  });
 }
 
 TailEntryLoc TailFindEntry(const TMemBuf& buf, const std::string& name, bool headerMode) {

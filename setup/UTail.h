@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "Memory.h"
 
@@ -43,6 +44,10 @@ TailEntryLoc TailLocate(const void* p, int32_t size, const std::string& name, bo
 // the buffer; a chain cut short or with a length running past the end is not.
 bool TailChainIsWhole(const void* p, int32_t size, bool headerMode);
 TailEntryLoc TailFindEntry(const TMemBuf& buf, const std::string& name, bool headerMode);
+// Every entry of the chain by name (the first of a name, as TailFindEntry
+// finds it), for many lookups in one package that stays as it is meanwhile.
+typedef std::unordered_map<std::string, TailEntryLoc> TTailIndex;
+void TailIndexEntries(const TMemBuf& buf, bool headerMode, TTailIndex& index);
 // Appends an entry; nothing happens for an empty name, null data, a length
 // <= 0, or a name that is already there.
 void TailAddEntry(TMemBuf& buf, const std::string& name, const void* data, int32_t length,

@@ -164,8 +164,10 @@ class TSetupDialogs {
   void StepProgress(uint64_t amount);
   uint64_t ProgressPosition() const { return position_; }
   // Which key of [DLG_INSTALL] describes the current item ("TextFile",
-  // "TextLink", "TextReg").
-  void SetProgressTextKey(const std::string& key) { textKey_ = key; }
+  // "TextLink", "TextReg"). Its text is read here, once per list: looking it
+  // up for every item would search the whole script (behind a long FILES
+  // list) as often as there are files.
+  void SetProgressTextKey(const std::string& key);
   // Called after @INSTITEM is set: with a cancel requested, answers true and
   // changes nothing; else shortens @INSTITEM to fit the label, shows the text
   // key's text (expanded) and answers false.
@@ -182,7 +184,7 @@ class TSetupDialogs {
   TSetupContext& ctx_;
   TSetupWindows& windows_;
   std::string captions_[kCaptionCount];
-  std::string textKey_;
+  std::string itemText_;  // the text key's text, not yet expanded
   bool cancel_ = false;
   uint64_t range_ = 0;
   uint64_t position_ = 0;

@@ -22,6 +22,7 @@
 
 #include "Uinstall_Dialogs.h"
 #include "Uinstall_Script.h"
+#include "UTail.h"
 
 // Status and removal sections of the log, by index.
 enum : int32_t {
@@ -106,6 +107,7 @@ struct TInstallRun {
   std::string runTempDirShort;  // its short form, with a trailing backslash
   std::string windowsDir;  // the FILES walk's Windows folder for the file locator
   std::string lastFolder;  // the folder made for the previous file
+  TTailIndex entries;      // the package's entries by name, for the FILES walk
   // "Name=" + path of every file of the previous removal list, ASCII upper case.
   std::unordered_set<std::string> previousFiles;
   // What this run did that a roll-back may undo: for each logged file name

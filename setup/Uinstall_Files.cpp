@@ -244,6 +244,11 @@ void CountShared(TInstallRun& run, const TFileCopy& copy) {
   CountSharedFile(run, longTarget, +1);
 }
 
+TailEntryLoc FindEntry(const TInstallRun& run, const std::string& name) {
+  auto found = run.entries.find(name);
+  return found == run.entries.end() ? TailEntryLoc{-1, -1, nullptr, -1, -1, nullptr} : found->second;
+}
+
 }  // namespace
 
 void InstallFiles(TInstallRun& run) {
@@ -253,8 +258,12 @@ void InstallFiles(TInstallRun& run) {
   run.windowsDir = FsShortPath(GetVariable(run.ctx, "@W"));
   TxtStripRun(run.windowsDir, -1, '\\', fndBackward);
   run.lastFolder.clear();
+  // Each file finds its entry in an index made once, not by a walk of the
+  // package from its start.
+  TailIndexEntries(run.ctx.package, false, run.entries);
   run.dialogs.SetProgressTextKey("TextFile");
   WalkInstallList(run, "FILES", InstallFileItem);
+  run.entries.clear();
 }
 
 void InstallFileItem(TInstallRun& run) {
@@ -274,7 +283,7 @@ void InstallFileItem(TInstallRun& run) {
   if (run.dialogs.ShowProgressItem()) run.stop = true;
   run.dialogs.StepProgress((uint32_t)RecordInt(rec, "Size", 0));
 
-  TailEntryLoc entry = TailFindEntry(run.ctx.package, RecordText(rec, "Pack id"), false);
+  TailEntryLoc entry = FindEntry(run, RecordText(rec, "Pack id"));
   bool located = false;
   if (!entry.data) {
     run.item.status = logCorrupted;

@@ -37,13 +37,17 @@ void TSetupDialogs::StepProgress(uint64_t amount) {
   SetProgress(next < position_ ? UINT64_MAX : next);
 }
 
+void TSetupDialogs::SetProgressTextKey(const std::string& key) {
+  itemText_ = ScriptText(ctx_, "DLG_INSTALL", key);
+}
+
 bool TSetupDialogs::ShowProgressItem() {
   if (cancel_) return true;
   std::string item = GetVariable(ctx_, "@INSTITEM");
   int32_t chars = windows_.ProgressLabelChars();
   if (chars > 0) TxtShortenPath(item, chars, 0);
   SetVariable(ctx_, "@INSTITEM", item);
-  windows_.ProgressSetLabel(ScriptTextExpanded(ctx_, "DLG_INSTALL", textKey_));
+  windows_.ProgressSetLabel(ExpandText(ctx_, itemText_));
   return false;
 }
 
