@@ -16,6 +16,8 @@ struct TKeyLine {
   size_t start = 0, end = 0, first = 0, next = 0;
 };
 
+const size_t npos = std::string::npos;
+
 class TLineWalker {
  public:
   TLineWalker(const std::string& text, const std::string& lineEnd) : text_(text), le_(lineEnd) {}
@@ -31,6 +33,39 @@ class TLineWalker {
     while (l.first < l.end && (uint8_t)text_[l.first] <= 0x20) ++l.first;
     return l;
   }
+  // Whether lines can be found from their first bytes: the line end is made
+  // of bytes of 0x20 and below (so no byte above 0x20 is ever part of one)
+  // and cannot overlap itself (so every occurrence of it is a line end).
+  bool Plain() const {
+    if (le_.empty()) return false;
+    for (char c : le_)
+      if ((uint8_t)c > 0x20) return false;
+    for (size_t k = 1; k < le_.size(); ++k)
+      if (le_.compare(0, le_.size() - k, le_, k, npos) == 0) return false;
+    return true;
+  }
+  // For a plain line end: the start of the line whose first byte above 0x20
+  // is at p, or npos when such a byte stands before p on its line.
+  size_t LineStartIfFirst(size_t p) const {
+    size_t q = p;
+    while (q > 0 && (uint8_t)text_[q - 1] <= 0x20) --q;
+    // [q, p) holds blanks only; the line starts behind the last line end in
+    // it (a byte above 0x20 stands before q on the same line otherwise).
+    for (size_t e = p - q >= le_.size() ? p - le_.size() + 1 : q; e-- > q;)
+      if (text_.compare(e, le_.size(), le_) == 0) return e + le_.size();
+    return q == 0 ? 0 : npos;
+  }
+  // For a plain line end: the start of the first line at or after from whose
+  // first byte above 0x20 is open, or npos. Only the bytes open are visited,
+  // not every line.
+  size_t NextLineOpening(size_t from, char open) const {
+    for (size_t p = text_.find(open, from); p != npos; p = text_.find(open, p + 1)) {
+      size_t start = LineStartIfFirst(p);
+      if (start != npos && start >= from) return start;
+    }
+    return npos;
+  }
+  const std::string& LineEnd() const { return le_; }
   // Offset of the line end before the line at start, or 0 for the first line.
   size_t LineEndBefore(size_t start) const { return start == 0 ? 0 : start - le_.size(); }
   // Whether the line's first bytes are word (ASCII case folded) and, after
@@ -48,7 +83,20 @@ class TLineWalker {
   const std::string le_;
 };
 
-const size_t npos = std::string::npos;
+// The end of the body behind header line h (the line end before the next
+// line that opens a header) and the end of its last line holding anything,
+// found from the opening bytes and from the body's last byte above 0x20.
+void BodyEndByOpening(const std::string& text, const TTxtKeyFmt& fmt, const TLineWalker& w,
+                      const TKeyLine& h, int32_t& blockEnd, size_t& lastFilledEnd) {
+  size_t next = w.NextLineOpening(h.next, (char)fmt.open);
+  size_t limit = next == npos ? text.size() : w.LineEndBefore(next);
+  if (next != npos) blockEnd = (int32_t)limit;
+  size_t q = limit;
+  while (q > h.next && (uint8_t)text[q - 1] <= 0x20) --q;
+  if (q == h.next) return;  // blank lines only
+  size_t end = text.find(w.LineEnd(), q - 1);
+  lastFilledEnd = end == npos ? text.size() : end;
+}
 
 // Fills the section fields; answers the start of the header's line (0 without
 // a section name) or npos when the section is missing.
@@ -63,11 +111,25 @@ size_t LocateSection(const std::string& text, const std::string& section, const 
   std::string header = std::string(1, (char)fmt.open) + section + std::string(1, (char)fmt.close);
   TKeyLine h;
   bool found = false;
-  for (size_t s = 0; s != npos; s = h.next) {
-    h = w.At(s);
-    if (w.StartsWith(h, header, -1)) {
-      found = true;
-      break;
+  // A long text (a FILES list of thousands of lines) is searched by its
+  // opening bytes where the line end allows it, else line by line.
+  const bool fast = w.Plain() && (uint8_t)fmt.open > 0x20;
+  if (fast) {
+    for (size_t s = w.NextLineOpening(0, (char)fmt.open); s != npos;) {
+      h = w.At(s);
+      if (w.StartsWith(h, header, -1)) {
+        found = true;
+        break;
+      }
+      s = h.next == npos ? npos : w.NextLineOpening(h.next, (char)fmt.open);
+    }
+  } else {
+    for (size_t s = 0; s != npos; s = h.next) {
+      h = w.At(s);
+      if (w.StartsWith(h, header, -1)) {
+        found = true;
+        break;
+      }
     }
   }
   if (!found) {
@@ -83,14 +145,18 @@ size_t LocateSection(const std::string& text, const std::string& section, const 
   // go after the last line that holds anything.
   int32_t blockEnd = n;
   size_t lastFilledEnd = h.end;
-  for (size_t s = h.next; s != npos;) {
-    TKeyLine l = w.At(s);
-    if (l.first < l.end && (uint8_t)text[l.first] == fmt.open) {
-      blockEnd = (int32_t)w.LineEndBefore(l.start);
-      break;
+  if (fast) {
+    if (h.next != npos) BodyEndByOpening(text, fmt, w, h, blockEnd, lastFilledEnd);
+  } else {
+    for (size_t s = h.next; s != npos;) {
+      TKeyLine l = w.At(s);
+      if (l.first < l.end && (uint8_t)text[l.first] == fmt.open) {
+        blockEnd = (int32_t)w.LineEndBefore(l.start);
+        break;
+      }
+      if (l.first < l.end) lastFilledEnd = l.end;
+      s = l.next;
     }
-    if (l.first < l.end) lastFilledEnd = l.end;
-    s = l.next;
   }
   pos.insertAt = (int32_t)lastFilledEnd;
   // A header directly followed by the next one has an empty body (the line end
