@@ -11,8 +11,6 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shlobj.h>
-#include <winver.h>
 
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "AnsiText.h"
 #include "EngineKit.h"
 #include "FilesUt.h"
+#include "MachineKit.h"
 #include "WizardDriver.h"
 
 namespace acc {
@@ -27,7 +26,7 @@ namespace acc {
 const char kRoot[] = "C:\\qvaccept";
 const char kKeys[] = "Software\\QvAcceptTest";
 const char kUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const char kSharedDlls[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+using machine::kSharedDlls;
 const char kProgress[] = "Installing";  // the progress window's caption
 const char kBox[] = "#32770";           // the system's message boxes
 const char kWizard[] = "WNDMAIN";       // the toolkit's main and dialog windows
@@ -44,32 +43,9 @@ inline const char* const* DialogSections() {
   return names;
 }
 
-// Where the system's file locator puts a shared library of that name.
-inline std::string SharedTarget(const std::string& name) {
-  char file[MAX_PATH] = "", cur[MAX_PATH] = "", dest[MAX_PATH] = "", windows[MAX_PATH] = "";
-  UINT curLen = sizeof cur, destLen = sizeof dest;
-  lstrcpynA(file, name.c_str(), sizeof file);
-  GetWindowsDirectoryA(windows, sizeof windows);
-  VerFindFileA(VFFF_ISSHAREDFILE, file, windows, windows, cur, &curLen, dest, &destLen);
-  std::string folder = dest;
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return FsLongPath(folder) + "\\" + name;
-}
-
-inline std::string ProgramsFolder() {
-  char buf[MAX_PATH] = "";
-  SHGetSpecialFolderPathA(nullptr, buf, CSIDL_PROGRAMS, FALSE);
-  return buf;
-}
-
-// The shared-library count of path; -1 when there is none.
-inline int SharedCount(const std::string& path) {
-  DWORD value = 0, size = sizeof value;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), RRF_RT_REG_DWORD, nullptr, &value,
-                   &size) != ERROR_SUCCESS)
-    return -1;
-  return (int)value;
-}
+using machine::ProgramsFolder;
+using machine::SharedCount;
+using machine::SharedTarget;
 
 // One payload file: its path below the target folder, its bytes (or those of
 // another file) and further record fields (each "÷÷Key=Value", UTF-8 source

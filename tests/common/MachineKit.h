@@ -8,6 +8,7 @@
 #pragma once
 #include <windows.h>
 
+#include <shlobj.h>
 #include <winver.h>
 
 #include <algorithm>
@@ -223,6 +224,13 @@ inline std::string ModuleDir() {
   DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
   std::string path(buf, n);
   return path.substr(0, path.rfind('\\'));
+}
+
+// The current user's start-menu programs folder.
+inline std::string ProgramsFolder() {
+  char buf[MAX_PATH] = "";
+  SHGetSpecialFolderPathA(nullptr, buf, CSIDL_PROGRAMS, FALSE);
+  return buf;
 }
 
 // Where the system's file locator puts a new shared library of that name

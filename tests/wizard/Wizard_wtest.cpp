@@ -12,6 +12,7 @@
 
 #include "AnsiText.h"
 #include "FilesUt.h"
+#include "MachineKit.h"
 #include "WizardDriver.h"
 
 using namespace wiz;
@@ -41,32 +42,9 @@ bool KeyExists(HKEY root, const std::string& key) {
   return true;
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = dir + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryA(dir.c_str());
-}
-
-std::string ProgramsFolder() {
-  char buf[MAX_PATH] = "";
-  SHGetSpecialFolderPathA(nullptr, buf, CSIDL_PROGRAMS, FALSE);
-  return buf;
-}
+using machine::Exists;
+using machine::ProgramsFolder;
+using machine::RemoveTree;
 
 // One test's product: folder C:\qvwizard\<test>, keys below
 // HKCU\Software\QvWizardTest\<test>, uninstall key QvWizTest_<test>, start-menu

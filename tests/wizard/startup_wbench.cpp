@@ -22,6 +22,7 @@
 
 #include "AnsiText.h"
 #include "FilesUt.h"
+#include "MachineKit.h"
 #include "WizardDriver.h"
 
 namespace {
@@ -37,24 +38,7 @@ double Ms(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
 
 double Mb(SIZE_T bytes) { return (double)bytes / (1024.0 * 1024.0); }
 
-void RemoveTree(const std::string& dir) {
-  WIN32_FIND_DATAA fd;
-  HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = fd.cFileName;
-      if (name == "." || name == "..") continue;
-      std::string path = dir + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-  }
-  RemoveDirectoryA(dir.c_str());
-}
+using machine::RemoveTree;
 
 // A payload of mb megabytes of varied bytes, written in 1 MB blocks.
 bool WritePayload(const std::string& path, int mb) {
