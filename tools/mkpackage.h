@@ -47,6 +47,8 @@ bool PkgRename(const std::string& from, const std::string& to);
 void PkgRemove(const std::string& path);
 // A free name for a temporary file in the same folder as path.
 std::string PkgTempBeside(const std::string& path);
+// This process's id, which tells its temporary names from another's.
+unsigned PkgProcessId();
 bool PkgIsTerminal();
 
 struct TPkgStat {
@@ -80,6 +82,9 @@ struct TPkgEntry {
 typedef bool (*TPkgVisit)(const TPkgEntry& entry, void* context);
 enum TPkgWalk { walkDone, walkStopped, walkNoHeader, walkDamaged, walkReadError };
 TPkgWalk PkgWalk(const TPkgFile& f, TPkgVisit visit, void* context);
+// An entry of that many bytes fits its record, whose data length is a
+// 32-bit number.
+bool PkgFitsEntry(uint64_t dataLength);
 
 // ---- the setup script (mkpackage_Script.cpp) ------------------------------------
 

@@ -57,7 +57,7 @@ std::string EntryJobs(const TBuildArgs& a, std::vector<std::string>& taken,
       if (t == e.first) return "--entry " + e.first + ": duplicate entry name";
     TPkgStat st = PkgStatPath(e.second);
     if (!st.exists || !st.isFile) return "--entry " + e.first + ": file " + e.second + " not found";
-    if (st.size > 0xFFFFFFFFull) return "--entry " + e.first + ": " + e.second + " is larger than an entry can hold (4 GB - 1)";
+    if (!PkgFitsEntry(st.size)) return "--entry " + e.first + ": " + e.second + " is larger than an entry can hold (4 GB - 1)";
     taken.push_back(e.first);
     jobs.push_back(TPkgJob{e.first, e.second, st.size, "--entry " + e.first});
   }
@@ -184,7 +184,7 @@ int PkgBuildCommand(int argc, char** argv) {
   error = EntryJobs(a, taken, jobs);
   if (error.empty()) error = PkgRewriteScript(script, a.root, taken, jobs);
   if (!error.empty()) return PkgFail(a.script + ": " + error);
-  if (script.size() > 0xFFFFFFFFull) return PkgFail(a.script + ": too large");
+  if (!PkgFitsEntry(script.size())) return PkgFail(a.script + ": too large");
   error = CheckOutput(a, jobs);
   if (!error.empty()) return PkgFail(error);
 

@@ -15,6 +15,8 @@ const uint32_t kMaxName = 1 << 16;
 
 }  // namespace
 
+bool PkgFitsEntry(uint64_t dataLength) { return dataLength <= 0xFFFFFFFFull; }
+
 int64_t PkgFindHeader(const TPkgFile& f, uint64_t size) {
   std::vector<uint8_t> window((size_t)kWindow);
   // Consecutive pieces overlap by two words: a pair of magics that a piece

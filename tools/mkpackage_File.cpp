@@ -32,15 +32,15 @@ std::string TimeText(int year, int month, int day, int hour, int minute, int sec
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-unsigned ProcessId() {
+}  // namespace
+
+unsigned PkgProcessId() {
 #ifdef _WIN32
   return (unsigned)GetCurrentProcessId();
 #else
   return (unsigned)getpid();
 #endif
 }
-
-}  // namespace
 
 bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step, void* context) {
   static std::vector<uint8_t> buffer((size_t)kChunk);
@@ -55,7 +55,7 @@ bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step
 
 std::string PkgTempBeside(const std::string& path) {
   char tag[48];
-  std::snprintf(tag, sizeof tag, ".%u.part", ProcessId());
+  std::snprintf(tag, sizeof tag, ".%u.part", PkgProcessId());
   return path + tag;
 }
 

@@ -68,7 +68,7 @@ std::string RewriteRecord(std::string& record, const std::string& root, int line
   if (job.path.empty()) return Where(line) + ": \"Source\" " + source + " is not a path below the root";
   TPkgStat st = PkgStatPath(job.path);
   if (!st.exists || !st.isFile) return Where(line) + ": source file " + job.path + " not found";
-  if (st.size > 0xFFFFFFFFull) return Where(line) + ": " + job.path + " is larger than an entry can hold (4 GB - 1)";
+  if (!PkgFitsEntry(st.size)) return Where(line) + ": " + job.path + " is larger than an entry can hold (4 GB - 1)";
   job.size = st.size;
   job.origin = Where(line);
   job.name = TxtReadKey(record, "", "Pack id", fmtRecord);

@@ -64,7 +64,9 @@ struct Builder : ::testing::Test {
     gPkgOut = CaptureOut;
     gPkgErr = CaptureErr;
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("mkpackage_test_" + std::string(info->name()));
+    // The process id keeps two runs at once (two build folders) apart.
+    dir = fs::temp_directory_path() /
+          ("mkpackage_test_" + std::to_string(PkgProcessId()) + "_" + info->name());
     fs::remove_all(dir);
     root = dir / "root";
     stub = dir / "stub.exe";
@@ -361,6 +363,15 @@ TEST_F(Builder, ListAndExtractOfDamagedOrForeignFiles) {
   EXPECT_EQ(Run({"list", (dir / "none").string()}), 1);
   EXPECT_EQ(Run({"extract", out.string()}), 1);
   EXPECT_EQ(Run({"frobnicate"}), 2);
+}
+
+// The entry limit is 4 GB - 1 on every build, a 32-bit one included (where a
+// file of 4 GB or more is larger than a size_t).
+TEST(EntryLimit, FourGigabytesLessOneFit) {
+  EXPECT_TRUE(PkgFitsEntry(0));
+  EXPECT_TRUE(PkgFitsEntry(0xFFFFFFFFull));
+  EXPECT_FALSE(PkgFitsEntry(0x100000000ull));
+  EXPECT_FALSE(PkgFitsEntry(0x1FFFFFFFFull));
 }
 
 }  // namespace
