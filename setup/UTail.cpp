@@ -133,6 +133,11 @@ bool TailChainIsWhole(const void* p, int32_t size, bool headerMode) {
   return WalkChain(p, size, headerMode, [](const TailEntryLoc&, uint32_t) { return true; }) > 0;
 }
 
+TailEntryLoc TailIndexFind(const TTailIndex& index, const std::string& name) {
+  auto found = index.find(name);
+  return found == index.end() ? NotFound() : found->second;
+}
+
 void TailIndexEntries(const TMemBuf& buf, bool headerMode, TTailIndex& index) {
   index.clear();
   WalkChain(buf.data, buf.size, headerMode, [&](const TailEntryLoc& loc, uint32_t nameLength) {

@@ -48,6 +48,8 @@ TailEntryLoc TailFindEntry(const TMemBuf& buf, const std::string& name, bool hea
 // finds it), for many lookups in one package that stays as it is meanwhile.
 typedef std::unordered_map<std::string, TailEntryLoc> TTailIndex;
 void TailIndexEntries(const TMemBuf& buf, bool headerMode, TTailIndex& index);
+// The entry of that name in the index (all fields -1 / null when there is none).
+TailEntryLoc TailIndexFind(const TTailIndex& index, const std::string& name);
 // Appends an entry; nothing happens for an empty name, null data, a length
 // <= 0, or a name that is already there.
 void TailAddEntry(TMemBuf& buf, const std::string& name, const void* data, int32_t length,

@@ -244,11 +244,6 @@ void CountShared(TInstallRun& run, const TFileCopy& copy) {
   CountSharedFile(run, longTarget, +1);
 }
 
-TailEntryLoc FindEntry(const TInstallRun& run, const std::string& name) {
-  auto found = run.entries.find(name);
-  return found == run.entries.end() ? TailEntryLoc{-1, -1, nullptr, -1, -1, nullptr} : found->second;
-}
-
 }  // namespace
 
 void InstallFiles(TInstallRun& run) {
@@ -283,7 +278,7 @@ void InstallFileItem(TInstallRun& run) {
   if (run.dialogs.ShowProgressItem()) run.stop = true;
   run.dialogs.StepProgress((uint32_t)RecordInt(rec, "Size", 0));
 
-  TailEntryLoc entry = FindEntry(run, RecordText(rec, "Pack id"));
+  TailEntryLoc entry = TailIndexFind(run.entries, RecordText(rec, "Pack id"));
   bool located = false;
   if (!entry.data) {
     run.item.status = logCorrupted;

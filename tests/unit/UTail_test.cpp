@@ -150,6 +150,24 @@ TEST_F(TailChain, NamesCompareExactly) {
   EXPECT_TRUE(AllNotFound(TailLocate(nullptr, 10, "[SETUPINFO]", false)));
 }
 
+TEST_F(TailChain, IndexFindsWhatLocateFinds) {
+  // A later entry of a name already taken is never found, as by the walk.
+  Bytes twice = Record("[0000]", "first") + Record("[0001]", "") + Record("[0000]", "second") + kEnd;
+  for (const Bytes* c : {&chain, &twice}) {
+    Buf buf(*c);
+    TTailIndex index;
+    TailIndexEntries(buf.b, false, index);
+    for (const char* name : {"[SETUPINFO]", "[0000]", "[0001]", "[0002]", "", "[setupinfo]"}) {
+      TailEntryLoc walked = TailFindEntry(buf.b, name, false);
+      TailEntryLoc indexed = TailIndexFind(index, name);
+      EXPECT_EQ(indexed.record, walked.record) << name;
+      EXPECT_EQ(indexed.dataOffset, walked.dataOffset) << name;
+      EXPECT_EQ(indexed.dataLength, walked.dataLength) << name;
+      EXPECT_EQ(indexed.recordSize, walked.recordSize) << name;
+    }
+  }
+}
+
 // Damage behind the first record: the first is found, nothing behind it, and
 // (under the sanitizers) nothing is read outside the exact-size buffer.
 // Chain tails that break a chain behind a good record.
