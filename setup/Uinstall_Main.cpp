@@ -60,6 +60,10 @@ void TMainSetup::BuildWizard() {
   SetupReadCommandLine(c);
   SetupChooseLanguage(c);
   SetupLoadScript(c);
+  // The variables and defaults go in front of the script as the install run
+  // puts them: the wizard reads variables for every FILES record when it
+  // sums the sizes, and behind a long FILES list each read would search it.
+  PutVariableStoreFirst(c);
   TSetupCore::dialogs.ReadButtonCaptions();
   pageTitle = ScriptBool(ScriptText(c, "GLOBAL", "PageTitle"), true);
   hasSummary = !ScriptText(c, "SUMMARY", "Text").empty();
