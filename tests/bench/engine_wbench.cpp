@@ -5,7 +5,7 @@
 // process's peak memory against the package size.
 //
 // Scratch folders: C:\qvbench (removed at the end). With the argument
-// "parts" only the break-downs run, with "small" only the 1,000-file runs.
+// "parts" only the break-downs run, with "small" only the runs in folders of 100.
 #ifdef _WIN32
 #include <windows.h>
 
@@ -291,10 +291,14 @@ int main() {
     return 0;
   }
 
-  // "engine_wbench small": the 1,000-file runs only, for a quick look.
+  // "engine_wbench small": the runs in folders of 100 only, for a quick look.
   if (__argc > 1 && lstrcmpA(__argv[1], "small") == 0) {
-    Report("1,000 files of 1 KB, one folder", Measure("k1", TPayload{1000, 1024, 0}));
-    Report("1,000 files of 1 KB, 100 per folder", Measure("g1", TPayload{1000, 1024, 100}));
+    TRunFigures a = Measure("g1", TPayload{1000, 1024, 100});
+    Report("1,000 files of 1 KB, 100 per folder", a);
+    TRunFigures b = Measure("g10", TPayload{10000, 1024, 100});
+    Report("10,000 files of 1 KB, 100 per folder", b);
+    std::printf("  growth 1,000 -> 10,000: install %.2f x, CopyFileA %.2f x (target: install <= 12 x)\n",
+                Ratio(b.install, a.install), Ratio(b.copy, a.copy));
     RemoveTree(kRoot);
     return 0;
   }
