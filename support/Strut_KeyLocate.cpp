@@ -113,7 +113,11 @@ size_t LocateSection(const std::string& text, const std::string& section, const 
   bool found = false;
   // A long text (a FILES list of thousands of lines) is searched by its
   // opening bytes where the line end allows it, else line by line.
-  const bool fast = w.Plain() && (uint8_t)fmt.open > 0x20;
+  // (A header's opening byte compares with ASCII case folded: a letter would
+  // need both its cases looked for, so it takes the line walk too.)
+  const uint8_t folded = (uint8_t)(fmt.open | 0x20);
+  const bool letter = folded >= 'a' && folded <= 'z';
+  const bool fast = w.Plain() && (uint8_t)fmt.open > 0x20 && !letter;
   if (fast) {
     for (size_t s = w.NextLineOpening(0, (char)fmt.open); s != npos;) {
       h = w.At(s);
