@@ -276,6 +276,20 @@ void SmallFileParts() {
   RemoveTree(base);
 }
 
+// 1,000 and 10,000 files of 1 KB in folders of perFolder files (0: one
+// folder), each reported, and the growth between them; answers the figures
+// of the 10,000-file run.
+TRunFigures Growth(int32_t perFolder) {
+  const std::string shape = perFolder ? "100 per folder" : "one folder";
+  TRunFigures small = Measure(perFolder ? "g1" : "k1", TPayload{1000, 1024, perFolder});
+  Report(("1,000 files of 1 KB, " + shape).c_str(), small);
+  TRunFigures large = Measure(perFolder ? "g10" : "k10", TPayload{10000, 1024, perFolder});
+  Report(("10,000 files of 1 KB, " + shape).c_str(), large);
+  std::printf("  growth 1,000 -> 10,000: install %.2f x, CopyFileA %.2f x (target: install <= 12 x)\n",
+              Ratio(large.install, small.install), Ratio(large.copy, small.copy));
+  return large;
+}
+
 }  // namespace
 
 int main() {
@@ -293,29 +307,13 @@ int main() {
 
   // "engine_wbench small": the runs in folders of 100 only, for a quick look.
   if (__argc > 1 && lstrcmpA(__argv[1], "small") == 0) {
-    TRunFigures a = Measure("g1", TPayload{1000, 1024, 100});
-    Report("1,000 files of 1 KB, 100 per folder", a);
-    TRunFigures b = Measure("g10", TPayload{10000, 1024, 100});
-    Report("10,000 files of 1 KB, 100 per folder", b);
-    std::printf("  growth 1,000 -> 10,000: install %.2f x, CopyFileA %.2f x (target: install <= 12 x)\n",
-                Ratio(b.install, a.install), Ratio(b.copy, a.copy));
+    Growth(100);
     RemoveTree(kRoot);
     return 0;
   }
-  // All files in one folder.
-  TRunFigures f1k = Measure("k1", TPayload{1000, 1024, 0});
-  Report("1,000 files of 1 KB, one folder", f1k);
-  TRunFigures f10k = Measure("k10", TPayload{10000, 1024, 0});
-  Report("10,000 files of 1 KB, one folder", f10k);
-  std::printf("  growth 1,000 -> 10,000: install %.2f x, CopyFileA %.2f x (target: install <= 12 x)\n",
-              Ratio(f10k.install, f1k.install), Ratio(f10k.copy, f1k.copy));
+  TRunFigures f10k = Growth(0);
   // 100 files per folder: without the file system's cost of large folders.
-  TRunFigures g1k = Measure("g1", TPayload{1000, 1024, 100});
-  Report("1,000 files of 1 KB, 100 per folder", g1k);
-  TRunFigures g10k = Measure("g10", TPayload{10000, 1024, 100});
-  Report("10,000 files of 1 KB, 100 per folder", g10k);
-  std::printf("  growth 1,000 -> 10,000: install %.2f x, CopyFileA %.2f x (target: install <= 12 x)\n",
-              Ratio(g10k.install, g1k.install), Ratio(g10k.copy, g1k.copy));
+  Growth(100);
   SmallFileParts();
   std::printf("  peak memory of the 10,000-file run: %.1f MB above its %.1f MB package\n",
               f10k.overhead / 1048576.0, f10k.package / 1048576.0);
