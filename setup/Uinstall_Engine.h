@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Strut_LogList.h"
 #include "Uinstall_Dialogs.h"
 #include "Uinstall_Script.h"
 #include "UTail.h"
@@ -54,13 +55,8 @@ class TInstallLog {
   std::string& Text();
 
  private:
-  struct TList {
-    int32_t section;
-    std::string name;
-    std::string value;
-  };
   std::string text_;
-  std::vector<TList> lists_;  // in the order of their first append since the last flush
+  TLogLists lists_;  // appended since the last flush
 };
 
 // One item of a list while it is processed.

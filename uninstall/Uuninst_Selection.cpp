@@ -61,30 +61,22 @@ std::vector<std::string> SelectionRows(const std::string& fullLog) {
 void RemoveSelection(const std::vector<TSelectionRow>& rows, TUninstallState& state) {
   state.workingLog.clear();
   state.keptLog.clear();
-  // Each list is gathered whole and written once, in the order of its first
-  // record: appending to the log text record by record would rewrite the
-  // whole list for every record (thousands of files).
-  struct TGathered {
-    std::string* log;
-    const char* list;
-    std::string value;
-  };
-  std::vector<TGathered> gathered;
+  // Each list is gathered whole and written once: appending to the log text
+  // record by record would rewrite the whole list for every record
+  // (thousands of files).
+  TLogLists working, kept;
   for (const TSelectionRow& row : rows) {
     size_t split = row.text.find(kRowSeparator);
     if (split == std::string::npos) continue;
     const char* list = ListOfPrefix(row.text.substr(0, split));
     if (!list) continue;
-    std::string* log = row.selected ? &state.workingLog : &state.keptLog;
-    TGathered* entry = nullptr;
-    for (TGathered& g : gathered)
-      if (g.log == log && g.list == list) entry = &g;
-    if (!entry) {
-      gathered.push_back(TGathered{log, list, std::string()});
-      entry = &gathered.back();
-    }
-    LogListAdd(entry->value, row.text.substr(split + sizeof kRowSeparator - 1));
+    std::string record = row.text.substr(split + sizeof kRowSeparator - 1);
+    if (row.selected)
+      working.Add(state.workingLog, kLogUninstall, list, record);
+    else
+      kept.Add(state.keptLog, kLogUninstall, list, record);
   }
-  for (const TGathered& g : gathered) TxtWriteKey(*g.log, kLogUninstall, g.list, g.value, fmtRaw);
+  working.WriteInto(state.workingLog);
+  kept.WriteInto(state.keptLog);
   state.everythingSelected = state.keptLog.empty();
 }
