@@ -118,22 +118,14 @@ size_t LocateSection(const std::string& text, const std::string& section, const 
   const uint8_t folded = (uint8_t)(fmt.open | 0x20);
   const bool letter = folded >= 'a' && folded <= 'z';
   const bool fast = w.Plain() && (uint8_t)fmt.open > 0x20 && !letter;
-  if (fast) {
-    for (size_t s = w.NextLineOpening(0, (char)fmt.open); s != npos;) {
-      h = w.At(s);
-      if (w.StartsWith(h, header, -1)) {
-        found = true;
-        break;
-      }
-      s = h.next == npos ? npos : w.NextLineOpening(h.next, (char)fmt.open);
-    }
-  } else {
-    for (size_t s = 0; s != npos; s = h.next) {
-      h = w.At(s);
-      if (w.StartsWith(h, header, -1)) {
-        found = true;
-        break;
-      }
+  // The lines that may hold the header: those opening with its first byte,
+  // or every line.
+  auto candidate = [&](size_t from) { return fast ? w.NextLineOpening(from, (char)fmt.open) : from; };
+  for (size_t s = candidate(0); s != npos; s = h.next == npos ? npos : candidate(h.next)) {
+    h = w.At(s);
+    if (w.StartsWith(h, header, -1)) {
+      found = true;
+      break;
     }
   }
   if (!found) {
