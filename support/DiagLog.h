@@ -1,0 +1,23 @@
+// DiagLog: the diagnostic log of one run of a program (the /LOG=file switch).
+//
+// One plain text file, one line per event, each line written to the system
+// as soon as it is made (no buffer of our own), so that a run that is killed
+// leaves every line up to its last step. Each line starts with the local time
+// ("2026-12-18 23:45:01.123 "). With no log open every call is a no-op, so
+// callers write their lines unconditionally.
+//
+// What goes in: what a person debugging a deployment needs (command line,
+// package, pages, library calls and answers, each item with its decision and
+// why, roll-back steps, totals, exit code). What never goes in: values the
+// user typed (serial numbers, passwords): write their names only.
+#pragma once
+#include <string>
+
+// Opens (creates or truncates) the log file. False when it cannot be written;
+// an earlier log of the process is closed first.
+bool DiagLogOpen(const std::string& path);
+void DiagLogClose();
+bool DiagLogActive();
+// Appends one line (time stamp, text, CR LF). Line breaks inside text are
+// written as blanks, so one call is always one line.
+void DiagLogLine(const std::string& text);
