@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "SysLibs.h"
-#include "Uinstall_Setup.h"
+#include "MainSetup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Libraries come from the system folder only, never from the folder the

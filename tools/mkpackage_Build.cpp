@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Strut.h"
-#include "UTail.h"
+#include "Tail.h"
 #include "mkpackage.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // without reading the file whole.
 #include <vector>
 
-#include "UTail.h"
+#include "Tail.h"
 #include "mkpackage.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "Strut.h"
-#include "Strut_LogList.h"
+#include "InstallLog.h"
 
 // ---- the questions and messages of a removal run -----------------------------
 
@@ -59,21 +59,7 @@ void SelectEverything(TUninstallState& state);
 
 // ---- reading the log -------------------------------------------------------------
 
-// Sections and list keys of the log.
-extern const char* const kLogUninstall;     // "UNINSTALL"
-extern const char* const kLogUninstallReg;  // "UNINSTALLREG"
-extern const char* const kLogTexts;         // "UNINSTALLCMD"
-extern const char* const kListFiles;        // "Files"
-extern const char* const kListLinks;        // "Links"
-extern const char* const kListRegisters;    // "Registers"
-
-// Reads a list key of the log with its records joined by CR LF (as fmtList
-// reads it, but with a join that no record can hold: records are single lines,
-// while the byte 0xA7 of fmtList may stand in a file name).
-extern const TTxtKeyFmt fmtLogList;
-// The join of fmtLogList; also the separator of the lists of remembered names,
-// for the same reason.
-extern const char* const kLineList;
+// The log's sections, lists and records: InstallLog.h.
 
 // An uninstaller text: the key of "UNINSTALLCMD" read with fmtText, its
 // escapes decoded ("|n" and "|r" give CR LF).
@@ -89,15 +75,6 @@ bool UninstallTestFlag(const std::string& fullLog);
 // The header value "Path": the install folder.
 std::string UninstallFolder(const std::string& fullLog);
 
-// A field of a record value ('Name=C:\a' 0xF7 0xF7 'Time=x').
-std::string RecordField(const std::string& record, const std::string& field);
-
-// Called with each record of a list; false stops the walk.
-typedef bool (*TLogRecordProc)(const std::string& record, void* context);
-// Walks the records of list `list` in section `section`, in log order, empty
-// items skipped.
-void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
-                 TLogRecordProc handler, void* context);
 
 // ---- the custom selection ------------------------------------------------------------
 

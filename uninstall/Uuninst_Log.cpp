@@ -1,18 +1,7 @@
-// Uuninst: reading the install log (uninstaller texts and flags, the install
-// folder, record fields and record lists) and appending records to it.
+// Uuninst: the uninstaller's texts and flags in the install log and the install
+// folder.
 #include "RegUt.h"
 #include "Uuninst.h"
-
-const char* const kLogUninstall = "UNINSTALL";
-const char* const kLogUninstallReg = "UNINSTALLREG";
-const char* const kLogTexts = "UNINSTALLCMD";
-const char* const kListFiles = "Files";
-const char* const kListLinks = "Links";
-const char* const kListRegisters = "Registers";
-
-const TTxtKeyFmt fmtLogList = {0x5B, 0x5D, 0x3D, 0x22, {0x0D, 0x0A}, {0x0D, 0x0A},
-                               keyContinue | keyStripLead};
-const char* const kLineList = "\r\n";
 
 std::string UninstallText(const std::string& fullLog, const std::string& key) {
   std::string text = TxtReadKey(fullLog, kLogTexts, key, fmtText);
@@ -37,29 +26,4 @@ bool UninstallTestFlag(const std::string& fullLog) { return UninstallInt(fullLog
 
 std::string UninstallFolder(const std::string& fullLog) {
   return TxtReadKey(fullLog, "", "Path", fmtRaw);
-}
-
-std::string RecordField(const std::string& record, const std::string& field) {
-  return TxtReadKey(record, "", field, fmtRecord);
-}
-
-namespace {
-
-struct TWalk {
-  TLogRecordProc handler;
-  void* context;
-};
-
-bool WalkItem(const std::string& item, int32_t, void* context) {
-  TWalk& walk = *(TWalk*)context;
-  return walk.handler(item, walk.context);
-}
-
-}  // namespace
-
-void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
-                 TLogRecordProc handler, void* context) {
-  if (!handler) return;
-  TWalk walk = {handler, context};
-  TxtEnumTkns(TxtReadKey(log, section, list, fmtLogList), kLineList, 0, &walk, WalkItem);
 }

@@ -57,13 +57,13 @@ std::string FolderOf(const std::string& path) {
 
 bool RemoveRegistryValue(const std::string& record, void* context) {
   TRun& run = *(TRun*)context;
-  std::string key = RecordField(record, "Key");
+  std::string key = RecordText(record, "Key");
   size_t sep = key.find('\\');
   if (sep == std::string::npos) return true;
   std::string rootName = key.substr(0, sep), subkey = key.substr(sep + 1);
   HKEY root = RegRootFromName(rootName);
   if (!root || subkey.empty()) return true;
-  RegValueDelete(root, subkey, RecordField(record, "Name"));
+  RegValueDelete(root, subkey, RecordText(record, "Name"));
   Remember(run, rootName + "\\" + subkey);
   return true;
 }
@@ -79,7 +79,7 @@ void RemoveRegistryList(TRun& run, const std::string& log, const char* section) 
 
 bool RemoveFile(const std::string& record, void* context) {
   TRun& run = *(TRun*)context;
-  std::string path = RecordField(record, "Name");
+  std::string path = RecordText(record, "Name");
   if (path.empty()) return true;
   // A file that is not there (removed by an earlier run, or never a plain
   // file) releases no shared count and asks nothing.
@@ -113,7 +113,7 @@ void RewriteLog(const TUninstallState& state) {
 
 bool RemoveShortcut(const std::string& record, void* context) {
   TRun& run = *(TRun*)context;
-  std::string path = RecordField(record, "Name");
+  std::string path = RecordText(record, "Name");
   if (path.empty()) return true;
   RemoveListedFile(path);
   Remember(run, FolderOf(path));

@@ -19,8 +19,8 @@
 #include "FilesUt.h"
 #include "MachineKit.h"
 #include "SysLibs.h"
-#include "UTail.h"
-#include "Uinstall_Engine.h"
+#include "Tail.h"
+#include "Engine.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ TRunFigures Measure(const std::string& label, const TPayload& p) {
     TSetupDialogs dlg(ctx, win);
     TInstallRun run(dlg);
     ctx.suffix = "^EN";
-    ctx.script = Script(p);
+    SetupUseScript(ctx, Script(p));
     WritePayload(p, base, ctx.package);
     f.package = (uint64_t)ctx.package.size;
     SetupFillSystemVariables(ctx);

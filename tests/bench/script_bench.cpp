@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Uinstall_Script.h"
+#include "Script.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ size_t sink = 0;
 int main() {
   TSetupContext ctx;
   std::vector<TKey> keys;
-  ctx.script = BuildScript(keys);
+  SetupUseScript(ctx, BuildScript(keys));
   ctx.suffix = "^IT";
 
   double lookup = BestMs([&] {

@@ -22,7 +22,7 @@
 #include "ScriptedWindows.h"
 #include "Strut.h"
 #include "TimeUt.h"
-#include "Uinstall_Engine.h"
+#include "Engine.h"
 #include "Uuninst.h"
 
 namespace machine {

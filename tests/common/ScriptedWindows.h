@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Uinstall_Dialogs.h"
+#include "Dialogs.h"
 
 struct TSeenDialog {
   std::string title;

@@ -27,8 +27,8 @@
 #include "RegUt.h"
 #include "ScriptedWindows.h"
 #include "TimeUt.h"
-#include "UTail.h"
-#include "Uinstall_Engine.h"
+#include "Tail.h"
+#include "Engine.h"
 
 namespace engine {
 
@@ -184,7 +184,7 @@ class TEngine {
   // leaves them: target and start-menu folders, the selected groups.
   TSession& Start(const std::string& lists, const std::string& groups = "BASE") {
     s.reset(new TSession);
-    s->ctx.script = Ansi(BaseScript() + lists);
+    SetupUseScript(s->ctx, Ansi(BaseScript() + lists));
     return Prepare(groups);
   }
   // A new session on a package file made by the package builder: its

@@ -1,12 +1,13 @@
-// Fuzzes variable expansion on arbitrary scripts and texts: every expansion
-// must end, its result must hold no complete «...» reference, and on inputs
-// small enough for it, it must agree with a plain recursive expansion that
-// searches each text from its start.
+// Fuzzes variables and their expansion on arbitrary scripts and texts: the
+// variables taken from a script answer as the script's text does; every
+// expansion must end, its result must hold no complete «...» reference, and
+// on inputs small enough for it, it must agree with a plain recursive
+// expansion that searches each text from its start.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "Uinstall_Script.h"
+#include "Script.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t cut = input.find('\0');
   TSetupContext ctx;
   ctx.suffix = "^IT";
-  ctx.script = input.substr(0, cut);
+  SetupUseScript(ctx, input.substr(0, cut));
   std::string text = cut == std::string::npos ? ctx.script : input.substr(cut + 1);
   size_t cut2 = text.find('\0');
   if (cut2 != std::string::npos) {
@@ -53,6 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.resize(cut2);
     size_t eq = set.find('=');
     SetVariable(ctx, set.substr(0, eq), eq == std::string::npos ? "" : set.substr(eq + 1));
+  }
+  // Until a variable is set, the variables answer as the script's text does:
+  // every name a line of it opens with, and the text itself as a name.
+  if (cut2 == std::string::npos) {
+    for (size_t pos = 0; pos <= ctx.script.size();) {
+      size_t end = ctx.script.find("\r\n", pos);
+      if (end == std::string::npos) end = ctx.script.size();
+      size_t first = pos;
+      while (first < end && (uint8_t)ctx.script[first] <= 0x20) ++first;
+      size_t eq = ctx.script.find('=', first);
+      if (eq != std::string::npos && eq > first && eq < end) {
+        std::string name = ctx.script.substr(first, eq - first);
+        if (GetVariable(ctx, name) != ScriptText(ctx, "VARIABLES", name)) std::abort();
+      }
+      pos = end + 2;
+    }
+    if (!text.empty() && GetVariable(ctx, text) != ScriptText(ctx, "VARIABLES", text)) std::abort();
   }
   std::string out = ExpandText(ctx, text);
   TTxtEnclosed ref;

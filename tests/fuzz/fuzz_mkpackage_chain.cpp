@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "UTail.h"
+#include "Tail.h"
 #include "mkpackage.h"
 
 namespace {

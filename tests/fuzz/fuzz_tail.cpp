@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "UTail.h"
+#include "Tail.h"
 
 namespace {
 

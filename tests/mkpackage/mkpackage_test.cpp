@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Strut.h"
-#include "UTail.h"
+#include "Tail.h"
 #include "mkpackage.h"
 
 #ifndef _WIN32

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Strut.h"
-#include "UTail.h"
+#include "Tail.h"
 
 namespace {
 

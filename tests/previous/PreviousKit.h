@@ -3,9 +3,9 @@
 // an Obsoletes list, and the dialog sections of the detection.
 #pragma once
 #include "EngineKit.h"
-#include "Uinstall_Execute.h"
-#include "Uinstall_Library.h"
-#include "Uinstall_Previous.h"
+#include "Execute.h"
+#include "Library.h"
+#include "Previous.h"
 
 namespace previous {
 
@@ -25,18 +25,6 @@ inline std::string DetectionSections() {
     text += std::string("[") + *n + "]\r\nTitle=" + *n + "\r\nText=«@OLDPRD»\r\n";
   return text;
 }
-
-// The check list rows the engine hands to the end page.
-class TRowWindows : public TScriptedWindows {
- public:
-  std::vector<std::string> rows;
-  int32_t clears = 0;
-  void EndListClear() override {
-    rows.clear();
-    ++clears;
-  }
-  void EndListAddRow(const std::string& caption) override { rows.push_back(caption); }
-};
 
 struct TWorld {
   TEngine e;

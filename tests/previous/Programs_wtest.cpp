@@ -17,7 +17,7 @@ void CountAssocChange() { ++gAssocChanges; }
 
 struct Programs : ::testing::Test {
   TWorld w{"prog_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
-  TRowWindows rowWin;
+  TScriptedWindows rowWin;
   TSetupPrograms programs;
   TCommandSystem saved;
   std::string marker = ModuleDir() + "\\qv_marker.exe";
@@ -43,7 +43,7 @@ struct Programs : ::testing::Test {
                       const std::string& args) {
     return Rec({{"Groups", "BASE"}, {"Caption", caption}, {"Command", command}, {"Args", args}});
   }
-  // A session whose dialogs use the row-recording windows.
+  // A session whose dialogs answer through this fixture's scripted windows.
   void Session(const std::vector<std::string>& items) {
     w.Start({}, true, ListSection("EXECUTE", items));
     TSession& s = *w.e.s;
@@ -62,8 +62,7 @@ TEST_F(Programs, CaptionsDecideWhenProgramsRun) {
            ExecRec("Again?", marker, Args("manual", "m")),
            Rec({{"Groups", "OTHER"}, {"Caption", "Filtered?"}, {"Command", "x"}})});
   ASSERT_TRUE(w.e.Run());
-  EXPECT_EQ(1, rowWin.clears);
-  EXPECT_EQ((std::vector<std::string>{"Read the manual", "Run now ", "Again"}), rowWin.rows);
+  EXPECT_EQ((std::vector<std::string>{"Read the manual", "Run now ", "Again"}), programs.rows);
   // Each entry once, in list order.
   EXPECT_EQ(marker + "\xB0" + Args("manual", "m") + "\xA7" + marker + "\xB0" + Args("now", "n"),
             programs.deferred);
@@ -96,8 +95,7 @@ TEST_F(Programs, CaptionsDecideWhenProgramsRun) {
   FsDelete(Out("why.out"));
   FsDelete(Out("plain.out"));
   ASSERT_TRUE(w.e.Run());
-  EXPECT_EQ(2, rowWin.clears);
-  EXPECT_EQ(3u, rowWin.rows.size());
+  EXPECT_EQ(3u, programs.rows.size());
   EXPECT_TRUE(programs.runAtExit.empty());
   EXPECT_TRUE(WaitForFile(Out("why.out")));
   EXPECT_TRUE(WaitForFile(Out("plain.out")));
@@ -108,7 +106,7 @@ TEST_F(Programs, TestRunListsCaptionsAndRunsNothing) {
            ExecRec("Now", "ASSCHANGED", "")});
   w.e.s->ctx.testFlag = true;
   ASSERT_TRUE(w.e.Run());
-  EXPECT_EQ(std::vector<std::string>{"Optional"}, rowWin.rows);
+  EXPECT_EQ(std::vector<std::string>{"Optional"}, programs.rows);
   EXPECT_TRUE(programs.deferred.empty());
   EXPECT_EQ(0, gReboots);
   EXPECT_EQ(0, gAssocChanges);

@@ -58,8 +58,8 @@ TEST(UuninstLog, WalkKeepsOrderAndWholeRecords) {
   EXPECT_EQ(Records(log, kLogUninstallReg, kListRegisters),
             (std::vector<std::string>{RegRec("HKEY_LOCAL_MACHINE\\Software\\X", "UninstallString")}));
   EXPECT_TRUE(Records(log, kLogUninstall, "Nothing").empty());
-  EXPECT_EQ(RecordField(Records(log, "ADDED", kListFiles)[0], "Time"), "12/31/00 5:33:24 PM");
-  EXPECT_EQ(RecordField(RegRec("HKEY_CURRENT_USER\\A", "V"), "Key"), "HKEY_CURRENT_USER\\A");
+  EXPECT_EQ(RecordText(Records(log, "ADDED", kListFiles)[0], "Time"), "12/31/00 5:33:24 PM");
+  EXPECT_EQ(RecordText(RegRec("HKEY_CURRENT_USER\\A", "V"), "Key"), "HKEY_CURRENT_USER\\A");
 
   // Empty record lines are skipped; a walk stops when the handler says so.
   std::string gaps = Header(kFolder) + "\r\n[UNINSTALL]\r\nFiles=\r\n\"\r\n\"Name=C:\\a\r\n\"\r\n\"Name=C:\\b\r\n";

@@ -1,0 +1,82 @@
+// engine: the message dialogs: button sets and captions, the dialog table,
+// AskDialog and its result codes.
+#include "Dialogs.h"
+
+namespace {
+
+const TDlgRow kDialogTable[dlgTableSize] = {
+    {"DLG_EXIT", btnsYesNo, {1, false}},
+    {"DLG_CONFIRMSETUPCANCEL", btnsYesNo, {1, false}},
+    {"DLG_FILENAMEERROR", btnsOk, {3, false}},
+    {"DLG_OWNEDFOLDER", btnsOk, {2, false}},
+    {"DLG_PRGRMCONFLICT_ABORT", btnsOk, {2, false}},
+    {"DLG_PRGRMNOTEXIST_ABORT", btnsOk, {2, false}},
+    {"DLG_PRGRMEXIST_UPDATE", btnsYesNo, {1, true}},
+    {"DLG_PRGRMEXIST_NOUPDATE", btnsYesNo, {1, true}},
+    {"DLG_NOTENOUGHSPACE", btnsYesNo, {6, false}},
+    {"DLG_DISKFULL", btnsOk, {6, false}},
+    {"DLG_OUTOFMEMORY", btnsOk, {7, false}},
+    {"DLG_FILEUSEDBYWINDOWS", btnsSkipCancel, {4, false}},
+    {"DLG_FILECORRUPTED", btnsSkipCancel, {5, false}},
+    {"DLG_FILEWRITEERROR", btnsSkipCancel, {8, false}},
+    {"DLG_FILEOLDER", btnsAllYesNo, {9, false}},
+    {"DLG_FILELANGUAGEDIFFERS", btnsAllYesNo, {10, false}},
+    {"DLG_FILEWRITEPROTECTED", btnsAllYesNo, {11, false}},
+};
+
+// Default caption and [DIALOGS] key of each caption slot, in slot order.
+const char* const kCaptionDefaults[][2] = {
+    {"&All", "DlgBtnAll"},       {"&Yes", "DlgBtnYes"}, {"&No", "DlgBtnNo"},
+    {"&Skip", "DlgBtnSkip"},     {"&Cancel", "DlgBtnCancel"}, {"&Ok", "DlgBtnOk"},
+    {"&Browse", "DlgBtnBrowse"},
+};
+
+}  // namespace
+
+const TDlgRow& DialogRow(TSetupDlg dlg) {
+  return kDialogTable[(dlg >= 0 && dlg < dlgTableSize) ? dlg : dlgExit];
+}
+
+TSetupDialogs::TSetupDialogs(TSetupContext& ctx, TSetupWindows& windows)
+    : ctx_(ctx), windows_(windows) {
+  for (int i = 0; i < kCaptionCount; ++i) captions_[i] = kCaptionDefaults[i][0];
+}
+
+void TSetupDialogs::ReadButtonCaptions() {
+  for (int i = 0; i < kCaptionCount; ++i) {
+    std::string caption = ScriptText(ctx_, "DIALOGS", kCaptionDefaults[i][1]);
+    if (!caption.empty()) captions_[i] = caption;
+  }
+}
+
+std::vector<TDlgButton> TSetupDialogs::Buttons(TDlgButtonSet set) const {
+  switch (set) {
+    case btnsAllYesNo:
+      return {{captions_[kAll], dlgAll}, {captions_[kYes], dlgYes}, {captions_[kNo], dlgNo}};
+    case btnsSkipCancel:
+      return {{captions_[kSkip], dlgSkip}, {captions_[kCancel], dlgCancel}};
+    case btnsOk:
+      return {{captions_[kOk], dlgOk}};
+    case btnsYesNo:
+      return {{captions_[kYes], dlgYes}, {captions_[kNo], dlgNo}};
+  }
+  return {};
+}
+
+int32_t TSetupDialogs::ShowSetupMessage(const std::string& title, const std::string& text,
+                                        uintptr_t icon, TDlgButtonSet set) {
+  return windows_.ShowMessage(title, text, icon, Buttons(set));
+}
+
+int32_t TSetupDialogs::AskDialog(const std::string& section, TDlgButtonSet set, TDlgRule rule) {
+  std::string title = ScriptTextExpanded(ctx_, section, "Title");
+  std::string text = ScriptTextExpanded(ctx_, section, "Text");
+  int32_t answer = ShowSetupMessage(title, text, dlgIconExclamation, set);
+  if (!rule.unlessYes || answer != dlgYes) SetVariableInt(ctx_, "@SETUPRESULT", rule.code);
+  return answer;
+}
+
+int32_t TSetupDialogs::AskDialog(TSetupDlg dlg) {
+  const TDlgRow& row = DialogRow(dlg);
+  return AskDialog(row.section, row.buttons, row.rule);
+}

@@ -1,0 +1,185 @@
+// engine: the setup dialogs: the message dialogs of the script's [DLG_...]
+// sections with their button sets and result codes, and the progress window
+// of the install run.
+//
+// The windows themselves sit behind TSetupWindows: the wizard gives them real
+// windows, tests a scripted stand-in. Everything the setup program decides
+// about dialogs (which texts, which buttons, which result code goes into
+// @SETUPRESULT, when a cancel counts) is TSetupDialogs, on top of it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+
+// The answers of the dialogs (the result codes of their buttons).
+enum : int32_t {
+  dlgNo = 1,
+  dlgYes = 2,
+  dlgOk = 2,
+  dlgAll = 3,
+  dlgCancel = 4,
+  dlgSkip = 5,
+};
+
+enum TDlgButtonSet : int32_t {
+  btnsAllYesNo,
+  btnsSkipCancel,
+  btnsOk,
+  btnsYesNo,
+};
+
+struct TDlgButton {
+  std::string caption;
+  int32_t result;
+};
+
+// The system icon every table dialog shows (IDI_EXCLAMATION).
+const uintptr_t dlgIconExclamation = 32515;
+
+// The windows of the setup dialogs. Every operation is the window's own job:
+// showing, painting and the modal loop; no decisions.
+class TSetupWindows {
+ public:
+  virtual ~TSetupWindows() {}
+
+  // A modal message dialog owned by the wizard: caption, text, a system icon
+  // (resource id), the buttons in their order. Answers the result code of the
+  // button pressed. Repaints the wizard and the progress window afterwards.
+  virtual int32_t ShowMessage(const std::string& title, const std::string& text, uintptr_t icon,
+                              const std::vector<TDlgButton>& buttons) = 0;
+
+  // The progress window.
+  virtual void ProgressShow(bool visible) = 0;
+  virtual void ProgressEnableCancel(bool enabled) = 0;
+  // The bar's range (0 .. max) and position; both already fit the control.
+  virtual void ProgressSetRange(int32_t max) = 0;
+  virtual void ProgressSetPos(int32_t pos) = 0;
+  // The item label: set and repaint.
+  virtual void ProgressSetLabel(const std::string& text) = 0;
+  // How many characters fit the item label: its width over the width of "."
+  // in its font.
+  virtual int32_t ProgressLabelChars() = 0;
+
+  // Lets waiting window messages be handled (between the items of a run), so
+  // that the progress window's Cancel button works.
+  virtual void HandleWaitingMessages() = 0;
+};
+
+// The result code rule of a table dialog: @SETUPRESULT := code, always or only
+// when the answer is not Yes.
+struct TDlgRule {
+  int32_t code;
+  bool unlessYes;
+};
+
+// One row of the dialog table.
+struct TDlgRow {
+  const char* section;
+  TDlgButtonSet buttons;
+  TDlgRule rule;
+};
+
+enum TSetupDlg : int32_t {
+  dlgExit,
+  dlgConfirmSetupCancel,
+  dlgFileNameError,
+  dlgOwnedFolder,
+  dlgPrgrmConflictAbort,
+  dlgPrgrmNotExistAbort,
+  dlgPrgrmExistUpdate,
+  dlgPrgrmExistNoUpdate,
+  dlgNotEnoughSpace,
+  dlgDiskFull,
+  dlgOutOfMemory,
+  dlgFileUsedByWindows,
+  dlgFileCorrupted,
+  dlgFileWriteError,
+  dlgFileOlder,
+  dlgFileLanguageDiffers,
+  dlgFileWriteProtected,
+  dlgTableSize
+};
+
+const TDlgRow& DialogRow(TSetupDlg dlg);
+
+class TSetupDialogs {
+ public:
+  TSetupDialogs(TSetupContext& ctx, TSetupWindows& windows);
+
+  TSetupContext& Context() { return ctx_; }
+  TSetupWindows& Windows() { return windows_; }
+
+  // The button captions from the non-empty [DIALOGS] keys DlgBtnAll,
+  // DlgBtnYes, DlgBtnNo, DlgBtnSkip, DlgBtnCancel, DlgBtnOk, DlgBtnBrowse
+  // (read as script texts); the others keep their defaults.
+  void ReadButtonCaptions();
+  // The buttons of a set, in the set's order.
+  std::vector<TDlgButton> Buttons(TDlgButtonSet set) const;
+  // The Cancel caption also names the progress window's button, the Browse
+  // caption the folder page's.
+  const std::string& CancelCaption() const { return captions_[kCancel]; }
+  const std::string& BrowseCaption() const { return captions_[kBrowse]; }
+
+  int32_t ShowSetupMessage(const std::string& title, const std::string& text, uintptr_t icon,
+                           TDlgButtonSet set);
+  // Title and text of the section, both expanded; sets @SETUPRESULT by the
+  // rule; answers the result code.
+  int32_t AskDialog(const std::string& section, TDlgButtonSet set, TDlgRule rule);
+  int32_t AskDialog(TSetupDlg dlg);
+
+  int32_t AskExit() { return AskDialog(dlgExit); }
+  int32_t AskConfirmSetupCancel() { return AskDialog(dlgConfirmSetupCancel); }
+  int32_t AskFileNameError() { return AskDialog(dlgFileNameError); }
+  int32_t AskOwnedFolder() { return AskDialog(dlgOwnedFolder); }
+  int32_t AskPrgrmConflictAbort() { return AskDialog(dlgPrgrmConflictAbort); }
+  int32_t AskPrgrmNotExistAbort() { return AskDialog(dlgPrgrmNotExistAbort); }
+  int32_t AskPrgrmExistUpdate() { return AskDialog(dlgPrgrmExistUpdate); }
+  int32_t AskPrgrmExistNoUpdate() { return AskDialog(dlgPrgrmExistNoUpdate); }
+  int32_t AskNotEnoughSpace() { return AskDialog(dlgNotEnoughSpace); }
+  int32_t AskDiskFull() { return AskDialog(dlgDiskFull); }
+  int32_t AskOutOfMemory() { return AskDialog(dlgOutOfMemory); }
+  int32_t AskFileUsedByWindows() { return AskDialog(dlgFileUsedByWindows); }
+  int32_t AskFileCorrupted() { return AskDialog(dlgFileCorrupted); }
+  int32_t AskFileWriteError() { return AskDialog(dlgFileWriteError); }
+  int32_t AskFileOlder() { return AskDialog(dlgFileOlder); }
+  int32_t AskFileLanguageDiffers() { return AskDialog(dlgFileLanguageDiffers); }
+  int32_t AskFileWriteProtected() { return AskDialog(dlgFileWriteProtected); }
+
+  // ---- progress window ----
+  // The bar's range 0 .. max in bytes. Ranges beyond the control's 31 bits
+  // are scaled down by a power of two; positions follow the same scale.
+  void SetProgressRange(uint64_t max);
+  // Cancel flag := false, bar := 0, label := empty.
+  void ResetProgress();
+  void SetProgress(uint64_t position);
+  void StepProgress(uint64_t amount);
+  uint64_t ProgressPosition() const { return position_; }
+  // Which key of [DLG_INSTALL] describes the current item ("TextFile",
+  // "TextLink", "TextReg"). Its text is read here, once per list: looking it
+  // up for every item would search the whole script (behind a long FILES
+  // list) as often as there are files.
+  void SetProgressTextKey(const std::string& key);
+  // Called after @INSTITEM is set: with a cancel requested, answers true and
+  // changes nothing; else shortens @INSTITEM to fit the label, shows the text
+  // key's text (expanded) and answers false.
+  bool ShowProgressItem();
+  // The Cancel button: a cancel is requested when DLG_CONFIRMSETUPCANCEL is
+  // answered Yes.
+  void CancelClicked();
+  bool CancelRequested() const { return cancel_; }
+
+ private:
+  enum { kAll, kYes, kNo, kSkip, kCancel, kOk, kBrowse, kCaptionCount };
+  void ShowPosition();
+
+  TSetupContext& ctx_;
+  TSetupWindows& windows_;
+  std::string captions_[kCaptionCount];
+  std::string itemText_;  // the text key's text, not yet expanded
+  bool cancel_ = false;
+  uint64_t range_ = 0;
+  uint64_t position_ = 0;
+  int32_t scale_ = 0;  // the control shows range_ and position_ shifted right by this
+};

@@ -1,0 +1,149 @@
+// engine: the install engine: the install run over the script's lists
+// FILES, REGISTER, MENU and EXECUTE, the install log it builds, and the
+// roll-back of a stopped run.
+//
+//   Walk.cpp        the shared list walk and the item state
+//   LogBuild.cpp    the log being built, its appends and its text
+//   LogWrite.cpp    merge with a previous log, uninstaller texts, writing the log
+//   Files.cpp       file items
+//   FileCopy.cpp    the copy attempt through the version services
+//   SharedCounts.cpp shared-library counts
+//   Registry.cpp    registry items
+//   Links.cpp       shortcut items
+//   RollBack.cpp    undoing a stopped run
+//   Run.cpp         the install run
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Dialogs.h"
+#include "InstallLog.h"
+#include "Script.h"
+#include "Tail.h"
+
+// The log being built. Records are appended to their lists in place; the log
+// text (a section/key text) is brought up to date from them whenever it is
+// asked for, writing each list with the key store once. The text is the same
+// as if every append had read the list, added the record and written the list
+// back, in the order of the appends.
+class TInstallLog {
+ public:
+  // The log := header; no lists.
+  void Start(const std::string& header);
+  // Adds CR LF 0x22 record to list (Files, Registers, Links) of the section.
+  void Append(int32_t section, const std::string& list, const std::string& record);
+  // The log text with every list written into it.
+  std::string& Text();
+
+ private:
+  std::string text_;
+  TLogLists lists_;  // appended since the last flush
+};
+
+// One item of a list while it is processed.
+struct TInstallItem {
+  std::string record;      // the record, expanded
+  int32_t status = 0;      // logAdded .. logOld
+  int32_t removal = -1;    // -1, logUninstall or logUninstallReg
+  std::string statusRec;   // the two log records of the item
+  std::string removalRec;
+};
+
+struct TInstallRun;
+typedef void (*TInstallProc)(TInstallRun& run);
+
+// The three conflict kinds of a file whose answer is remembered.
+enum : int32_t { conflictNewer, conflictLanguage, conflictWriteProtected, conflictKinds };
+
+struct TInstallRun {
+  explicit TInstallRun(TSetupDialogs& dialogs);
+
+  TSetupContext& ctx;
+  TSetupDialogs& dialogs;
+
+  // ---- set before the run (wizard and previous-installation check) ----
+  uint64_t totalSize = 0;      // bytes of the selected files
+  uint64_t freeSpace = 0;      // free bytes on the target drive
+  std::string previousLog;     // text of the log of an earlier installation, or empty
+  std::string logPath;         // where the log goes; empty: «@T»\Instlog.lsl
+  int32_t updateState = 0;     // 2 (REPLACE): the earlier shortcuts are removed first
+  bool shortcutsOff = false;   // the shortcut page's opt-out box is checked
+  // The programs to run: called with each selected EXECUTE item (also in a
+  // test run), and once when a run starts to clear the program lists.
+  TInstallProc executeItem = nullptr;
+  TInstallProc resetPrograms = nullptr;
+  void* hookContext = nullptr;
+
+  // ---- the run ----
+  bool stop = false;
+  bool completed = false;
+  TInstallLog log;
+  TInstallItem item;
+  int32_t answers[conflictKinds] = {0, 0, 0};
+  std::string runTempDir;  // this run's own temporary folder, with a trailing backslash
+  std::string runTempDirShort;  // its short form, with a trailing backslash
+  std::string windowsDir;  // the FILES walk's Windows folder for the file locator
+  std::string lastFolder;  // the folder made for the previous file
+  TTailIndex entries;      // the package's entries by name, for the FILES walk
+  // "Name=" + path of every file of the previous removal list, ASCII upper case.
+  std::unordered_set<std::string> previousFiles;
+  // What this run did that a roll-back may undo: for each logged file name
+  // (ASCII upper case) the file the run created for it where none was, and
+  // the paths (upper case) whose shared counts it raised.
+  std::unordered_map<std::string, std::string> createdFiles;
+  std::unordered_set<std::string> raisedCounts;
+};
+
+// ---- the list walk ----
+// Calls handler for each selected item of the section's "List" (its
+// "Groups" share a name with @GROUPS), expanded and made the current record,
+// while the stop flag is clear; waiting window messages are handled before
+// each item.
+void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc handler);
+// Status 0, no removal, empty records (the current record stays).
+void ResetItem(TInstallRun& run);
+// Sets a field of a log record (fields stay in the order first set).
+void PutRecordField(std::string& record, const std::string& field, const std::string& value);
+// Appends the item's status record under list in its status section.
+void AppendStatusRecord(TInstallRun& run, const std::string& list);
+// Appends the item's removal record under list in its removal section.
+void AppendRemovalRecord(TInstallRun& run, const std::string& list);
+// A Skip leaves the stop flag as it is (a confirmed cancel stays in force);
+// Cancel sets it.
+void StopOnCancel(TInstallRun& run, int32_t answer);
+// The ASCII upper-case form of a text, the key of the run's path sets.
+std::string UpperKey(const std::string& text);
+// A record field read as a boolean ("True"/"False"/"1"/"0").
+bool RecordBool(const std::string& record, const std::string& field, bool def);
+
+// ---- the lists ----
+void InstallFiles(TInstallRun& run);
+void InstallFileItem(TInstallRun& run);
+void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta);
+void InstallRegisters(TInstallRun& run);
+void InstallRegisterItem(TInstallRun& run);
+void InstallLinks(TInstallRun& run);
+void InstallLinkItem(TInstallRun& run);
+// The EXECUTE list through the run's executeItem hook.
+void RunExecuteList(TInstallRun& run);
+
+// ---- the run and its log ----
+bool RunInstall(TInstallRun& run);
+void MergePreviousList(TInstallRun& run, const std::string& list);
+void CopyUninstallTexts(TInstallRun& run);
+// Replaces every occurrence of from (not empty) by to, left to right; the
+// replacements are not searched again.
+void ReplaceAllText(std::string& text, const std::string& from, const std::string& to);
+void RollBackInstall(TInstallRun& run, const std::string& logText);
+// Writes the log text at the log path beside the old log and replaces it only
+// when the whole text was written; answers whether it was.
+bool WriteInstallLog(const std::string& logPath, const std::string& text);
+// A new folder of the system temporary folder under a name no other folder
+// has, with a trailing backslash (empty when none could be made): only this
+// run uses it, so nobody can have put a file where it writes one.
+std::string MakeRunTempDir(const TSetupContext& ctx);
+// The uninstall registration key prefix (below HKEY_LOCAL_MACHINE).
+extern const char kUninstallKeyPrefix[];

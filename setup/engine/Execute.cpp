@@ -1,0 +1,110 @@
+// engine: the programs to run: EXECUTE items, the deferred and run-at-exit
+// lists, the commands and the close request of the setup program.
+#include "Execute.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include "ShellUt.h"
+
+namespace {
+
+const std::string kEntryDelim("\xA7");
+const char kArgsMark = '\xB0';
+
+void SystemReboot() { ExitWindowsEx(EWX_REBOOT, 0); }
+void SystemAssocChanged() { SHChangeNotify(SHCNE_ASSOCCHANGED, 0, nullptr, nullptr); }
+
+TSetupPrograms& Programs(TInstallRun& run) { return *(TSetupPrograms*)run.hookContext; }
+
+// Removes trailing blanks; a "?" then at the end goes and makes the item
+// optional (blanks in front of it stay).
+bool TakeOptionalMark(std::string& caption) {
+  while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+  if (caption.empty() || caption.back() != '?') return false;
+  caption.pop_back();
+  return true;
+}
+
+bool RunEntry(const std::string& entry, int32_t, void*) {
+  size_t mark = entry.rfind(kArgsMark);
+  if (mark == std::string::npos)
+    RunCommand(entry, std::string());
+  else
+    RunCommand(entry.substr(0, mark), entry.substr(mark + 1));
+  return true;
+}
+
+}  // namespace
+
+TCommandSystem& CommandSystem() {
+  static TCommandSystem system = {SystemReboot, SystemAssocChanged};
+  return system;
+}
+
+void RunCommand(const std::string& command, const std::string& arguments) {
+  if (command.empty()) return;
+  if (command == "REBOOT") {
+    if (CommandSystem().reboot) CommandSystem().reboot();
+  } else if (command == "ASSCHANGED") {
+    if (CommandSystem().assocChanged) CommandSystem().assocChanged();
+  } else {
+    ShellRun(command, arguments, std::string(), "open");
+  }
+}
+
+void AttachPrograms(TInstallRun& run, TSetupPrograms& programs) {
+  run.executeItem = ExecuteItem;
+  run.resetPrograms = ResetPrograms;
+  run.hookContext = &programs;
+}
+
+void ExecuteItem(TInstallRun& run) {
+  const std::string& rec = run.item.record;
+  std::string caption = RecordText(rec, "Caption");
+  const std::string command = RecordText(rec, "Command");
+  const std::string arguments = RecordText(rec, "Args");
+  const bool test = run.ctx.testFlag;
+  if (TakeOptionalMark(caption)) {
+    if (!run.hookContext) return;
+    if (!test)
+      TxtAddTkn(Programs(run).deferred, command + kArgsMark + arguments, kEntryDelim,
+                tknAppend | TknCmp(cmpCase));
+    Programs(run).rows.push_back(caption);
+  } else if (!test) {
+    RunCommand(command, arguments);
+  }
+}
+
+void ResetPrograms(TInstallRun& run) {
+  if (run.hookContext) Programs(run) = TSetupPrograms();
+}
+
+void SetCheckedPrograms(TSetupPrograms& programs, const std::vector<bool>& checked) {
+  programs.runAtExit.clear();
+  if (programs.deferred.empty()) return;
+  std::string entry;
+  int32_t count = TxtCountTkns(programs.deferred, kEntryDelim);
+  for (int32_t i = 0; i < count && (size_t)i < checked.size(); ++i) {
+    if (!checked[i]) continue;
+    TxtGetTkn(programs.deferred, entry, kEntryDelim, i, 0);
+    TxtAddTkn(programs.runAtExit, entry, kEntryDelim, tknAppend | TknCmp(cmpCase));
+  }
+}
+
+void RunProgramsAtExit(const TSetupPrograms& programs) {
+  TxtEnumTkns(programs.runAtExit, kEntryDelim, 0, nullptr, RunEntry);
+}
+
+bool SetupCloseQuery(TSetupDialogs& dialogs, bool finished, TSetupLibrary& library,
+                     uintptr_t window, const TSetupPrograms& programs) {
+  if (!finished && dialogs.AskExit() != dlgYes) return false;
+  if (!SetupLibraryAllows(library, -1, -1, window)) return false;
+  RunProgramsAtExit(programs);
+  return true;
+}
+
+#endif

@@ -1,0 +1,57 @@
+// engine: the programs to run: the EXECUTE items of the install run (run at
+// once, or offered on the end page and run when the setup program closes),
+// the commands with their two key words, and the close request of the setup
+// program.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "Library.h"
+
+// The program lists of one setup run. Entries are "Command" 0xB0 "Args",
+// separated by 0xA7.
+struct TSetupPrograms {
+  std::string deferred;   // the optional programs, in list order, each once;
+                          // entry i belongs to row i of the end page's list
+  std::string runAtExit;  // the deferred entries whose rows are checked
+  // The captions of the end page's check list, one row per offered program
+  // (also in a test run, which offers but defers nothing). The wizard shows
+  // them when the run has ended.
+  std::vector<std::string> rows;
+};
+
+// The two system calls of the key words; tests put stand-ins here so that
+// nothing restarts.
+struct TCommandSystem {
+  void (*reboot)();        // "REBOOT": ExitWindowsEx(EWX_REBOOT)
+  void (*assocChanged)();  // "ASSCHANGED": SHChangeNotify(SHCNE_ASSOCCHANGED)
+};
+TCommandSystem& CommandSystem();
+
+// An empty command: nothing; "REBOOT" and "ASSCHANGED" (case counts): their
+// system call; anything else is opened through the shell and not waited for.
+void RunCommand(const std::string& command, const std::string& arguments);
+
+// Lets the install run's EXECUTE hooks serve programs.
+void AttachPrograms(TInstallRun& run, TSetupPrograms& programs);
+// One EXECUTE item (the run's current record): a caption ending in "?" (after
+// trailing blanks) offers it on the end page, else it runs now; a test run
+// only lists the captions.
+void ExecuteItem(TInstallRun& run);
+// Empties the program lists and the end page's rows.
+void ResetPrograms(TInstallRun& run);
+
+// The run-at-exit list from the rows of the check list: entry i when row i is
+// checked.
+void SetCheckedPrograms(TSetupPrograms& programs, const std::vector<bool>& checked);
+// Runs each run-at-exit entry in order, split at its last 0xB0.
+void RunProgramsAtExit(const TSetupPrograms& programs);
+
+// The close request of the setup program's main window: unless the setup has
+// finished, DLG_EXIT must be answered Yes; the setup library's closing call
+// (-1, -1) must allow; then the run-at-exit list runs. Answers whether the
+// window may close.
+bool SetupCloseQuery(TSetupDialogs& dialogs, bool finished, TSetupLibrary& library,
+                     uintptr_t window, const TSetupPrograms& programs);

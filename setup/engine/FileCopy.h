@@ -1,0 +1,41 @@
+// engine: the values one file item hands from its preparation to its copy
+// attempts through the version-information services.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Engine.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+struct TFileCopy {
+  std::string existing;       // short path of the file at the target name, or empty
+  std::string namePart;       // name part of "Name": the installed file's name
+  std::string lookupName;     // name and folder handed to the file locator
+  std::string lookupDir;
+  std::string windowsDir;     // short form of @W, without trailing backslash
+  std::string tempFile;       // the entry's data written out, in the run's own folder
+  std::string tempShortName;  // its short form, split
+  std::string tempShortDir;   // with a trailing backslash
+  std::string curDir;         // where the locator found a copy
+  std::string destDir;        // where the file goes
+  std::string target;         // destDir \ namePart
+  bool targetExisted = false; // a file was at the target before the first attempt
+  bool created = false;       // the run put the file at the target where none was
+  int32_t attributes = 0;     // "Attributes"
+  bool hasTime = false;       // "Time" given: the local file time to give the file
+#ifdef _WIN32
+  FILETIME time = {0, 0};
+#endif
+  char servicesTemp[260] = {0};  // the version services' temporary file (in destDir)
+};
+
+// Asks the file locator for the current and destination folders; answers its
+// result bits.
+uint32_t LocateFile(TFileCopy& copy, bool shared);
+// One copy attempt; answers the services' result bits (0 = installed).
+uint32_t TryInstallFile(TFileCopy& copy, uint32_t flags);
+// Deletes the services' temporary file when the last result reports one.
+void DeleteServicesTemp(TFileCopy& copy, uint32_t result);

@@ -1,0 +1,303 @@
+// engine: the FILES list: one payload file from the package to its target.
+#include "FileCopy.h"
+
+#ifdef _WIN32
+
+#include "FilesUt.h"
+#include "TimeUt.h"
+#include "Tail.h"
+
+namespace {
+
+// The file's time stamp: "Time" as local wall-clock time, its text for the
+// log; without "Time" (or with numbers that form no date) the current time's
+// text and no stamp.
+void ReadItemTime(TFileCopy& copy, const std::string& timeText, std::string& logText) {
+  copy.hasTime = false;
+  if (!timeText.empty()) {
+    SYSTEMTIME fields = TimeParse(timeText);
+    FILETIME local;
+    if (SystemTimeToFileTime(&fields, &local)) {
+      copy.hasTime = true;
+      copy.time = local;
+      logText = TimeFileText(local);
+      return;
+    }
+  }
+  logText = TimeNowText();
+}
+
+// Whether a file name has the 8.3 form (at most eight characters, a dot and
+// at most three more, none of them blanks or characters the short form
+// replaces), so that it is its own short form.
+bool IsShortName(const std::string& name) {
+  size_t dot = name.find('.');
+  size_t base = dot == std::string::npos ? name.size() : dot;
+  size_t ext = dot == std::string::npos ? 0 : name.size() - dot - 1;
+  if (base == 0 || base > 8 || ext > 3 || (dot != std::string::npos && ext == 0)) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = (unsigned char)name[i];
+    if (i == dot) continue;
+    bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                 (c && std::string("!#$%&'()-@^_`{}~").find((char)c) != std::string::npos);
+    if (!plain) return false;
+  }
+  return true;
+}
+
+// A failed write of the temporary file: the dialog its system error calls for.
+// A full disk is reported by WriteFile as ERROR_DISK_FULL, so that code counts
+// as a full disk too.
+void TempWriteFailed(TInstallRun& run) {
+  uint32_t error = FsLastError();
+  if (error == ERROR_OUTOFMEMORY) {
+    run.stop = true;
+    run.dialogs.AskOutOfMemory();
+  } else if (error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_FULL ||
+             error == ERROR_CANNOT_MAKE) {
+    run.stop = true;
+    run.dialogs.AskDiskFull();
+  } else {
+    StopOnCancel(run, run.dialogs.AskFileWriteError());
+  }
+}
+
+// Where the file would go and whether it is processed at all.
+bool ChooseLookup(TInstallRun& run, TFileCopy& copy, const std::string& name) {
+  int32_t instMode = RecordInt(run.item.record, "InstMode", 3);
+  copy.namePart = FsNamePart(name);
+  // (Asking the attributes first spares the far slower short-path lookup
+  // for the files that are not there yet.)
+  copy.existing = FsAttrMatch(name, 0xFFFFFFFF) ? FsShortPath(name) : std::string();
+  if (!copy.existing.empty()) {
+    run.item.status = logUpdated;
+    copy.lookupName = FsNamePart(copy.existing);
+    copy.lookupDir = FsDirPart(copy.existing);
+    return (instMode & 1) != 0;
+  }
+  copy.lookupName = copy.namePart;
+  copy.lookupDir = FsDirPart(name);
+  return (instMode & 2) != 0;
+}
+
+// The target folder made and the folders for the locator.
+void PrepareFolders(TInstallRun& run, TFileCopy& copy, const std::string& name) {
+  copy.windowsDir = run.windowsDir;
+  // One folder usually takes many files in a row: it is made (or found) once.
+  std::string folder = FsDirPart(name);
+  if (!TxtSame(folder, run.lastFolder, 0)) {
+    FsForceDirs(folder);
+    run.lastFolder = folder;
+  }
+  TxtStripRun(copy.lookupDir, -1, '\\', fndBackward);
+}
+
+// The entry's bytes as a buffer over the package where they lie.
+TMemBuf EntryView(const TailEntryLoc& entry) {
+  TMemBuf view;
+  MemBufInit(view, memExternal, 0, entry.dataLength, 0, entry.dataLength, (void*)entry.data);
+  return view;
+}
+
+// The temporary copy of the entry's data.
+bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const TailEntryLoc& entry) {
+  copy.tempFile = run.runTempDir + copy.namePart;
+  if (copy.namePart.empty() || run.runTempDir.empty() ||
+      !FsWriteAll(copy.tempFile, EntryView(entry), fsModeReadWrite)) {
+    // What a failed write left (a part of the data on a full disk) goes too.
+    FsDelete(copy.tempFile);
+    TempWriteFailed(run);
+    return false;
+  }
+  // The short form: the run folder's, taken once, and the name's, which for
+  // a name of the 8.3 form is the name itself.
+  copy.tempShortDir = run.runTempDirShort;
+  copy.tempShortName = IsShortName(copy.namePart) ? copy.namePart
+                                                  : FsNamePart(FsShortPath(copy.tempFile));
+  // The temporary copy's time counts only against a file already there (the
+  // installed file gets the time itself).
+  if (copy.hasTime && !copy.existing.empty()) FsSetTime(copy.tempFile, copy.time, fsModeReadWrite);
+  return true;
+}
+
+int32_t AskConflict(TSetupDialogs& dialogs, int32_t kind) {
+  switch (kind) {
+    case conflictNewer:
+      return dialogs.AskFileOlder();
+    case conflictLanguage:
+      return dialogs.AskFileLanguageDiffers();
+    default:
+      return dialogs.AskFileWriteProtected();
+  }
+}
+
+int32_t ConflictKind(uint32_t result) {
+  if (result & VIF_SRCOLD) return conflictNewer;
+  if (result & (VIF_DIFFLANG | VIF_DIFFCODEPG)) return conflictLanguage;
+  if (result & VIF_WRITEPROT) return conflictWriteProtected;
+  return -1;
+}
+
+// A conflict is asked (unless answered All before) and forced on All
+// or Yes. Answers the last attempt's result.
+uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
+  int32_t kind = ConflictKind(result);
+  if (kind < 0) {
+    run.item.status = logSkipped;
+    return result;
+  }
+  int32_t answer = run.answers[kind];
+  if (answer != dlgAll) answer = run.answers[kind] = AskConflict(run.dialogs, kind);
+  if (answer != dlgAll && answer != dlgYes) {
+    run.item.status = logSkipped;
+    return result;
+  }
+  run.item.status = logUpdated;
+  // The services refuse a read-only target even when forced: a write-protected
+  // file the user chose to replace loses its read-only attribute first (and
+  // gets it back when it could not be replaced).
+  DWORD attr = GetFileAttributesA(copy.target.c_str());
+  bool unprotect = kind == conflictWriteProtected && attr != INVALID_FILE_ATTRIBUTES &&
+                   (attr & FILE_ATTRIBUTE_READONLY);
+  if (unprotect) SetFileAttributesA(copy.target.c_str(), attr & ~FILE_ATTRIBUTE_READONLY);
+  uint32_t forced = TryInstallFile(copy, VIFF_FORCEINSTALL | VIFF_DONTDELETEOLD);
+  if (unprotect && forced != 0) SetFileAttributesA(copy.target.c_str(), attr);
+  return forced;
+}
+
+// The locator's refusals: a file in use, or a folder too long for its
+// buffers. Nothing is copied then.
+bool LocatorRefused(TInstallRun& run, uint32_t found) {
+  if (found & VFF_FILEINUSE) {
+    StopOnCancel(run, run.dialogs.AskFileUsedByWindows());
+    return true;
+  }
+  if (found & VFF_BUFFTOOSMALL) {
+    StopOnCancel(run, run.dialogs.AskFileWriteError());
+    return true;
+  }
+  return false;
+}
+
+// The first attempt through the version services and its failures.
+void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
+  // A file that goes to the folder it was looked for in is the file found
+  // there (or none); elsewhere the target itself is asked.
+  copy.targetExisted = TxtSame(copy.destDir, copy.lookupDir, 0)
+                           ? !copy.existing.empty()
+                           : FsAttrMatch(copy.target, fsMaskPlainFile);
+  uint32_t r = TryInstallFile(copy, VIFF_DONTDELETEOLD);
+  if (r & (VIF_OUTOFSPACE | VIF_OUTOFMEMORY)) {
+    run.stop = true;
+    if (r & VIF_OUTOFSPACE)
+      run.dialogs.AskDiskFull();
+    else
+      run.dialogs.AskOutOfMemory();
+  } else if (r != 0) {
+    bool cancelled = false;
+    if (r & (VIF_ACCESSVIOLATION | VIF_SHARINGVIOLATION)) {
+      int32_t answer = run.dialogs.AskFileWriteError();
+      StopOnCancel(run, answer);
+      cancelled = answer == dlgCancel;
+    }
+    if (!cancelled) r = ResolveConflict(run, copy, r);
+  }
+  copy.created = r == 0 && !copy.targetExisted;
+  DeleteServicesTemp(copy, r);
+}
+
+// A file that is not shared, of which no copy was found, and that the locator
+// sends to its own folder has nothing to be compared with: the version
+// services would only copy it twice more (into a temporary name beside the
+// target and over to the target). It is written straight to its target name
+// with its time. Answers false when it was not: a file has appeared there
+// meanwhile, or the write failed (the services then meet the same problem
+// and report it as they do for every other file).
+bool WriteNewFile(TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
+  if (shared || !copy.existing.empty() || copy.namePart.empty() ||
+      !TxtSame(copy.destDir, copy.lookupDir, 0) ||
+      !FsWriteNew(copy.target, EntryView(entry), copy.hasTime ? &copy.time : nullptr))
+    return false;
+  if (copy.attributes != 0) SetFileAttributesA(copy.target.c_str(), (DWORD)copy.attributes);
+  copy.created = true;
+  return true;
+}
+
+// The located file's way to its target: written straight when it is new, or
+// through a temporary copy and the version services. Answers whether a
+// target was reached (a failed temporary write reaches none).
+bool InstallLocated(TInstallRun& run, TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
+  if (LocatorRefused(run, LocateFile(copy, shared)) || WriteNewFile(copy, shared, entry)) return true;
+  if (!WriteTempCopy(run, copy, entry)) return false;
+  InstallThroughServices(run, copy);
+  FsDelete(copy.tempFile);
+  return true;
+}
+
+// A shared library is logged under its real path and counted.
+void CountShared(TInstallRun& run, const TFileCopy& copy) {
+  std::string longTarget = FsLongPath(copy.target);
+  if (longTarget.empty()) longTarget = copy.target;
+  run.item.status = logAdded;
+  PutRecordField(run.item.statusRec, "Name", longTarget);
+  PutRecordField(run.item.removalRec, "Name", longTarget);
+  CountSharedFile(run, longTarget, +1);
+}
+
+}  // namespace
+
+void InstallFiles(TInstallRun& run) {
+  for (int32_t& answer : run.answers) answer = 0;
+  // The Windows folder for the locator: @W in its short form, without
+  // trailing backslashes; the same for every file.
+  run.windowsDir = FsShortPath(GetVariable(run.ctx, "@W"));
+  TxtStripRun(run.windowsDir, -1, '\\', fndBackward);
+  run.lastFolder.clear();
+  // Each file finds its entry in an index made once, not by a walk of the
+  // package from its start.
+  TailIndexEntries(run.ctx.package, false, run.entries);
+  run.dialogs.SetProgressTextKey("TextFile");
+  WalkInstallList(run, "FILES", InstallFileItem);
+  run.entries.clear();
+}
+
+void InstallFileItem(TInstallRun& run) {
+  ResetItem(run);
+  const std::string& rec = run.item.record;
+  const std::string name = RecordText(rec, "Name");
+  const bool shared = RecordBool(rec, "Shared", false);
+  TFileCopy copy;
+  copy.attributes = RecordInt(rec, "Attributes", 0);
+  PutRecordField(run.item.statusRec, "Name", name);
+  PutRecordField(run.item.removalRec, "Name", name);
+  std::string timeText;
+  ReadItemTime(copy, RecordText(rec, "Time"), timeText);
+  PutRecordField(run.item.statusRec, "Time", timeText);
+
+  SetVariable(run.ctx, "@INSTITEM", name);
+  if (run.dialogs.ShowProgressItem()) run.stop = true;
+  run.dialogs.StepProgress((uint32_t)RecordInt(rec, "Size", 0));
+
+  TailEntryLoc entry = TailIndexFind(run.entries, RecordText(rec, "Pack id"));
+  bool located = false;
+  if (!entry.data) {
+    run.item.status = logCorrupted;
+    StopOnCancel(run, run.dialogs.AskFileCorrupted());
+  } else if (ChooseLookup(run, copy, name)) {
+    PrepareFolders(run, copy, name);
+    located = InstallLocated(run, copy, shared, entry);
+  }
+
+  if (!run.stop && shared && located && !copy.target.empty() &&
+      (run.item.status == logAdded || run.item.status == logUpdated))
+    CountShared(run, copy);
+  if (run.item.status == logAdded) run.item.removal = logUninstall;
+  if (RecordBool(rec, "LogWritten", true)) {
+    AppendStatusRecord(run, "Files");
+    AppendRemovalRecord(run, "Files");
+    if (copy.created)
+      run.createdFiles[UpperKey(RecordText(run.item.statusRec, "Name"))] = copy.target;
+  }
+}
+
+#endif

@@ -1,0 +1,74 @@
+// engine: the setup library: writing it out, loading it, the page change
+// call and its release.
+#include "Library.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include "FilesUt.h"
+#include "Tail.h"
+#include "Engine.h"
+
+namespace {
+
+void RemoveFolder(std::string folder) {
+  if (folder.empty()) return;
+  TxtStripRun(folder, -1, '\\', fndBackward);
+  RemoveDirectoryA(folder.c_str());
+}
+
+// Deletes what LoadSetupLibrary wrote and empties the record.
+void DropFiles(TSetupLibrary& library) {
+  if (!library.path.empty()) FsDelete(library.path);
+  RemoveFolder(library.folder);
+  library.path.clear();
+  library.folder.clear();
+}
+
+}  // namespace
+
+bool LoadSetupLibrary(TSetupContext& ctx, TSetupLibrary& library) {
+  ReleaseSetupLibrary(library);
+  TailEntryLoc entry = TailFindEntry(ctx.package, kSetupLibraryEntry, false);
+  if (!entry.data || entry.dataLength <= 0) return false;
+  library.folder = MakeRunTempDir(ctx);
+  if (library.folder.empty()) return false;
+  library.path = library.folder + kSetupLibraryName;
+  {
+    std::string bytes((const char*)entry.data, (size_t)entry.dataLength);
+    if (!FsWriteAll(library.path, bytes, fsModeReadWrite)) {
+      DropFiles(library);
+      return false;
+    }
+  }
+  // By its full path; the library's own imports are looked for beside it first.
+  HMODULE module = LoadLibraryExA(library.path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!module) {
+    DropFiles(library);
+    return false;
+  }
+  library.module = module;
+  library.entry = (TPageChangeProc)(void*)GetProcAddress(module, kSetupLibraryProc);
+  library.ctx = &ctx;
+  SetCallbackContext(&ctx);
+  return library.entry != nullptr;
+}
+
+bool SetupLibraryAllows(TSetupLibrary& library, int32_t from, int32_t to, uintptr_t window) {
+  if (!library.entry) return true;
+  SetCallbackContext(library.ctx);
+  int32_t answer = library.entry(from, to, window, GetValueCallback, SetValueCallback);
+  return (answer & 0xFF) != 0;
+}
+
+void ReleaseSetupLibrary(TSetupLibrary& library) {
+  if (library.module) FreeLibrary((HMODULE)library.module);
+  if (library.ctx) SetCallbackContext(nullptr);
+  library.module = nullptr;
+  library.entry = nullptr;
+  library.ctx = nullptr;
+  DropFiles(library);
+}
+
+#endif

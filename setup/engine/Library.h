@@ -1,0 +1,70 @@
+// engine: the setup library: a DLL a package may carry as [SETUPDLL],
+// written out and loaded at start-up and asked at every page change, with two
+// callbacks that read and change the setup variables and the package's
+// entries.
+//
+// The library is written into a new folder of the temporary folder that only
+// this run uses, under its file name "_LSBUFVY.DLL", and loaded by that full
+// path, so no other file of that name can be loaded in its place; file and
+// folder go when the wizard ends.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Script.h"
+
+#ifdef _WIN32
+#define QV_STDCALL __stdcall
+#else
+#define QV_STDCALL
+#endif
+
+const char kSetupLibraryEntry[] = "[SETUPDLL]";
+const char kSetupLibraryName[] = "_LSBUFVY.DLL";
+const char kSetupLibraryProc[] = "ONNEWPAGE";
+
+// Flags bit 0 of both callbacks: the value is a package entry, not a variable.
+const uint32_t valPackageEntry = 1;
+
+// GetValueCallback(name, buffer, size, flags): the source is the variable's
+// text with its terminating zero (0 bytes when empty), or with bit 0 the
+// package entry's data. No name: *size := 0. No buffer: *size := the source's
+// byte count. Else the smaller of *size and that count is copied and put in
+// *size. No size address: nothing happens.
+typedef void(QV_STDCALL* TGetValueProc)(const char* name, void* buffer, uint32_t* size,
+                                        uint32_t flags);
+// SetValueCallback(name, data, size, flags): no name: nothing. The variable
+// := the zero-terminated text at data (none: empty), *size := its length + 1
+// (0 when empty). With bit 0 the entry is replaced by (or added with) the
+// *size bytes at data, *size := the bytes stored (0: the entry is gone).
+typedef void(QV_STDCALL* TSetValueProc)(const char* name, const void* data, uint32_t* size,
+                                        uint32_t flags);
+// The entry point: (from, to, main window, get, set); the lowest byte of the
+// answer, when not zero, allows the page change.
+typedef int32_t(QV_STDCALL* TPageChangeProc)(int32_t from, int32_t to, uintptr_t window,
+                                             TGetValueProc get, TSetValueProc set);
+
+void QV_STDCALL GetValueCallback(const char* name, void* buffer, uint32_t* size, uint32_t flags);
+void QV_STDCALL SetValueCallback(const char* name, const void* data, uint32_t* size,
+                                 uint32_t flags);
+// The setup context the callbacks read and change (null: they answer 0 and
+// change nothing).
+void SetCallbackContext(TSetupContext* ctx);
+
+struct TSetupLibrary {
+  void* module = nullptr;              // the loaded library (HMODULE)
+  TPageChangeProc entry = nullptr;     // its ONNEWPAGE
+  std::string path;                    // the library file
+  std::string folder;                  // the private folder holding it
+  TSetupContext* ctx = nullptr;        // what its callbacks serve
+};
+
+// Writes and loads the package's library when it has one. A library that
+// cannot be written or loaded leaves everything empty (every page change is
+// then allowed). Answers whether the entry point was found.
+bool LoadSetupLibrary(TSetupContext& ctx, TSetupLibrary& library);
+// Asks the library about a page change (1-based page numbers, -1 -1 when the
+// setup program closes). True without a library or entry point.
+bool SetupLibraryAllows(TSetupLibrary& library, int32_t from, int32_t to, uintptr_t window);
+// Frees the library and deletes its file and folder.
+void ReleaseSetupLibrary(TSetupLibrary& library);

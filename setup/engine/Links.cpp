@@ -1,0 +1,40 @@
+// engine: the MENU list: one shortcut file per record.
+#include "Engine.h"
+
+#ifdef _WIN32
+
+#include "FilesUt.h"
+#include "ShellUt.h"
+
+void InstallLinks(TInstallRun& run) {
+  run.dialogs.SetProgressTextKey("TextLink");
+  WalkInstallList(run, "MENU", InstallLinkItem);
+}
+
+void InstallLinkItem(TInstallRun& run) {
+  ResetItem(run);
+  const std::string& rec = run.item.record;
+  const std::string target = RecordText(rec, "Link");
+  const std::string linkPath = RecordText(rec, "Name") + ".lnk";
+  int32_t instMode = RecordInt(rec, "InstMode", 3);
+  bool exists = FsAttrMatch(linkPath, fsMaskPlainFile);
+  if (exists) run.item.status = logUpdated;
+  if (!(instMode & (exists ? 1 : 2))) return;
+  FsForceDirs(FsDirPart(linkPath));
+
+  SetVariable(run.ctx, "@INSTITEM", target);
+  run.dialogs.ShowProgressItem();
+  CreateShellLink(linkPath, target, RecordText(rec, "WorkDir"), std::string(), 0, std::string(),
+                  RecordText(rec, "Args"));
+
+  PutRecordField(run.item.statusRec, "Name", linkPath);
+  PutRecordField(run.item.statusRec, "Link", target);
+  PutRecordField(run.item.removalRec, "Name", linkPath);
+  run.item.removal = logUninstall;
+  if (RecordBool(rec, "LogWritten", true)) {
+    AppendStatusRecord(run, "Links");
+    AppendRemovalRecord(run, "Links");
+  }
+}
+
+#endif

@@ -1,0 +1,207 @@
+// engine: earlier installations: the previous log, the search through the
+// uninstall registrations at start-up and the target folder check.
+#include "Previous.h"
+
+#include <utility>
+
+#ifdef _WIN32
+#include "FilesUt.h"
+#include "RegUt.h"
+#endif
+
+namespace {
+
+const uint8_t kModeTable[] = {
+    4, 'N', 'O', 'N', 'E', 1, 0, 0, 0,
+    7, 'R', 'E', 'P', 'L', 'A', 'C', 'E', 2, 0, 0, 0,
+    6, 'A', 'P', 'P', 'E', 'N', 'D', 3, 0, 0, 0,
+    5, 'A', 'B', 'O', 'R', 'T', 4, 0, 0, 0,
+    0,
+};
+
+const char* const kOldFieldNames[] = {"Name", "Time", "Key", "Type", "Data", "Link"};
+
+// A header key of the log, as stored.
+std::string HeaderValue(const std::string& log, const std::string& key) {
+  return TxtReadKey(log, "", key, fmtRaw);
+}
+
+struct TOldVariable {
+  const char* variable;
+  const char* key;
+};
+const TOldVariable kOldVariables[] = {
+    {"@OLDTGT", "Path"},         {"@OLDSTART", "Start"},   {"@OLDTIME", "Time"},
+    {"@OLDDATE", "Date"},        {"@OLDPRDID", "ProductId"}, {"@OLDGROUPS", "Groups"},
+    {"@OLDUNINSTKEY", "Uninstall"}, {"@OLDPRD", "Product"},
+};
+
+}  // namespace
+
+int32_t UpdateModeValue(const std::string& mode) {
+  return TxtKwdFind(mode, kModeTable, -1, 0);
+}
+
+void ConvertOldLog(std::string& log) {
+  for (const char* name : kOldFieldNames)
+    ReplaceAllText(log, "\x22" + std::string(name) + "=", "\xF7\xF7" + std::string(name) + "=");
+  ReplaceAllText(log, "\r\n\xF7\xF7", "\r\n\x22");
+}
+
+bool TakePreviousLog(TSetupContext& ctx, TPreviousInstall& prev, std::string text) {
+  prev.log = std::move(text);
+  std::string signature = HeaderValue(prev.log, "Signature");
+  if (signature == "QV10") {
+    ConvertOldLog(prev.log);
+    signature = "QV10C";
+  }
+  SetVariable(ctx, "@OLDINSTSIGN", signature);
+  for (const TOldVariable& v : kOldVariables)
+    SetVariable(ctx, v.variable, HeaderValue(prev.log, v.key));
+  prev.groups = GetVariable(ctx, "@OLDGROUPS");
+  std::string oldKey = GetVariable(ctx, "@OLDUNINSTKEY");
+  prev.hasOldKey = !oldKey.empty();
+  prev.sameKey = prev.hasOldKey && TxtSame(oldKey, GetVariable(ctx, "@UNINSTKEY"), 0);
+  return !prev.log.empty();
+}
+
+std::string ObsoletesList(const TSetupContext& ctx) {
+  std::string list = TxtReadKey(ctx.script, "GLOBAL", "Obsoletes", fmtList);
+  if (GetVariable(ctx, "@UNINSTKEY").empty()) return list;
+  std::string own = ExpandText(ctx, "Key=\xAB@UNINSTKEY\xBB\xF7\xF7Mode=APPEND");
+  // In front, so that the product itself is found first (an equal item
+  // already in the list stays where it is).
+  TxtAddTkn(list, own, "\xA7", TknCmp(0));
+  return list;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// The folder a log lies in, as a path: FsDirPart ends it with a backslash,
+// which a valid path never has beyond the drive's root.
+std::string LogFolder(const std::string& logPath) {
+  std::string folder = FsDirPart(logPath);
+  if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+// The log path of the product registered under key, or empty when it is not
+// installed: no "UninstallString" text, a program that no longer exists, or a
+// log folder that is no path.
+std::string RegisteredLogPath(const std::string& key) {
+  if (key.empty()) return std::string();
+  std::string command, program, arguments;
+  if (!RegValueReadStr(HKEY_LOCAL_MACHINE, kUninstallKeyPrefix + key, "UninstallString", command) ||
+      command.empty())
+    return std::string();
+  if (!FsSplitCommandLine(command, program, arguments)) return std::string();
+  if (!FsIsValidPath(LogFolder(arguments))) return std::string();
+  return arguments;
+}
+
+struct TSearch {
+  int32_t state = updNone;
+  bool examined = false;
+  bool found = false;
+  std::string logPath;
+};
+
+bool ExamineItem(const std::string& item, int32_t, void* context) {
+  TSearch& search = *(TSearch*)context;
+  search.examined = true;
+  std::string logPath = RegisteredLogPath(RecordText(item, "Key"));
+  if (logPath.empty()) return true;
+  search.found = true;
+  search.logPath = logPath;
+  search.state = UpdateModeValue(RecordText(item, "Mode"));
+  return false;
+}
+
+// An update keeps the earlier folder and program group: the folder and
+// start-menu pages leave the page list.
+void KeepEarlierFolders(TSetupContext& ctx, TPreviousInstall& prev) {
+  prev.keepFolders = true;
+  prev.folder = GetVariable(ctx, "@OLDTGT");
+  prev.startGroup = GetVariable(ctx, "@OLDSTART");
+  std::string pages = GetVariable(ctx, "@WIZARDPAGES");
+  TxtSetTkn(pages, "FLDR", ";", false, TknCmp(0));
+  TxtSetTkn(pages, "SHRT", ";", false, TknCmp(0));
+  SetVariable(ctx, "@WIZARDPAGES", pages);
+}
+
+int32_t AskAboutEarlier(TSetupDialogs& dialogs, int32_t state) {
+  switch (state) {
+    case updNoUpdate: return dialogs.AskPrgrmExistNoUpdate();
+    case updReplace:
+    case updAppend: return dialogs.AskPrgrmExistUpdate();
+    case updNotInstalled: dialogs.AskPrgrmNotExistAbort(); return 0;
+    case updAbort: dialogs.AskPrgrmConflictAbort(); return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool ReadPreviousLog(TSetupContext& ctx, TPreviousInstall& prev, const std::string& path) {
+  return TakePreviousLog(ctx, prev, path.empty() ? std::string() : FsReadAll(path, fsModeRead));
+}
+
+bool DetectPreviousInstall(TSetupDialogs& dialogs, TPreviousInstall& prev) {
+  TSetupContext& ctx = dialogs.Context();
+  prev = TPreviousInstall();
+  const bool ownKey = !GetVariable(ctx, "@UNINSTKEY").empty();
+  TSearch search;
+  TxtEnumTkns(ObsoletesList(ctx), "\xA7", 0, &search, ExamineItem);
+  if (search.found) prev.logPath = search.logPath;
+  int32_t state = search.state;
+  bool ask = false;
+  if (state > updNone) {
+    ask = true;
+    ReadPreviousLog(ctx, prev, prev.logPath);
+    if (state == updReplace || state == updAppend) {
+      ask = ownKey;
+      if (!ownKey) state = updAppend;
+      KeepEarlierFolders(ctx, prev);
+    }
+  } else if (search.examined && !ownKey) {
+    ask = true;
+    state = updNotInstalled;
+  }
+  prev.state = state;
+  SetVariableInt(ctx, "@UPDATESTATE", state);
+  if (!ask) return true;
+  return AskAboutEarlier(dialogs, state) == dlgYes;
+}
+
+bool CheckTargetFolder(TSetupDialogs& dialogs, TPreviousInstall& prev) {
+  TSetupContext& ctx = dialogs.Context();
+  const std::string target = GetVariable(ctx, "@T");
+  bool bareDrive = target.size() == 2 && target[1] == ':' &&
+                   ((target[0] | 0x20) >= 'a' && (target[0] | 0x20) <= 'z');
+  if (target.empty() || !(bareDrive || FsIsValidPath(target))) {
+    dialogs.AskFileNameError();
+    return false;
+  }
+  if (prev.state == updNone || prev.state == updNoUpdate) {
+    prev.logPath = ExpandText(ctx, "\xAB@T\xBB\\Instlog.lsl");
+    if (ReadPreviousLog(ctx, prev, prev.logPath)) {
+      if (GetVariable(ctx, "@OLDPRD") == GetVariable(ctx, "@PRODUCT") && prev.state == updNone) {
+        prev.state = updAppend;
+        return true;
+      }
+      dialogs.AskOwnedFolder();
+      return false;
+    }
+  }
+  return true;
+}
+
+void UsePreviousInstall(const TPreviousInstall& prev, TInstallRun& run) {
+  run.previousLog = prev.log;
+  run.logPath = prev.logPath;
+  run.updateState = prev.state;
+}
+
+#endif

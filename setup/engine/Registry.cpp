@@ -1,0 +1,77 @@
+// engine: the REGISTER list: one registry value per record.
+#include "Engine.h"
+
+#ifdef _WIN32
+
+#include "RegUt.h"
+
+const char kUninstallKeyPrefix[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+namespace {
+
+// Whether the subkey (blanks at both ends ignored) lies below the uninstall key.
+bool BelowUninstallKey(const std::string& subkey) {
+  std::string trimmed = subkey;
+  TxtTrimSpaces(trimmed);
+  return TxtSame(kUninstallKeyPrefix, TxtCopy(trimmed, 0, (int32_t)sizeof kUninstallKeyPrefix - 1),
+                 0);
+}
+
+void PutValueFields(std::string& record, const std::string& type, const std::string& data) {
+  PutRecordField(record, "Type", type);
+  PutRecordField(record, "Data", data);
+}
+
+}  // namespace
+
+void InstallRegisters(TInstallRun& run) {
+  run.dialogs.SetProgressTextKey("TextReg");
+  WalkInstallList(run, "REGISTER", InstallRegisterItem);
+}
+
+void InstallRegisterItem(TInstallRun& run) {
+  ResetItem(run);
+  const std::string& rec = run.item.record;
+  const std::string fullKey = RecordText(rec, "Key");
+  size_t sep = fullKey.find('\\');
+  const std::string rootName = fullKey.substr(0, sep);
+  const std::string subkey = sep == std::string::npos ? std::string() : fullKey.substr(sep + 1);
+  const std::string name = RecordText(rec, "Name");
+  HKEY root = RegRootFromName(rootName);
+  const std::string loggedKey = RegRootName(root) + "\\" + subkey;
+  const bool logWritten = RecordBool(rec, "LogWritten", true);
+  PutRecordField(run.item.statusRec, "Key", loggedKey);
+  PutRecordField(run.item.statusRec, "Name", name);
+
+  SetVariable(run.ctx, "@INSTITEM", loggedKey + "\\" + name);
+  run.dialogs.ShowProgressItem();
+
+  int32_t instMode = RecordInt(rec, "InstMode", 3);
+  std::string oldData, oldType;
+  if (RegValueReadText(root, subkey, name, oldData, oldType)) {
+    if (!(instMode & 1)) return;
+    run.item.status = logUpdated;
+    PutValueFields(run.item.statusRec, oldType, oldData);
+    if (logWritten) run.log.Append(logOld, "Registers", run.item.statusRec);
+  } else if (!(instMode & 2)) {
+    return;
+  }
+  bool below = BelowUninstallKey(subkey);
+  if (below || run.item.status == logAdded) {
+    run.item.removal = below ? logUninstallReg : logUninstall;
+    PutRecordField(run.item.removalRec, "Key", loggedKey);
+    PutRecordField(run.item.removalRec, "Name", name);
+  }
+  if (!RegValueWriteText(root, subkey, name, true, RecordText(rec, "Data"),
+                         RecordText(rec, "Type")))
+    return;
+  std::string data, type;
+  RegValueReadText(root, subkey, name, data, type);
+  PutValueFields(run.item.statusRec, type, data);
+  if (logWritten) {
+    AppendStatusRecord(run, "Registers");
+    AppendRemovalRecord(run, "Registers");
+  }
+}
+
+#endif

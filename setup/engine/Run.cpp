@@ -1,0 +1,171 @@
+// engine: the install run: the four lists in order, then the log or the
+// roll-back.
+#include "Engine.h"
+
+#ifdef _WIN32
+
+#include "FilesUt.h"
+#include "RegUt.h"
+
+namespace {
+
+const char kLogHeader[] =
+    "Signature=\xAB@INSTSIGN\xBB|nLanguage=^\xAB@LANGCODE\xBB|nProduct=\xAB@PRODUCT\xBB|n"
+    "ProductId=\xAB@PRODUCTID\xBB|nDate=\xAB@DATE\xBB|nTime=\xAB@TIME\xBB|nPath=\xAB@T\xBB|n"
+    "Start=\xAB@SMFOLDERSUB\xBB|nGroups=\xAB@GROUPS\xBB|nUninstall=\xAB@UNINSTKEY\xBB|n";
+
+
+}  // namespace
+
+std::string MakeRunTempDir(const TSetupContext& ctx) {
+  std::string base = ctx.tempDir;
+  if (base.empty()) base = TxtTempDir() + "\\";
+  DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    char name[32];
+    wsprintfA(name, "QVS%08lX.tmp", (unsigned long)(seed + (DWORD)attempt * 7919u));
+    std::string dir = base + name;
+    if (CreateDirectoryA(dir.c_str(), nullptr)) return dir + "\\";
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  return std::string();
+}
+
+namespace {
+
+void RemoveRunTempDir(TInstallRun& run) {
+  if (run.runTempDir.empty()) return;
+  std::string dir = run.runTempDir;
+  TxtStripRun(dir, -1, '\\', fndBackward);
+  RemoveDirectoryA(dir.c_str());
+  run.runTempDir.clear();
+}
+
+// The "Files" records of the previous log's removal section, for the
+// shared-library counts.
+void ReadPreviousFiles(TInstallRun& run) {
+  run.previousFiles.clear();
+  for (const std::string& record : LogListRecords(run.previousLog, kLogUninstall, kListFiles))
+    run.previousFiles.insert(UpperKey(record));
+}
+
+void StartRun(TInstallRun& run) {
+  if (run.resetPrograms) run.resetPrograms(run);
+  run.createdFiles.clear();
+  run.raisedCounts.clear();
+  ReadPreviousFiles(run);
+  run.runTempDir = MakeRunTempDir(run.ctx);
+  std::string folder = run.runTempDir;
+  TxtStripRun(folder, -1, '\\', fndBackward);
+  std::string shortFolder = FsShortPath(folder);
+  run.runTempDirShort = shortFolder.empty() ? run.runTempDir : shortFolder + "\\";
+  TSetupDialogs& d = run.dialogs;
+  d.Windows().ProgressShow(true);
+  d.SetProgressRange(run.totalSize);
+  d.Windows().ProgressEnableCancel(true);
+  d.ResetProgress();
+  std::string header = kLogHeader;
+  TxtUnescape(header, 0, -1, escCrLf, '|');
+  run.log.Start(ExpandText(run.ctx, header));
+}
+
+bool AddLinkRecordFolder(const std::string& record, void* context) {
+  std::string name = RecordText(record, "Name");
+  if (name.empty()) return true;
+  FsDelete(name);
+  TxtAddTkn(*(std::string*)context, FsDirPart(name), kLineList, tknAppend | TknCmp(0));
+  return true;
+}
+
+bool RemoveMenuFolders(const std::string& folder, int32_t, void* context) {
+  FsRemoveEmptyDirs(folder, *(const std::string*)context);
+  return true;
+}
+
+// An update that replaces the earlier installation first removes its shortcuts.
+void RemovePreviousLinks(TInstallRun& run) {
+  std::string folders;
+  WalkLogList(run.previousLog, kLogUninstall, kListLinks, AddLinkRecordFolder, &folders);
+  TxtSortTkns(folders, kLineList, tknDescending | TknCmp(0));
+  std::string stop = GetVariable(run.ctx, "@SMFOLDER");
+  TxtEnumTkns(folders, kLineList, 0, &stop, RemoveMenuFolders);
+  TxtWriteKey(run.previousLog, kLogUninstall, kListLinks, std::string(), fmtRaw);
+}
+
+// Shortcuts are made unless the shortcut page offers its opt-out box and the
+// user ticked it.
+bool ShortcutsWanted(const TInstallRun& run) {
+  return !(run.shortcutsOff && !PageText(run.ctx, "SHRT", "TextLink").empty());
+}
+
+void InstallLists(TInstallRun& run) {
+  InstallFiles(run);
+  // A cancel confirmed while the last file was done stops the run too.
+  if (run.dialogs.CancelRequested()) run.stop = true;
+  run.dialogs.Windows().ProgressEnableCancel(false);
+  if (run.stop) return;
+  InstallRegisters(run);
+  if (run.stop || !ShortcutsWanted(run)) return;
+  if (run.updateState == 2) RemovePreviousLinks(run);
+  InstallLinks(run);
+}
+
+void DeleteOutdatedRegistration(TInstallRun& run) {
+  std::string oldKey = TxtReadKey(run.previousLog, "", "Uninstall", fmtText);
+  TxtTrimSpaces(oldKey);
+  if (oldKey.empty() || TxtSame(oldKey, GetVariable(run.ctx, "@UNINSTKEY"), 0)) return;
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kUninstallKeyPrefix) + oldKey).c_str());
+}
+
+std::string LogPath(const TInstallRun& run) {
+  if (!run.logPath.empty()) return run.logPath;
+  return GetVariable(run.ctx, "@T") + "\\Instlog.lsl";
+}
+
+// The completed run's log. Answers false when it could not be written (the dialog
+// has then set the result code; a Cancel there stopped the run).
+bool CompleteRun(TInstallRun& run, const std::string& runLog) {
+  MergePreviousList(run, kListFiles);
+  MergePreviousList(run, kListRegisters);
+  MergePreviousList(run, kListLinks);
+  DeleteOutdatedRegistration(run);
+  CopyUninstallTexts(run);
+  std::string path = LogPath(run);
+  if (WriteInstallLog(path, run.log.Text())) return true;
+  SetVariable(run.ctx, "@INSTITEM", path);
+  StopOnCancel(run, run.dialogs.AskFileWriteError());
+  if (run.stop) RollBackInstall(run, runLog);
+  return false;
+}
+
+}  // namespace
+
+void RunExecuteList(TInstallRun& run) { WalkInstallList(run, "EXECUTE", run.executeItem); }
+
+bool RunInstall(TInstallRun& run) {
+  run.stop = false;
+  run.completed = false;
+  bool logWritten = true;
+  if (!run.ctx.testFlag) {
+    if (run.freeSpace < run.totalSize && run.dialogs.AskNotEnoughSpace() != dlgYes) return false;
+    StartRun(run);
+    InstallLists(run);
+  }
+  if (run.ctx.testFlag || !run.stop) RunExecuteList(run);
+  if (!run.ctx.testFlag) {
+    // The records as this run made them, before the previous run's are merged in.
+    std::string runLog = run.log.Text();
+    if (run.stop)
+      RollBackInstall(run, runLog);
+    else
+      logWritten = CompleteRun(run, runLog);
+    run.dialogs.ResetProgress();
+    run.dialogs.Windows().ProgressShow(false);
+    RemoveRunTempDir(run);
+  }
+  run.completed = !run.stop;
+  if (run.completed && logWritten) SetVariable(run.ctx, "@SETUPRESULT", "0");
+  return run.completed;
+}
+
+#endif

@@ -1,0 +1,28 @@
+// engine: the system's shared-library reference counts.
+#include "Engine.h"
+
+#ifdef _WIN32
+
+#include "RegUt.h"
+
+namespace {
+
+const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+}  // namespace
+
+void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta) {
+  // A file the previous installation of the product listed was counted then.
+  if (run.previousFiles.count(UpperKey("Name=" + path))) return;
+  int32_t count = 0;
+  RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedDlls, path, count);
+  count += delta;
+  if (count > 0) {
+    if (RegValueWriteInt(HKEY_LOCAL_MACHINE, kSharedDlls, path, true, count) && delta > 0)
+      run.raisedCounts.insert(UpperKey(path));
+  } else if (count == 0) {
+    RegValueDelete(HKEY_LOCAL_MACHINE, kSharedDlls, path);
+  }
+}
+
+#endif

@@ -1,0 +1,74 @@
+// engine: the list walk shared by the four install lists, the item state
+// and the appends of an item's log records.
+#include "Engine.h"
+
+namespace {
+
+const std::string kItemDelim("\xA7");
+
+// Whether one of the item's groups (";"-separated) is a selected group.
+bool IsSelected(const std::string& item, const std::string& selected) {
+  std::string groups = RecordText(item, "Groups");
+  std::string group;
+  int32_t count = TxtCountTkns(groups, ";");
+  for (int32_t i = 0; i < count; ++i) {
+    TxtGetTkn(groups, group, ";", i, 0);
+    if (TxtFindTkn(selected, group, ";", TknCmp(0)) >= 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TInstallRun::TInstallRun(TSetupDialogs& d) : ctx(d.Context()), dialogs(d) {}
+
+void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc handler) {
+  const std::string list = ScriptList(run.ctx, section, "List");
+  const std::string selected = GetVariable(run.ctx, "@GROUPS");
+  // The items are taken front to back by position: the list itself is never
+  // shortened, so a long list costs no more per item than a short one.
+  size_t pos = 0;
+  while (!run.stop && pos <= list.size()) {
+    run.dialogs.Windows().HandleWaitingMessages();
+    size_t end = list.find(kItemDelim, pos);
+    if (end == std::string::npos) end = list.size();
+    std::string item = list.substr(pos, end - pos);
+    pos = end + kItemDelim.size();
+    if (item.empty() || !IsSelected(item, selected)) continue;
+    run.item.record = ExpandText(run.ctx, item);
+    if (handler) handler(run);
+  }
+}
+
+void ResetItem(TInstallRun& run) {
+  run.item.status = logAdded;
+  run.item.removal = -1;
+  run.item.statusRec.clear();
+  run.item.removalRec.clear();
+}
+
+void PutRecordField(std::string& record, const std::string& field, const std::string& value) {
+  TxtWriteKey(record, "", field, value, fmtRecord);
+}
+
+void AppendStatusRecord(TInstallRun& run, const std::string& list) {
+  run.log.Append(run.item.status, list, run.item.statusRec);
+}
+
+void AppendRemovalRecord(TInstallRun& run, const std::string& list) {
+  if (run.item.removal >= 0) run.log.Append(run.item.removal, list, run.item.removalRec);
+}
+
+void StopOnCancel(TInstallRun& run, int32_t answer) {
+  if (answer == dlgCancel) run.stop = true;
+}
+
+std::string UpperKey(const std::string& text) {
+  std::string key(text);
+  for (char& c : key) c = (char)TxtUpCase((uint8_t)c);
+  return key;
+}
+
+bool RecordBool(const std::string& record, const std::string& field, bool def) {
+  return ScriptBool(RecordText(record, field), def);
+}

@@ -1,0 +1,83 @@
+// package: the running program's own package, read whole from its executable.
+#include <climits>
+#include <cstdio>
+
+#include "Tail.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "FilesUt.h"
+#endif
+
+namespace {
+
+TMemBuf& Package() {
+  static TMemBuf package = [] {
+    TMemBuf b;
+    MemBufInitBytes(b);
+    return b;
+  }();
+  return package;
+}
+
+}  // namespace
+
+TMemBuf& TailPackage() { return Package(); }
+
+#ifdef _WIN32
+
+std::string TailModulePath() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameA(nullptr, &path[0], (DWORD)path.size());
+    if (n == 0) return std::string();
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool TailReadFile(const std::string& path, TMemBuf& buf) {
+  return FsReadAll(path, fsModeRead, buf);
+}
+
+#else
+
+std::string TailModulePath() { return "/proc/self/exe"; }
+
+bool TailReadFile(const std::string& path, TMemBuf& buf) {
+  MemBufClear(buf);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  long size = ok ? std::ftell(f) : -1;
+  ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    MemBufSetSize(buf, (int32_t)size);
+    ok = buf.size == (int32_t)size;
+  }
+  if (ok && size > 0) ok = std::fread(buf.data, 1, (size_t)size, f) == (size_t)size;
+  std::fclose(f);
+  if (!ok) MemBufClear(buf);
+  return ok;
+}
+
+#endif
+
+TMemBuf& TailLoadPackage() {
+  TMemBuf& package = Package();
+  TailReadFile(TailModulePath(), package);
+  TailStripToEntries(package);
+  return package;
+}
+
+void TailReleasePackage() { MemBufClear(Package()); }
+
+std::string TailEntryText(const std::string& name) {
+  TailEntryLoc loc = TailFindEntry(Package(), name, false);
+  if (loc.dataLength <= 0) return std::string();
+  return std::string(reinterpret_cast<const char*>(loc.data), (size_t)loc.dataLength);
+}

@@ -1,0 +1,143 @@
+// script: the setup context and the script access.
+//
+// The setup context holds what the setup program keeps for one run and what
+// the script readers need: the in-memory package, the script text, the
+// variables, the language suffix, the argument record and the test flag. The
+// wizard object owns one context; every read of the script goes through the
+// operations below.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "Memory.h"
+#include "Record.h"
+#include "Strut.h"
+
+// Names compared and hashed without regard to ASCII case, as the script's
+// key names are.
+struct TNameHash {
+  size_t operator()(const std::string& name) const;
+};
+struct TNameEqual {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+// Values by name, as stored in the script (not yet trimmed or unescaped).
+typedef std::unordered_map<std::string, std::string, TNameHash, TNameEqual> TNameMap;
+
+struct TSetupContext {
+  TMemBuf package;           // in-memory tail package: entry records and terminator
+  std::string script;        // text of [SETUPINFO] (set it with SetupUseScript)
+  // The variables: the keys of the script's [VARIABLES] when it was taken,
+  // then changed by SetVariable; and the keys of [DEFAULT], their fall-back.
+  TNameMap variables;
+  TNameMap defaults;
+  std::string args;          // argument record: command-line words joined by F7 F7
+  bool testFlag = false;     // "TEST" of the command line (first argument only)
+  std::string suffix;        // language suffix: "^" and two characters
+  std::string languageName;  // the system language's English name; empty with LNG
+  std::string tempDir;       // system temporary folder with a trailing backslash
+  std::string productDir;    // "\" + [FILES] DefaultDir, expanded
+  std::string startMenuDir;  // [MENU] DefaultDir
+
+  TSetupContext();
+  ~TSetupContext();
+  TSetupContext(const TSetupContext&) = delete;
+  TSetupContext& operator=(const TSetupContext&) = delete;
+};
+
+// Frees the in-memory package (the wizard does this when its window goes).
+void SetupReleasePackage(TSetupContext& ctx);
+
+// --- Script access -----------------------------------------------------------
+
+// First non-empty of: key + suffix in the section, key + suffix in [DEFAULT],
+// key in the section, key in [DEFAULT].
+std::string ScriptLookup(const TSetupContext& ctx, const std::string& section,
+                         const std::string& key, const TTxtKeyFmt& fmt);
+// ScriptLookup with fmtText, trimmed of spaces and unescaped ("|n" gives CR LF).
+std::string ScriptText(const TSetupContext& ctx, const std::string& section,
+                       const std::string& key);
+int32_t ScriptInt(const TSetupContext& ctx, const std::string& section, const std::string& key,
+                  int32_t def);
+// ScriptLookup with fmtList: the lines joined by 0xA7, as stored.
+std::string ScriptList(const TSetupContext& ctx, const std::string& section,
+                       const std::string& key);
+std::string ScriptTextExpanded(const TSetupContext& ctx, const std::string& section,
+                               const std::string& key);
+std::string PageText(const TSetupContext& ctx, const std::string& code, const std::string& key);
+int32_t PageInt(const TSetupContext& ctx, const std::string& code, const std::string& key,
+                int32_t def);
+std::string PageTextExpanded(const TSetupContext& ctx, const std::string& code,
+                             const std::string& key);
+std::string PropText(const TSetupContext& ctx, const std::string& section, const std::string& key);
+std::string PagePropText(const TSetupContext& ctx, const std::string& code, const std::string& key);
+std::string GroupText(const TSetupContext& ctx, const std::string& key);
+
+// --- Value forms ---------------------------------------------------------------
+
+// Optional blanks and sign, then decimal digits or "$" and hexadecimal digits
+// (modulo 2^32); anything else (also an empty text) gives def.
+int32_t ScriptTextToInt(const std::string& text, int32_t def);
+// "True"/"False"/"1"/"0" in any ASCII case (a keyword matches up to the end of
+// the shorter of the two); anything else gives def.
+bool ScriptBool(const std::string& text, bool def);
+int32_t RecordInt(const std::string& record, const std::string& key, int32_t def);
+
+// --- Variables ---------------------------------------------------------------------
+
+// Limits of one expansion. Past them every further reference becomes
+// "#Error(" name ")" without a lookup, so a script whose references multiply
+// still expands in bounded time and memory.
+const int32_t kExpandMaxLookups = 100000;
+const int32_t kExpandMaxBytes = 16 * 1024 * 1024;
+
+// Takes text as the script and fills the variables from its [VARIABLES] and
+// their fall-backs from its [DEFAULT] (the first key of a name counts).
+void SetupUseScript(TSetupContext& ctx, const std::string& text);
+// The variable as ScriptText(ctx, "VARIABLES", name) reads it from the script
+// as taken and changed since: first non-empty of name + suffix as variable,
+// name + suffix in [DEFAULT], name as variable, name in [DEFAULT]; trimmed and
+// unescaped. The empty name is no variable (empty text).
+std::string GetVariable(const TSetupContext& ctx, const std::string& name);
+// Sets the variable; an empty value removes it. Only the value's first line
+// is stored; the empty name changes nothing.
+void SetVariable(TSetupContext& ctx, const std::string& name, const std::string& value);
+void SetVariableInt(TSetupContext& ctx, const std::string& name, int32_t n);
+// A copy of text with every «NAME» replaced by the variable's expanded value:
+// innermost first, undefined names vanish, a name met again inside its own
+// expansion gives "#Error(" name ")".
+std::string ExpandText(const TSetupContext& ctx, const std::string& text);
+void ExpandInPlace(const TSetupContext& ctx, std::string& text);
+
+// --- Start-up ------------------------------------------------------------------------
+
+// The argument text behind the program path: reads the test flag from it as it
+// stands (so TEST counts only as the first word), then makes it the argument
+// record by replacing every space with F7 F7.
+void SetupReadArguments(TSetupContext& ctx, const std::string& argumentText);
+// The same for the running program's own command line.
+void SetupReadCommandLine(TSetupContext& ctx);
+// Language suffix and name: "^" + the first two characters of LNG when the
+// argument record has it (name empty), else from the user-default locale.
+void SetupChooseLanguage(TSetupContext& ctx);
+// Loads the running executable's package and takes [SETUPINFO] as the script.
+void SetupLoadScript(TSetupContext& ctx);
+// The same for the file at path (a setup program with its package appended).
+void SetupLoadScriptFrom(TSetupContext& ctx, const std::string& path);
+// "InfoVersion" of [GLOBAL] is exactly "QV10C".
+bool ScriptVersionOk(const TSetupContext& ctx);
+// The variables taken from [GLOBAL]: @WIZARDPAGES, @PRODUCT, @PRODUCTID,
+// @INSTSIGN, @UNINSTKEY, @UNINSTDSP.
+void SetupSetScriptVariables(TSetupContext& ctx);
+
+// The system variables (@WINVERMAJ ... @T) and the remembered folders
+// (temporary folder, product folder, start-menu default).
+void SetupFillSystemVariables(TSetupContext& ctx);
+// The part of SetupFillSystemVariables that needs no system call: @T from
+// [FILES] DefaultPath (default «@PF»), the product folder and the start-menu
+// default.
+void SetupFillTargetFolders(TSetupContext& ctx);
+// Initial text of the target folder box: @T followed by the product folder,
+// unless @T already ends with it (ASCII case ignored).
+std::string SetupInitialTarget(const TSetupContext& ctx);

@@ -1,0 +1,84 @@
+// script: the start-up steps that set up the script context: the command
+// line, the language, the package and its script, the version check.
+#include "FilesUt.h"
+#include "Tail.h"
+#include "Script.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+// The user-default locale's abbreviated and English language names.
+void SystemLanguage(std::string& abbrev, std::string& english) {
+  abbrev.clear();
+  english.clear();
+#ifdef _WIN32
+  char buf[260];
+  int n = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, buf, sizeof buf);
+  if (n > 0) TxtFromPChar(abbrev, buf);
+  n = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SENGLANGUAGE, buf, sizeof buf);
+  if (n > 0) TxtFromPChar(english, buf);
+#endif
+}
+
+}  // namespace
+
+void SetupReadArguments(TSetupContext& ctx, const std::string& argumentText) {
+  // Read before the spaces become field separators: the whole text is one
+  // field then, so TEST is found only as the first word.
+  ctx.testFlag = ScriptBool(RecordText(argumentText, "TEST"), false);
+  ctx.args.clear();
+  for (char c : argumentText) {
+    if (c == ' ')
+      ctx.args += "\xF7\xF7";
+    else
+      ctx.args += c;
+  }
+}
+
+void SetupReadCommandLine(TSetupContext& ctx) {
+  std::string program, arguments;
+#ifdef _WIN32
+  FsSplitOwnCommandLine(program, arguments);
+#endif
+  SetupReadArguments(ctx, arguments);
+}
+
+void SetupChooseLanguage(TSetupContext& ctx) {
+  std::string letters = RecordText(ctx.args, "LNG");
+  if (!letters.empty()) {
+    ctx.languageName.clear();
+  } else {
+    SystemLanguage(letters, ctx.languageName);
+  }
+  ctx.suffix = "^" + TxtCopy(letters, 0, 2);
+}
+
+void SetupLoadScriptFrom(TSetupContext& ctx, const std::string& path) {
+  TailReadFile(path, ctx.package);
+  TailStripToEntries(ctx.package);
+  // A damaged package is refused as a whole: without a script the version
+  // check fails, so nothing of it is installed.
+  if (!TailChainIsWhole(ctx.package.data, ctx.package.size, false)) MemBufClear(ctx.package);
+  TailEntryLoc loc = TailFindEntry(ctx.package, "[SETUPINFO]", false);
+  std::string script;
+  TxtFromBuf(script, loc.data, loc.dataLength);
+  SetupUseScript(ctx, script);
+}
+
+void SetupLoadScript(TSetupContext& ctx) { SetupLoadScriptFrom(ctx, TailModulePath()); }
+
+bool ScriptVersionOk(const TSetupContext& ctx) {
+  return ScriptText(ctx, "GLOBAL", "InfoVersion") == "QV10C";
+}
+
+void SetupSetScriptVariables(TSetupContext& ctx) {
+  SetVariable(ctx, "@WIZARDPAGES", ScriptText(ctx, "GLOBAL", "Pages"));
+  SetVariable(ctx, "@PRODUCT", ScriptText(ctx, "GLOBAL", "Product"));
+  SetVariable(ctx, "@PRODUCTID", ScriptText(ctx, "GLOBAL", "ProductId"));
+  SetVariable(ctx, "@INSTSIGN", "QV10C");
+  SetVariable(ctx, "@UNINSTKEY", ScriptText(ctx, "GLOBAL", "Uninstall"));
+  SetVariable(ctx, "@UNINSTDSP", ScriptText(ctx, "GLOBAL", "Uninstall text"));
+}

@@ -1,0 +1,205 @@
+// wizard: the setup program's windows: the wizard window TMainSetup with its
+// button row, page image, title band and ten pages, the owner-drawn item
+// lists, the message dialogs and the progress window TWnd_InstallDlg, and the
+// program entry that runs them.
+//
+//   MainSetup.cpp            program entry, building and releasing the wizard, moves
+//   Widgets.cpp              the wizard's windows and the pages' controls
+//   Handlers.cpp             what the pages' controls do
+//   ItemLists.cpp            the three owner-drawn lists
+//   Appearance.cpp           visual-property records, page image, title, backdrop
+//   InstallDlg.cpp           message dialogs, progress window, the dialogs' windows
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Dialogs.h"
+#include "Engine.h"
+#include "Execute.h"
+#include "Library.h"
+#include "Previous.h"
+#include "Script.h"
+#include "Wizard.h"
+
+#ifdef _WIN32
+#include "Wndut_Classes.h"
+
+class TMainSetup;
+
+// How one of the owner-drawn lists lays out and draws its items.
+struct TListLayout {
+  uint32_t markCell;        // x of the list's first 12 x 12 cell in the mark strip
+  int32_t markX, markY;     // mark position in the item
+  uint32_t markFlags;       // 0x200: centred vertically
+  int32_t extraHeight;
+  int32_t minHeight;
+  int32_t initialHeight;
+  bool hasColumn1;
+  int32_t col1X, col1Y;
+  uint32_t col1Format;
+  int32_t col1Margin;
+  int32_t gap;              // from the widest column-1 text to column 2
+  int32_t col2Y;
+  uint32_t col2Format;
+  int32_t col2Margin;
+  COLORREF focusBackground; // clrNone: btnface
+  // The item's two column texts from its line.
+  std::string (*column1)(TMainSetup& w, const std::string& line);
+  std::string (*column2)(TMainSetup& w, const std::string& line);
+  // Whether the item is locked (drawn grey, cannot be unticked).
+  bool (*locked)(TMainSetup& w, const std::string& line);
+};
+
+extern const TListLayout kTypeListLayout;
+extern const TListLayout kGroupListLayout;
+extern const TListLayout kProgramListLayout;
+
+// The progress window of the install run.
+class TWnd_InstallDlg : public TWnd_MessageBox_Icon {
+ public:
+  void Initialize() override;
+  TWnd_Progress* bar = nullptr;
+  TWnd_Button* cancel = nullptr;
+};
+
+// The dialogs' windows on the real screen.
+class TWizardWindows : public TSetupWindows {
+ public:
+  explicit TWizardWindows(TMainSetup& w) : wizard_(w) {}
+  int32_t ShowMessage(const std::string& title, const std::string& text, uintptr_t icon,
+                      const std::vector<TDlgButton>& buttons) override;
+  void ProgressShow(bool visible) override;
+  void ProgressEnableCancel(bool enabled) override;
+  void ProgressSetRange(int32_t max) override;
+  void ProgressSetPos(int32_t pos) override;
+  void ProgressSetLabel(const std::string& text) override;
+  int32_t ProgressLabelChars() override;
+  void HandleWaitingMessages() override;
+
+ private:
+  TMainSetup& wizard_;
+};
+
+// What the wizard owns before its window exists: the context, the dialogs'
+// windows and the dialogs on top of them.
+struct TSetupCore {
+  explicit TSetupCore(TMainSetup& w) : windows(w), dialogs(ctx, windows) {}
+  TSetupContext ctx;
+  TWizardWindows windows;
+  TSetupDialogs dialogs;
+};
+
+class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
+ public:
+  explicit TMainSetup(TWnd_Main* owner);
+  void Initialize() override;  // BuildWizard
+  void Destroyed() override;   // ReleaseWizard
+  void PaletteQuery() override;
+
+  // ---- start-up and end ----
+  void BuildWizard();
+  void ReleaseWizard();
+  bool WizardCloseQuery();
+
+  // ---- building (Widgets.cpp) ----
+  void BuildWidgets();
+  void BuildButtonRow();
+  void BuildPages();
+  void BuildUserFields();
+  TWnd_ListBox* NewItemList(TWnd* parent, const TListLayout& layout, uint32_t style,
+                            uint32_t exStyle);
+
+  // ---- the pages' handlers (Handlers.cpp) ----
+  void FillTypeList();
+  void SelectSetupType();
+  void GroupListChanged();
+  void UpdateAmount();
+  void SetTargetFolder();
+  void BrowseTarget();
+  void SetShortcutFolder();
+  void ShortcutListClicked();
+  void LinkBoxClicked();
+  void FillShortcutFolders();
+  void RefreshSummary();
+  void ProgramListChanged();
+  void UsePreviousFolders();
+
+  // ---- item lists (ItemLists.cpp) ----
+  int32_t ItemHeight(TWnd_ListBox* list, const TListLayout& l, int32_t index, HDC dc);
+  void DrawListItem(TWnd_ListBox* list, const TListLayout& l, DRAWITEMSTRUCT* item);
+
+  // ---- appearance (Appearance.cpp) ----
+  void RefreshPageImage();
+  void RefreshPageChrome();
+  void ShowBackdrop();
+
+  TWnd_Main* owner = nullptr;
+  bool pageTitle = true;
+  bool hasSummary = false;
+  std::string linkText;
+  bool anyDescription = false;
+  std::string userFields;
+  TGroupState groups;
+  TGroupLines groupLines;
+  uint64_t diskSize = 0, diskFree = 0;
+  TSetupPrograms programs;
+  TSetupLibrary library;
+  TPreviousInstall previous;
+  HICON icon = nullptr;
+  TBmp_Masked marks;
+
+  // Appearance state.
+  std::string imageShown;
+  COLORREF imageBG1 = 0, imageBG2 = 0, titleBG1 = 0, titleBG2 = 0;
+  bool imageBGHor = false, titleBGHor = true;
+  bool backdrop = false;
+  COLORREF backUp = 0, backDown = 0;
+  bool backHor = false;
+
+  // Widgets.
+  TWnd_Child* buttonRow = nullptr;
+  TWnd_Button* backButton = nullptr;
+  TWnd_Button* nextButton = nullptr;
+  TWnd_Button* cancelButton = nullptr;
+  TWnd_ImageBmp* image = nullptr;
+  TWnd_Label_AutoSize* title = nullptr;
+  TWnd_ChildPages* pages = nullptr;
+  TWnd_InstallDlg* progress = nullptr;
+  TWnd_ListBox* typeList = nullptr;
+  TWnd_ListBox* groupList = nullptr;
+  TWnd_ListBox* programList = nullptr;
+  TWnd_ListBox* folderList = nullptr;
+  TWnd_Label* intrLabel = nullptr;
+  TWnd_Label* groupDescription = nullptr;
+  TWnd_Label* custStatus = nullptr;
+  TWnd_Label* fldrStatus = nullptr;
+  TWnd_Edit* targetBox = nullptr;
+  TWnd_Edit* shortcutBox = nullptr;
+  TWnd_Button* linkBox = nullptr;
+  TWnd_Edit* summaryBox = nullptr;
+  bool running = false;  // the install run is on (the wizard is disabled meanwhile)
+
+ protected:
+  void ShowPageWindow(int32_t index) override;
+  void SetButtonsEnabled(bool back, bool next) override;
+  void PageShown(int32_t index) override;
+  bool PageHook(int32_t from, int32_t to) override;
+  bool CheckTargetOwner() override;
+  bool RunInstallRun() override;
+  void ShowProgramRows();
+};
+
+// Caption, label, icon, Cancel button, size and place of the progress window.
+void SetUpProgressWindow(TMainSetup& w);
+// The one wizard of the run (null before and after it).
+TMainSetup* SetupWizard();
+// The program entry: single-instance guard, owner window, wizard, modal run.
+int SetupMain();
+
+// Visual-property records.
+void ApplyFontProps(TTxt_Font* font, const std::string& record);
+void ApplyFrameProps(TWnd* window, const std::string& record);
+void ApplyLabelProps(const TSetupContext& ctx, TWnd_Label* label, const std::string& section,
+                     const std::string& name, uint32_t extraPos, uint32_t defaultAlign);
+#endif

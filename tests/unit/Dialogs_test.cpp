@@ -1,0 +1,169 @@
+// Setup dialogs: button sets and captions, the dialog table's result codes,
+// and the progress operations (bar scaling, item label, cancel request).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AnsiText.h"
+#include "ScriptedWindows.h"
+#include "Dialogs.h"
+
+namespace {
+
+struct Dialogs : ::testing::Test {
+  TSetupContext ctx;
+  TScriptedWindows win;
+  TSetupDialogs dlg{ctx, win};
+
+  void Use(const std::string& script, const char* suffix = "^EN") {
+    SetupUseScript(ctx, Ansi(script));
+    ctx.suffix = suffix;
+    win.dialogs = &dlg;
+  }
+  std::string Result() { return GetVariable(ctx, "@SETUPRESULT"); }
+};
+
+std::string Captions(const std::vector<TDlgButton>& buttons) {
+  std::string s;
+  for (const TDlgButton& b : buttons) s += b.caption + "=" + std::to_string(b.result) + " ";
+  return s;
+}
+
+TEST_F(Dialogs, ButtonSetsInOrderWithDefaultCaptions) {
+  Use("");
+  EXPECT_EQ(Captions(dlg.Buttons(btnsAllYesNo)), "&All=3 &Yes=2 &No=1 ");
+  EXPECT_EQ(Captions(dlg.Buttons(btnsSkipCancel)), "&Skip=5 &Cancel=4 ");
+  EXPECT_EQ(Captions(dlg.Buttons(btnsOk)), "&Ok=2 ");
+  EXPECT_EQ(Captions(dlg.Buttons(btnsYesNo)), "&Yes=2 &No=1 ");
+  EXPECT_EQ(dlg.CancelCaption(), "&Cancel");
+  EXPECT_EQ(dlg.BrowseCaption(), "&Browse");
+}
+
+TEST_F(Dialogs, CaptionsFromTheScriptWithLanguageVariants) {
+  Use("[DIALOGS]\r\nDlgBtnYes=&Sure\r\nDlgBtnNo=&Nope\r\nDlgBtnNo^IT=&No IT\r\n"
+      "DlgBtnOk=\r\nDlgBtnCancel=Stop\r\nDlgBtnBrowse=Look\r\n",
+      "^IT");
+  dlg.ReadButtonCaptions();
+  EXPECT_EQ(Captions(dlg.Buttons(btnsYesNo)), "&Sure=2 &No IT=1 ");
+  EXPECT_EQ(Captions(dlg.Buttons(btnsAllYesNo)), "&All=3 &Sure=2 &No IT=1 ");
+  // An empty key keeps the default.
+  EXPECT_EQ(Captions(dlg.Buttons(btnsOk)), "&Ok=2 ");
+  EXPECT_EQ(dlg.CancelCaption(), "Stop");
+  EXPECT_EQ(dlg.BrowseCaption(), "Look");
+}
+
+TEST_F(Dialogs, TitleAndTextExpandedFromTheSection) {
+  Use("[DLG_FILEOLDER]\r\nTitle=Older «@PRODUCT»\r\nText=The file «@INSTITEM» is newer\r\n"
+      "[VARIABLES]\r\n@PRODUCT=Sample\r\n@INSTITEM=C:\\a.dll\r\n");
+  win.Answer("Older Sample", {dlgAll});
+  EXPECT_EQ(dlg.AskFileOlder(), dlgAll);
+  ASSERT_EQ(win.seen.size(), 1u);
+  EXPECT_EQ(win.seen[0].text, "The file C:\\a.dll is newer");
+  EXPECT_EQ(Captions(win.seen[0].buttons), "&All=3 &Yes=2 &No=1 ");
+  EXPECT_EQ(Result(), "9");
+}
+
+TEST_F(Dialogs, ResultCodesOfTheTable) {
+  Use("");
+  struct Row {
+    TSetupDlg dlg;
+    int32_t answer;
+    const char* result;  // @SETUPRESULT afterwards, starting from "x"
+    TDlgButtonSet set;
+  };
+  const Row rows[] = {
+      {dlgExit, dlgNo, "1", btnsYesNo},
+      {dlgConfirmSetupCancel, dlgYes, "1", btnsYesNo},
+      {dlgFileNameError, dlgOk, "3", btnsOk},
+      {dlgOwnedFolder, dlgOk, "2", btnsOk},
+      {dlgPrgrmConflictAbort, dlgOk, "2", btnsOk},
+      {dlgPrgrmNotExistAbort, dlgOk, "2", btnsOk},
+      {dlgPrgrmExistUpdate, dlgYes, "x", btnsYesNo},
+      {dlgPrgrmExistUpdate, dlgNo, "1", btnsYesNo},
+      {dlgPrgrmExistNoUpdate, dlgYes, "x", btnsYesNo},
+      {dlgPrgrmExistNoUpdate, dlgNo, "1", btnsYesNo},
+      {dlgNotEnoughSpace, dlgYes, "6", btnsYesNo},
+      {dlgDiskFull, dlgOk, "6", btnsOk},
+      {dlgOutOfMemory, dlgOk, "7", btnsOk},
+      {dlgFileUsedByWindows, dlgSkip, "4", btnsSkipCancel},
+      {dlgFileCorrupted, dlgCancel, "5", btnsSkipCancel},
+      {dlgFileWriteError, dlgSkip, "8", btnsSkipCancel},
+      {dlgFileOlder, dlgNo, "9", btnsAllYesNo},
+      {dlgFileLanguageDiffers, dlgYes, "10", btnsAllYesNo},
+      {dlgFileWriteProtected, dlgAll, "11", btnsAllYesNo},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(DialogRow(r.dlg).section);
+    SetVariable(ctx, "@SETUPRESULT", "x");
+    // A missing section gives empty title and text, the buttons as usual.
+    win.Answer("", {r.answer});
+    win.seen.clear();
+    EXPECT_EQ(dlg.AskDialog(r.dlg), r.answer);
+    EXPECT_EQ(Result(), r.result);
+    ASSERT_EQ(win.seen.size(), 1u);
+    EXPECT_EQ(win.seen[0].title, "");
+    EXPECT_EQ(Captions(win.seen[0].buttons), Captions(dlg.Buttons(r.set)));
+  }
+}
+
+TEST_F(Dialogs, ProgressResetStepAndScaling) {
+  Use("");
+  dlg.SetProgressRange(1000);
+  EXPECT_EQ(win.range, 1000);
+  dlg.StepProgress(300);
+  dlg.StepProgress(200);
+  EXPECT_EQ(win.position, 500);
+  dlg.ResetProgress();
+  EXPECT_EQ(win.position, 0);
+  EXPECT_EQ(win.label, "");
+  // Sizes beyond 2 GB: the control gets a range that fits 31 bits, and the
+  // position keeps its proportion.
+  const uint64_t big = 6ull << 30;
+  dlg.SetProgressRange(big);
+  EXPECT_GT(win.range, 0);
+  EXPECT_LE(win.range, 0x7FFFFFFF);
+  dlg.SetProgress(big / 2);
+  EXPECT_NEAR((double)win.position / win.range, 0.5, 1e-6);
+  EXPECT_EQ(dlg.ProgressPosition(), big / 2);
+  dlg.StepProgress(big);  // past the end: the bar stays full
+  EXPECT_EQ(win.position, win.range);
+}
+
+TEST_F(Dialogs, ShowProgressItemShortensTheItemAndShowsTheTextKey) {
+  Use("[DLG_INSTALL]\r\nTextFile=Copying «@INSTITEM»\r\nTextReg=Key «@INSTITEM»\r\n");
+  win.labelChars = 20;
+  SetVariable(ctx, "@INSTITEM", "C:\\Program Files\\Sample\\Sub\\Deep\\file.dat");
+  dlg.SetProgressTextKey("TextFile");
+  EXPECT_FALSE(dlg.ShowProgressItem());
+  std::string item = GetVariable(ctx, "@INSTITEM");
+  EXPECT_LE(item.size(), 20u);
+  EXPECT_NE(item.find("..."), std::string::npos);
+  EXPECT_EQ(win.label, "Copying " + item);
+  dlg.SetProgressTextKey("TextReg");
+  SetVariable(ctx, "@INSTITEM", "HKEY_CURRENT_USER\\x");
+  EXPECT_FALSE(dlg.ShowProgressItem());
+  EXPECT_EQ(win.label, "Key HKEY_CURRENT_USER\\x");
+}
+
+TEST_F(Dialogs, ConfirmedCancelFreezesTheLabel) {
+  Use("[DLG_CONFIRMSETUPCANCEL]\r\nTitle=Cancel?\r\n[DLG_INSTALL]\r\nTextFile=«@INSTITEM»\r\n");
+  dlg.SetProgressTextKey("TextFile");
+  win.Answer("Cancel?", {dlgNo, dlgYes});
+  dlg.CancelClicked();  // answered No: nothing requested
+  EXPECT_FALSE(dlg.CancelRequested());
+  SetVariable(ctx, "@INSTITEM", "first");
+  EXPECT_FALSE(dlg.ShowProgressItem());
+  EXPECT_EQ(win.label, "first");
+  dlg.CancelClicked();  // answered Yes
+  EXPECT_TRUE(dlg.CancelRequested());
+  EXPECT_EQ(Result(), "1");
+  SetVariable(ctx, "@INSTITEM", "C:\\a\\b\\c\\d\\e\\f\\second");
+  win.labelChars = 5;
+  EXPECT_TRUE(dlg.ShowProgressItem());
+  EXPECT_EQ(win.label, "first");
+  EXPECT_EQ(GetVariable(ctx, "@INSTITEM"), "C:\\a\\b\\c\\d\\e\\f\\second");
+  dlg.ResetProgress();
+  EXPECT_FALSE(dlg.CancelRequested());
+}
+
+}  // namespace
