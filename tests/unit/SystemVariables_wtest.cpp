@@ -149,9 +149,9 @@ TEST_F(SysVars, TemporaryFolderHasTrailingBackslash) {
 
 TEST(SysVarsScript, DefaultPathSeesProgramFilesButNotProduct) {
   TSetupContext ctx;
-  ctx.script =
-      "[GLOBAL]\r\nProduct=Acme\r\n[FILES]\r\nDefaultPath=\xAB@PF\xBB\\\xAB@PRODUCT\xBB\r\n"
-      "DefaultDir=Acme\r\n";
+  SetupUseScript(ctx,
+                 "[GLOBAL]\r\nProduct=Acme\r\n[FILES]\r\nDefaultPath=\xAB@PF\xBB\\\xAB@PRODUCT\xBB\r\n"
+                 "DefaultDir=Acme\r\n");
   SetupFillSystemVariables(ctx);
   SetupSetScriptVariables(ctx);
   EXPECT_EQ(GetVariable(ctx, "@T"), GetVariable(ctx, "@PF"))

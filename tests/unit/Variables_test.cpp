@@ -61,8 +61,8 @@ TEST_F(Vars, ExpandInPlace) {
 }
 
 TEST_F(Vars, DefaultSectionAndLanguageVariant) {
-  ctx.script =
-      "[DEFAULT]\r\nONLYDEF=from default\r\nV=default v\r\n[VARIABLES]\r\nNAME^IT=italiano\r\n";
+  SetupUseScript(
+      ctx, "[DEFAULT]\r\nONLYDEF=from default\r\nV=default v\r\n[VARIABLES]\r\nNAME^IT=italiano\r\n");
   ctx.suffix = "^IT";
   EXPECT_EQ(GetVariable(ctx, "ONLYDEF"), "from default");
   EXPECT_EQ(GetVariable(ctx, "NAME"), "italiano");
@@ -72,15 +72,14 @@ TEST_F(Vars, DefaultSectionAndLanguageVariant) {
   EXPECT_EQ(GetVariable(ctx, "V"), "default v") << "removing the key shows [DEFAULT] again";
 }
 
-TEST_F(Vars, SetReplacesInPlaceAndAddsSection) {
+TEST_F(Vars, SetReplacesTheValueBesideTheScript) {
   SetupUseScript(ctx, "[GLOBAL]\r\nInfoVersion=QV10C\r\n");
   SetVariableInt(ctx, "@SETUPRESULT", -3);
   SetVariable(ctx, "@T", "C:\\a");
   SetVariable(ctx, "@T", "C:\\b");
   EXPECT_EQ(GetVariable(ctx, "@SETUPRESULT"), "-3");
   EXPECT_EQ(GetVariable(ctx, "@t"), "C:\\b");
-  EXPECT_EQ(ctx.script,
-            "[GLOBAL]\r\nInfoVersion=QV10C\r\n[VARIABLES]\r\n@SETUPRESULT=-3\r\n@T=C:\\b\r\n");
+  EXPECT_EQ(ctx.script, "[GLOBAL]\r\nInfoVersion=QV10C\r\n") << "the script text stays as taken";
 }
 
 TEST_F(Vars, EmptyNameIsNoVariable) {

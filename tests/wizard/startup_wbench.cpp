@@ -1,5 +1,7 @@
 // Start-up of the setup program (Windows, under Wine): setup programs with
-// packages of 1 MB and of 500 MB, each started three times. Measured: the wall
+// packages of 1 MB, of 500 MB and of 10,000 files of 1 KB (a script of
+// 10,000 FILES records, whose sizes the wizard sums before its first page),
+// each started three times. Measured: the wall
 // time from CreateProcess until the first page is visible, and the process's
 // peak working set and peak committed memory at that moment. The program then
 // is cancelled (Cancel, DLG_EXIT answered Yes) and waited for.
@@ -62,7 +64,20 @@ bool WritePayload(const std::string& path, int mb) {
   return ok;
 }
 
-std::string Script(const std::string& root) {
+// The payload of one row: one file of mb megabytes, or files of 1 KB each.
+struct TPayload {
+  int mb;
+  int files;
+};
+
+std::string FileName(const TPayload& p, int i) {
+  return p.files == 1 ? std::string("payload.bin") : "f" + std::to_string(i) + ".bin";
+}
+
+std::string Script(const std::string& root, const TPayload& p) {
+  std::string records;
+  for (int i = 0; i < p.files; ++i)
+    records += "\"Groups=BASE÷÷Name=«@T»\\" + FileName(p, i) + "÷÷Source=" + FileName(p, i) + "\r\n";
   return Ansi(
       "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=Start-up bench\r\nPageTitle=False\r\n"
       "FormTitle=Start-up bench\r\nPages=INTR;SEND\r\n"
@@ -70,23 +85,26 @@ std::string Script(const std::string& root) {
       "[PAGE_INTR]\r\nTitle=P-INTR\r\nText=Start-up bench\r\n"
       "[FILES_GROUPS]\r\nGroups=BASE\r\nTypes=FULL\r\nGRPS_FULL=BASE\r\nCPTN_FULL=Full\r\n"
       "[FILES]\r\nDefaultPath=" + root + "\r\nDefaultDir=App\r\nList=\r\n"
-      "\"Groups=BASE÷÷Name=«@T»\\payload.bin÷÷Source=payload.bin\r\n"
-      "[DLG_EXIT]\r\nTitle=DLG_EXIT\r\nText=Leave the setup?\r\n");
+      + records + "[DLG_EXIT]\r\nTitle=DLG_EXIT\r\nText=Leave the setup?\r\n");
 }
 
-// Packs a payload of mb megabytes onto the setup program; answers its path.
-std::string BuildSetup(const std::string& root, int mb) {
-  std::string dir = root + "\\" + std::to_string(mb) + "mb", src = dir + "\\src";
-  std::string exe = dir + "\\setup.exe";
+// Packs a payload onto the setup program; answers its path.
+std::string BuildSetup(const std::string& root, const TPayload& p) {
+  std::string dir = root + "\\" + std::to_string(p.mb) + "mb" + std::to_string(p.files);
+  std::string src = dir + "\\src", exe = dir + "\\setup.exe";
   FsForceDirs(src);
-  if (!WritePayload(src + "\\payload.bin", mb)) return std::string();
-  if (!FsWriteAll(dir + "\\product.ini", Script(dir), fsModeReadWrite)) return std::string();
+  if (p.files == 1 && !WritePayload(src + "\\payload.bin", p.mb)) return std::string();
+  for (int i = 0; p.files > 1 && i < p.files; ++i)
+    if (!FsWriteAll(src + "\\" + FileName(p, i), std::string(1024, (char)('a' + i % 26)),
+                    fsModeReadWrite))
+      return std::string();
+  if (!FsWriteAll(dir + "\\product.ini", Script(dir, p), fsModeReadWrite)) return std::string();
   std::string cmd = "\"" + wiz::HostPath(QV_MKPACKAGE_EXE) + "\" build --stub \"" +
                     wiz::HostPath(QV_INSTALLER_EXE) + "\" --script \"" + dir +
                     "\\product.ini\" --root \"" + src + "\" --out \"" + exe + "\"";
   int code = wiz::RunToEnd(cmd);
   // The payload is in the setup file now; its copy is not needed.
-  DeleteFileA((src + "\\payload.bin").c_str());
+  RemoveTree(src);
   return code == 0 ? exe : std::string();
 }
 
@@ -232,9 +250,9 @@ int main(int argc, char** argv) {
   FsForceDirs(root);
 
   // The setup files first: the builder's own lines stay out of the table.
-  const int kPayloadsMb[] = {1, 500};
+  const TPayload kPayloads[] = {{1, 1}, {500, 1}, {10, 10000}};
   std::vector<std::string> setups;
-  for (int mb : kPayloadsMb) setups.push_back(BuildSetup(root, mb));
+  for (const TPayload& p : kPayloads) setups.push_back(BuildSetup(root, p));
 
   std::printf("Setup start-up: CreateProcess to the first page visible; peer = a plain program\n"
               "reading the same setup file with ReadFile (CreateProcess to its signal).\n");
@@ -242,7 +260,8 @@ int main(int argc, char** argv) {
               "peer ms", "ratio", "peak WS MB", "peak com MB", "peer WS MB");
   int status = 0;
   for (size_t i = 0; i < setups.size(); ++i) {
-    const int mb = kPayloadsMb[i];
+    const int mb = kPayloads[i].mb;
+    const char* unit = kPayloads[i].files == 1 ? "MB" : "MB*";
     const std::string& exe = setups[i];
     if (exe.empty()) {
       std::printf("%d MB: the setup file could not be built\n", mb);
@@ -265,14 +284,15 @@ int main(int argc, char** argv) {
       setupMs.push_back(s.ms);
       peerMs.push_back(p.ms);
       ratios.push_back(s.ms / p.ms);
-      std::printf("%4d MB %6.1f MB %-4d %9.0f %9.0f %7.2f %10.1f %11.1f %10.1f\n", mb, exeMb, r, s.ms,
+      std::printf("%4d %-3s%6.1f MB %-4d %9.0f %9.0f %7.2f %10.1f %11.1f %10.1f\n", mb, unit, exeMb, r, s.ms,
                   p.ms, s.ms / p.ms, Mb(s.peakWorkingSet), Mb(s.peakCommitted), Mb(p.peakWorkingSet));
     }
     if (!setupMs.empty())
-      std::printf("%4d MB median   %9.0f %9.0f %7.2f  (min %.0f / %.0f ms)\n", mb, Median(setupMs),
+      std::printf("%4d %-3s median  %9.0f %9.0f %7.2f  (min %.0f / %.0f ms)\n", mb, unit, Median(setupMs),
                   Median(peerMs), Median(ratios), Min(setupMs), Min(peerMs));
     std::fflush(stdout);
   }
+  std::printf("(MB* = 10,000 files of 1 KB, one FILES record each)\n");
   RemoveTree(root);
   return status;
 }
