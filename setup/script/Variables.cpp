@@ -108,25 +108,28 @@ bool TNameEqual::operator()(const std::string& a, const std::string& b) const {
 
 namespace {
 
-// The keys of a section as the key store reads them with fmtText: for each
-// line that opens with a name and "=", the value of the first key of that
-// name (read from the section's body alone, so that loading costs the
-// section's size, not the script's, per key).
+// The keys of a section as the key store reads them with fmtText: every name
+// that a line of the section (its header line included) opens with, up to one
+// of the line's "=" bytes, with the value the store reads for it. The values
+// are read from the section's own block, so that loading costs the section's
+// size, not the script's, per key; the block holds the same header first, so
+// every read answers as one from the whole script does.
 void ReadSectionKeys(const std::string& script, const char* section, TNameMap& keys) {
   keys.clear();
-  const std::string body = TxtReadKey(script, section, "", fmtText);
-  for (size_t pos = 0; pos < body.size();) {
-    size_t end = body.find("\r\n", pos);
-    if (end == std::string::npos) end = body.size();
+  const TTxtKeyPos at = TxtLocateKey(script, section, "", fmtText);
+  if (at.blockStart < 0) return;
+  const std::string block = script.substr((size_t)at.blockStart, (size_t)at.blockLen);
+  for (size_t pos = 0; pos < block.size();) {
+    size_t end = block.find("\r\n", pos);
+    if (end == std::string::npos) end = block.size();
     size_t first = pos;
-    while (first < end && (uint8_t)body[first] <= 0x20) ++first;
-    size_t eq = body.find('=', first);
-    if (eq != std::string::npos && eq > first && eq < end) {
-      std::string name = body.substr(first, eq - first);
-      if (!keys.count(name)) {
-        std::string value = TxtReadKey(body, "", name, fmtText);
-        if (!value.empty()) keys.emplace(std::move(name), std::move(value));
-      }
+    while (first < end && (uint8_t)block[first] <= 0x20) ++first;
+    for (size_t eq = block.find('=', first); eq < end; eq = block.find('=', eq + 1)) {
+      if (eq == first) continue;
+      std::string name = block.substr(first, eq - first);
+      if (keys.count(name)) continue;
+      std::string value = TxtReadKey(block, section, name, fmtText);
+      if (!value.empty()) keys.emplace(std::move(name), std::move(value));
     }
     pos = end + 2;
   }
