@@ -99,9 +99,11 @@ struct TPkgJob {
 // Rewrites the script's [FILES] list: every record with a "Source" below root
 // gets an entry (its "Pack id" or the next free "[nnnn]" not in taken), "Size"
 // and "Time" unless given, and loses "Source". Appends the payload jobs.
-// Answers the empty text, or an error message naming the line.
+// Answers the empty text, or an error message naming the line: the line of
+// the script, or origin[line] when the script was made from another text.
 std::string PkgRewriteScript(std::string& script, const std::string& root,
-                             std::vector<std::string>& taken, std::vector<TPkgJob>& jobs);
+                             std::vector<std::string>& taken, std::vector<TPkgJob>& jobs,
+                             const std::vector<int>* origin = nullptr);
 // Line ends in LF alone become CR LF.
 void PkgNormalizeLineEnds(std::string& script);
 
@@ -110,5 +112,7 @@ void PkgNormalizeLineEnds(std::string& script);
 int PkgBuildCommand(int argc, char** argv);
 int PkgListCommand(int argc, char** argv);
 int PkgExtractCommand(int argc, char** argv);
+// mkpackage check SCRIPT --root DIR [...]: the build's checks, nothing written.
+int PkgCheckCommand(int argc, char** argv);
 // The whole program: argv[1] selects the command.
 int PkgMain(int argc, char** argv);

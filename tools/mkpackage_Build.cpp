@@ -7,6 +7,7 @@
 #include "Strut.h"
 #include "Tail.h"
 #include "mkpackage.h"
+#include "mkpackage_Check.h"
 
 namespace {
 
@@ -23,11 +24,17 @@ uint64_t RecordBytes(const std::string& name, uint64_t dataLength) {
 struct TBuildArgs {
   std::string stub, script, root, out;
   std::vector<std::pair<std::string, std::string>> entries;  // name, file
+  bool strict = false;
 };
 
-std::string ParseArgs(int argc, char** argv, TBuildArgs& a) {
-  for (int i = 2; i < argc; ++i) {
+// The options from argv[first] on.
+std::string ParseOptions(int argc, char** argv, int first, TBuildArgs& a) {
+  for (int i = first; i < argc; ++i) {
     std::string opt = argv[i];
+    if (opt == "--strict") {
+      a.strict = true;
+      continue;
+    }
     if (i + 1 >= argc) return "missing value after " + opt;
     std::string value = argv[++i];
     if (opt == "--stub") a.stub = value;
@@ -43,6 +50,12 @@ std::string ParseArgs(int argc, char** argv, TBuildArgs& a) {
       return "unknown option " + opt;
     }
   }
+  return "";
+}
+
+std::string ParseArgs(int argc, char** argv, TBuildArgs& a) {
+  std::string error = ParseOptions(argc, argv, 2, a);
+  if (!error.empty()) return error;
   if (a.stub.empty() || a.script.empty() || a.root.empty() || a.out.empty())
     return "build needs --stub, --script, --root and --out";
   return "";
@@ -61,15 +74,6 @@ std::string EntryJobs(const TBuildArgs& a, std::vector<std::string>& taken,
     taken.push_back(e.first);
     jobs.push_back(TPkgJob{e.first, e.second, st.size, "--entry " + e.first});
   }
-  return "";
-}
-
-std::string CheckScript(const std::string& path, const std::string& script) {
-  std::string version = TxtReadKey(script, "GLOBAL", "InfoVersion", fmtText);
-  TxtTrimSpaces(version);
-  if (version.empty()) return path + ": no \"InfoVersion\" in [GLOBAL]: not a setup script";
-  if (version != "QV10C")
-    PkgWarn(path + ": \"InfoVersion\" is " + version + "; the setup program runs only QV10C scripts");
   return "";
 }
 
@@ -168,25 +172,52 @@ std::string WritePackage(const TBuildArgs& a, const TPkgFile& out, const std::st
   return "";
 }
 
+// Everything the build checks before it writes: the stub, the script (read,
+// converted, checked, expanded, rewritten), the --entry files and the output.
+// Shows the findings; false when the build must stop.
+bool Prepare(const TBuildArgs& a, std::string& script, std::vector<TPkgJob>& jobs) {
+  TPkgFindings f;
+  f.strict = a.strict;
+  if (!a.stub.empty()) PkgCheckStub(a.stub, f);
+  TPkgScriptInput in{a.script, a.root, {}};
+  for (const auto& e : a.entries) in.entries.push_back(e.first);
+  TPkgPrepared prepared;
+  bool ok = PkgPrepareScript(in, f, prepared);
+  std::vector<std::string> taken;
+  std::string error = EntryJobs(a, taken, jobs);
+  if (ok && error.empty()) error = PkgRewriteScript(prepared.script, a.root, taken, jobs, &prepared.origin);
+  if (!error.empty()) PkgAdd(f, levelError, a.script, error);
+  if (error.empty() && !PkgFitsEntry(prepared.script.size())) PkgAdd(f, levelError, a.script, "too large");
+  std::string output = a.out.empty() ? "" : CheckOutput(a, jobs);
+  if (!output.empty()) PkgAdd(f, levelError, "", output);
+  PkgShowFindings(f);
+  script = prepared.script;
+  return !PkgFindingsStop(f);
+}
+
 }  // namespace
+
+int PkgCheckCommand(int argc, char** argv) {
+  TBuildArgs a;
+  a.script = argc >= 3 ? argv[2] : "";
+  std::string error = ParseOptions(argc, argv, 3, a);
+  if (error.empty() && (a.script.empty() || a.script[0] == '-' || a.root.empty() || !a.out.empty()))
+    error = "usage: mkpackage check SCRIPT --root DIR [--stub STUB] [--entry NAME=FILE ...] [--strict]";
+  if (!error.empty()) return PkgFail(error);
+  std::string script;
+  std::vector<TPkgJob> jobs;
+  if (!Prepare(a, script, jobs)) return 1;
+  gPkgOut(a.script + ": no mistakes found; " + PkgNum(jobs.size()) + " files would be packed\n");
+  return 0;
+}
 
 int PkgBuildCommand(int argc, char** argv) {
   TBuildArgs a;
   std::string error = ParseArgs(argc, argv, a);
   if (!error.empty()) return PkgFail(error);
   std::string script;
-  if (!PkgReadText(a.script, script)) return PkgFail("script " + a.script + " not found");
-  PkgNormalizeLineEnds(script);
-  error = CheckScript(a.script, script);
-  if (!error.empty()) return PkgFail(error);
-  std::vector<std::string> taken;
   std::vector<TPkgJob> jobs;
-  error = EntryJobs(a, taken, jobs);
-  if (error.empty()) error = PkgRewriteScript(script, a.root, taken, jobs);
-  if (!error.empty()) return PkgFail(a.script + ": " + error);
-  if (!PkgFitsEntry(script.size())) return PkgFail(a.script + ": too large");
-  error = CheckOutput(a, jobs);
-  if (!error.empty()) return PkgFail(error);
+  if (!Prepare(a, script, jobs)) return 1;
 
   TProgress progress{PkgIsTerminal(), 0, 0, jobs.size(), 0, std::chrono::steady_clock::now()};
   for (const TPkgJob& j : jobs) progress.total += j.size;

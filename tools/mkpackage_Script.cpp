@@ -130,9 +130,13 @@ void PkgNormalizeLineEnds(std::string& script) {
 }
 
 std::string PkgRewriteScript(std::string& script, const std::string& root,
-                             std::vector<std::string>& taken, std::vector<TPkgJob>& jobs) {
+                             std::vector<std::string>& taken, std::vector<TPkgJob>& jobs,
+                             const std::vector<int>* origin) {
   TTxtKeyPos pos;
   std::vector<TListLine> lines = ListLines(script, pos);
+  if (origin)
+    for (TListLine& l : lines)
+      if (l.line > 0 && (size_t)l.line < origin->size()) l.line = (*origin)[(size_t)l.line];
   // Every name the list refers to stays out of the numbering, so that no
   // record gets another one's data.
   std::vector<std::string> named;

@@ -1,0 +1,146 @@
+// mkpackage: the script as the publisher writes it, checked and turned into
+// the script that goes into the package. Everything here runs before the
+// builder writes a byte, so that a mistake ends the build with a message
+// naming the file and line instead of a setup that fails on the end user's
+// machine.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- findings -------------------------------------------------------------------
+
+enum TPkgLevel { levelNote, levelWarning, levelError };
+
+struct TPkgFinding {
+  TPkgLevel level;
+  std::string where;  // "product.ini:12", "product.ini" or "stub installer.exe"
+  std::string text;
+};
+
+// Everything the checks found, in the order found.
+struct TPkgFindings {
+  std::vector<TPkgFinding> list;
+  bool strict = false;  // warnings end the build as errors do
+};
+
+void PkgAdd(TPkgFindings& f, TPkgLevel level, const std::string& where, const std::string& text);
+// "FILE:LINE" (or FILE alone for line 0).
+std::string PkgAt(const std::string& file, int line);
+// True when the build must stop: an error, or a warning under --strict.
+bool PkgFindingsStop(const TPkgFindings& f);
+// Shows every finding on the message sink, each as "mkpackage: WHERE: [warning: |note: ]TEXT".
+void PkgShowFindings(const TPkgFindings& f);
+
+// ---- the written script, line by line (mkpackage_Lines.cpp) -------------------------
+
+// One line of the script as written, with its 1-based number in the file.
+struct TPkgLine {
+  std::string text;
+  int number;
+};
+
+// A key and the continuation lines of its value.
+struct TPkgKey {
+  std::string name;                 // as written (before "=")
+  std::string value;                // the key line's value
+  std::vector<TPkgLine> continued;  // the lines that continue it, as written
+  int line;
+};
+
+struct TPkgSection {
+  std::string name;  // between the brackets
+  int line;
+  std::vector<TPkgKey> keys;
+};
+
+// One record of a list (FILES, REGISTER, MENU, EXECUTE, Obsoletes).
+struct TPkgRecord {
+  std::string text;  // fields joined by 0xF7 0xF7
+  int line;
+};
+
+struct TPkgScriptModel {
+  std::vector<TPkgSection> sections;
+  std::vector<TPkgLine> strays;  // lines that are neither section, key, comment nor continuation
+};
+
+// Splits a script (CR LF lines) into lines; a line whose first non-blank
+// byte is ";" is a comment.
+std::vector<TPkgLine> PkgSplitLines(const std::string& script);
+bool PkgIsComment(const std::string& line);
+TPkgScriptModel PkgReadModel(const std::vector<TPkgLine>& lines);
+// The section of that name (ASCII case ignored), or nullptr.
+const TPkgSection* PkgFindSection(const TPkgScriptModel& m, const std::string& name);
+const TPkgKey* PkgFindKey(const TPkgSection* s, const std::string& name);
+// The records of a list key, the way the setup program reads the list: the
+// key line's value and each continuation line, split at the byte 0xA7.
+std::vector<TPkgRecord> PkgListRecords(const TPkgKey& key);
+// A record's fields as name and value.
+std::vector<std::pair<std::string, std::string>> PkgRecordFields(const std::string& record);
+
+// ---- what the system reads (mkpackage_Known.cpp) ------------------------------------
+
+// Answers the empty text when the section is one the system reads, else a
+// "did you mean" text (possibly empty) and known=false.
+bool PkgKnownSection(const std::string& section, std::string& nearest);
+// Whether the system reads that key in that section (language suffix
+// "^XX" allowed); nearest gets the closest known key.
+bool PkgKnownKey(const std::string& section, const std::string& key, std::string& nearest);
+// Fields of the records of a list ("FILES", "REGISTER", "MENU", "EXECUTE", "Obsoletes").
+bool PkgKnownField(const std::string& list, const std::string& field, std::string& nearest);
+bool PkgKnownPageCode(const std::string& code, std::string& nearest);
+bool PkgSystemVariable(const std::string& name);
+// The closest name of the table to the given one (ASCII case ignored),
+// or the empty text when none is near.
+std::string PkgNearest(const std::string& name, const std::vector<std::string>& table);
+
+// ---- text encoding (mkpackage_Encoding.cpp) -----------------------------------------
+
+enum TPkgEncoding { encodingAnsi, encodingUtf8 };
+// Converts a text in UTF-8 (with or without byte-order mark) to Windows-1252.
+// A text that is not UTF-8 (or plain ASCII) is left as it is. A character
+// that Windows-1252 does not hold is an error naming its line.
+TPkgEncoding PkgToCodePage(std::string& text, const std::string& file, TPkgFindings& f);
+
+// ---- the stub (mkpackage_Stub.cpp) --------------------------------------------------
+
+// The stub must be a 32-bit Windows program of ours (it carries the
+// single-instance name "QUAVSETUP") that carries no package yet.
+void PkgCheckStub(const std::string& stub, TPkgFindings& f);
+
+// ---- checks and preparation (mkpackage_Check.cpp, mkpackage_Expand.cpp) -------------
+
+struct TPkgScriptInput {
+  std::string path;                 // the script file
+  std::string root;                 // --root
+  std::vector<std::string> entries; // names given with --entry
+};
+
+// The script to pack and, per line of it, the line of the written script it
+// comes from (1-based; index 0 unused).
+struct TPkgPrepared {
+  std::string script;
+  std::vector<int> origin;
+};
+
+// Checks the written script (already in the code page) and records findings.
+void PkgCheckScript(const TPkgScriptModel& m, const TPkgScriptInput& in, TPkgFindings& f);
+// Drops comment lines, reads "@file:" texts and expands folder and wildcard
+// sources; findings for what cannot be read or matches nothing.
+TPkgPrepared PkgExpandScript(const std::vector<TPkgLine>& lines, const TPkgScriptInput& in,
+                             TPkgFindings& f);
+// The whole road from the script file to the script to pack: read, convert,
+// check, expand. Answers false (with findings) when the build must stop.
+bool PkgPrepareScript(const TPkgScriptInput& in, TPkgFindings& f, TPkgPrepared& out);
+
+// ---- folders (mkpackage_Folder.cpp) -------------------------------------------------
+
+// The plain files below a folder, as paths relative to it written with "/",
+// sorted bytewise; recursive descends into subfolders. False when the folder
+// cannot be read.
+bool PkgListFolder(const std::string& folder, bool recursive, std::vector<std::string>& files);
+bool PkgIsFolder(const std::string& path);
+// A wildcard pattern of "*" and "?" matches a name (ASCII case ignored, as
+// the Windows file system does).
+bool PkgWildcardMatch(const std::string& pattern, const std::string& name);
