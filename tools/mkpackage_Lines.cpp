@@ -106,14 +106,17 @@ const TPkgKey* PkgFindKey(const TPkgSection* s, const std::string& name) {
 
 std::vector<TPkgRecord> PkgListRecords(const TPkgKey& key) {
   std::vector<TPkgRecord> records;
-  // The setup program strips blanks and quotes at the start of the value.
-  size_t n = 0;
-  while (n < key.value.size() && ((uint8_t)key.value[n] <= 0x20 || key.value[n] == '"')) ++n;
-  AddItems(key.value.substr(n), key.line, records);
-  for (const TPkgLine& l : key.continued) {
-    size_t first = FirstByte(l.text);
-    AddItems(l.text.substr(first + 1), l.number, records);
-  }
+  // The setup program strips the blanks and quotes at the start of the value,
+  // line ends included: until the first record, every quote goes.
+  bool started = false;
+  auto line = [&](const std::string& text, size_t lead, int number) {
+    if (!started)
+      while (lead < text.size() && ((uint8_t)text[lead] <= 0x20 || text[lead] == '"')) ++lead;
+    started = started || lead < text.size();
+    AddItems(text.substr(lead), number, records);
+  };
+  line(key.value, 0, key.line);
+  for (const TPkgLine& l : key.continued) line(l.text, FirstByte(l.text) + 1, l.number);
   return records;
 }
 

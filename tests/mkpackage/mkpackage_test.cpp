@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "StubBytes.h"
 #include "Strut.h"
 #include "Tail.h"
 #include "mkpackage.h"
@@ -48,12 +49,16 @@ std::string RandomBytes(size_t n, unsigned seed) {
 
 const std::string F = "\xF7\xF7";  // field end of a record
 
-// A script with [GLOBAL] and a [FILES] list of the given record lines.
+// A script with [GLOBAL] and a [FILES] list of the given record lines (the
+// first on line 7), and the group BASE.
 std::string Script(const std::vector<std::string>& records) {
   std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nPages=INST\r\n\r\n[FILES]\r\nList=\r\n";
   for (const std::string& r : records) s += "\"" + r + "\r\n";
-  return s + "\r\n[MENU]\r\nList=\r\n";
+  return s + "\r\n[FILES_GROUPS]\r\nGroups=BASE\r\n[MENU]\r\nList=\r\n";
 }
+
+// A record that installs the source file under its own name.
+std::string Src(const std::string& source) { return "Name=" + source + F + "Source=" + source; }
 
 struct Builder : ::testing::Test {
   fs::path dir, root, stub, script, out;
@@ -73,7 +78,7 @@ struct Builder : ::testing::Test {
     script = dir / "product.ini";
     out = dir / "setup.exe";
     fs::create_directories(root);
-    WriteBytes(stub, "MZ" + RandomBytes(509, 1));  // 511 bytes: pad of 1
+    WriteBytes(stub, SetupStubBytes(511, 1));  // 511 bytes: pad of 1
   }
   void TearDown() override {
     gPkgOut = nullptr;
@@ -205,17 +210,20 @@ TEST_F(Builder, GivenFieldsStayAndNumberingSkipsNamedEntries) {
   WriteBytes(script, Script({
                          // On the key's line and indented: the layout is kept.
                          "Name=x" + F + "Pack id=[0000]",  // refers to an entry given otherwise
-                         "Source=a" + F + "Size=999" + F + "Time=2001/01/15 10:00:00",
-                         "Source=b" + F + "Pack id=[MINE]",
-                         "Source=c",
+                         Src("a") + F + "Size=999" + F + "Time=2001/01/15 10:00:00",
+                         Src("b") + F + "Pack id=[MINE]",
+                         Src("c"),
                      }));
   std::string text = ReadBytes(script);
   text.replace(text.find("\r\n\"Name=x"), 3, "\r\n  \"");
   WriteBytes(script, text);
   WriteBytes(dir / "un.exe", "u");
-  ASSERT_EQ(Build({"--entry", "[0001]=" + (dir / "un.exe").string()}), 0) << gErr;
+  ASSERT_EQ(Build({"--entry", "[0000]=" + (dir / "un.exe").string(), "--entry",
+                   "[0001]=" + (dir / "un.exe").string()}),
+            0)
+      << gErr;
   std::string info = Extract("[SETUPINFO]");
-  EXPECT_NE(info.find("List=\r\n  \"Name=x" + F + "Pack id=[0000]\r\n\"Size=999" + F +
+  EXPECT_NE(info.find("List=\r\n  \"Name=x" + F + "Pack id=[0000]\r\n\"Name=a" + F + "Size=999" + F +
                       "Time=2001/01/15 10:00:00" + F + "Pack id=[0002]\r\n"),
             std::string::npos)
       << info;
@@ -225,8 +233,7 @@ TEST_F(Builder, GivenFieldsStayAndNumberingSkipsNamedEntries) {
   EXPECT_EQ(Extract("[MINE]"), "BB");
   EXPECT_EQ(Extract("[0003]"), "CCC");
   EXPECT_EQ(Extract("[0001]"), "u");
-  EXPECT_EQ(Extract("[0000]"), "<failed>");
-  EXPECT_NE(gErr.find("[0000]: no such entry"), std::string::npos) << gErr;
+  EXPECT_EQ(Extract("[0000]"), "u");
 }
 
 TEST_F(Builder, EachItemOfALineHoldingTheListDelimiterIsARecord) {
@@ -234,12 +241,12 @@ TEST_F(Builder, EachItemOfALineHoldingTheListDelimiterIsARecord) {
   // such a line gets its own entry, named as the setup program reads it.
   WriteBytes(root / "a", "A");
   WriteBytes(root / "b", "BB");
-  WriteBytes(script, Script({"Source=a" + F + "Pack id=[X]\xA7Source=b", "Name=y"}));
+  WriteBytes(script, Script({Src("a") + F + "Pack id=[X]\xA7" + Src("b"), "Name=y" + F + "Pack id=[X]"}));
   ASSERT_EQ(Build(), 0) << gErr;
   std::string info = Extract("[SETUPINFO]");
   EXPECT_EQ(TxtReadKey(Record(info, 0), "", "Pack id", fmtRecord), "[X]");
   EXPECT_EQ(TxtReadKey(Record(info, 1), "", "Pack id", fmtRecord), "[0000]");
-  EXPECT_EQ(Record(info, 2), "Name=y");
+  EXPECT_EQ(Record(info, 2), "Name=y" + F + "Pack id=[X]");
   EXPECT_EQ(Extract("[X]"), "A");
   EXPECT_EQ(Extract("[0000]"), "BB");
 }
@@ -248,22 +255,23 @@ TEST_F(Builder, TheFirstRecordStartsWhereTheSetupProgramStartsTheList) {
   // The setup program strips blanks and quotes at the start of the list's
   // value, over the empty key line and into the first record's line.
   WriteBytes(root / "a", "A");
-  for (const std::string& first : {std::string("\"Source=a"), std::string(" \"  Source=a")}) {
-    WriteBytes(script, Script({first, "Name=y"}));
-    ASSERT_EQ(Build(), 0) << gErr;
+  for (const std::string& first : {std::string("\"") + Src("a"), std::string(" \"  ") + Src("a")}) {
+    WriteBytes(script, Script({first, "Name=y" + F + "Pack id=[Y]"}));
+    WriteBytes(dir / "un.exe", "u");
+    ASSERT_EQ(Build({"--entry", "[Y]=" + (dir / "un.exe").string()}), 0) << gErr;
     std::string info = Extract("[SETUPINFO]");
     EXPECT_EQ(TxtReadKey(Record(info, 0), "", "Pack id", fmtRecord), "[0000]") << first;
-    EXPECT_EQ(Record(info, 1), "Name=y");
+    EXPECT_EQ(Record(info, 1), "Name=y" + F + "Pack id=[Y]");
     EXPECT_EQ(Extract("[0000]"), "A");
   }
 }
 
 TEST_F(Builder, LineEndsInLfAloneBecomeCrLf) {
   WriteBytes(root / "a", "A");
-  WriteBytes(script, "[GLOBAL]\nInfoVersion=QV10C\n[FILES]\nList=\n\"Source=a\n");
+  WriteBytes(script, "[GLOBAL]\nInfoVersion=QV10C\n[FILES]\nList=\n\"Name=a" + F + "Source=a\n");
   ASSERT_EQ(Build(), 0) << gErr;
   std::string info = Extract("[SETUPINFO]");
-  EXPECT_EQ(info, "[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Pack id=[0000]" + F +
+  EXPECT_EQ(info, "[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Name=a" + F + "Pack id=[0000]" + F +
                       "Size=1" + F + "Time=" + TxtReadKey(Record(info, 0), "", "Time", fmtRecord) +
                       "\r\n");
 }
@@ -275,7 +283,7 @@ TEST_F(Builder, TimeIsTheFilesLocalModificationTime) {
   WriteBytes(root / "a", "A");
   struct utimbuf t = {979552800, 979552800};  // 2001-01-15 10:00:00 UTC
   ASSERT_EQ(utime((root / "a").c_str(), &t), 0);
-  WriteBytes(script, Script({"Source=a"}));
+  WriteBytes(script, Script({Src("a")}));
   ASSERT_EQ(Build(), 0) << gErr;
   EXPECT_EQ(TxtReadKey(Record(Extract("[SETUPINFO]"), 0), "", "Time", fmtRecord),
             "2001/01/15 10:00:00");
@@ -293,15 +301,15 @@ TEST_F(Builder, RefusalsNameTheCauseAndLeaveNoOutput) {
     std::vector<std::string> extra;
     std::string message;
   } cases[] = {
-      {"a folder as source", Script({"Source=."}), {}, "line 7: source file"},
-      {"missing source", Script({"Source=a", "Source=nothere"}), {}, "line 8: source file"},
-      {"empty source", Script({"Source="}), {}, "line 7: empty \"Source\""},
-      {"source above the root", Script({"Source=..\\stub.exe"}), {}, "line 7: \"Source\" ..\\stub.exe is not a path below"},
-      {"absolute source", Script({"Source=" + (dir / "stub.exe").string()}), {}, "line 7: \"Source\""},
-      {"a folder as source", Script({"Source=sub"}), {}, "line 7: source file"},
-      {"duplicate pack id", Script({"Source=a" + F + "Pack id=[X]", "Source=a" + F + "Pack id=[X]"}),
+      {"a wildcard matching nothing", Script({Src("*.zip")}), {}, "line 7: \"Source\" *.zip matches no file"},
+      {"missing source", Script({Src("a"), Src("nothere")}), {}, "line 8: source file"},
+      {"empty source", Script({Src("")}), {}, "line 7: empty \"Source\""},
+      {"source above the root", Script({Src("..\\stub.exe")}), {}, "line 7: \"Source\" ..\\stub.exe is not a path below"},
+      {"absolute source", Script({Src((dir / "stub.exe").string())}), {}, "line 7: \"Source\""},
+      {"an empty folder as source", Script({Src("sub")}), {}, "line 7: \"Source\" sub matches no file"},
+      {"duplicate pack id", Script({Src("a") + F + "Pack id=[X]", Src("a") + F + "Pack id=[X]"}),
        {}, "line 8: duplicate entry name [X] (also stored for line 7)"},
-      {"pack id of an --entry", Script({"Source=a" + F + "Pack id=[U]"}), {"--entry", "[U]=" + un},
+      {"pack id of an --entry", Script({Src("a") + F + "Pack id=[U]"}), {"--entry", "[U]=" + un},
        "line 7: duplicate entry name [U] (also stored for --entry [U])"},
       {"--entry twice", Script({}), {"--entry", "[U]=" + un, "--entry", "[U]=" + un},
        "--entry [U]: duplicate entry name"},
@@ -313,7 +321,7 @@ TEST_F(Builder, RefusalsNameTheCauseAndLeaveNoOutput) {
       {"InfoVersion elsewhere", "[OTHER]\r\nInfoVersion=QV10C\r\n", {}, "no \"InfoVersion\""},
       {"output is the stub", Script({}), {"--out", (dir / "stub.exe").string()}, "is the input file"},
       {"output is the script", Script({}), {"--out", (dir / "product.ini").string()}, "is the input file"},
-      {"output is a source", Script({"Source=a"}), {"--out", (root / "a").string()}, "is the input file"},
+      {"output is a source", Script({Src("a")}), {"--out", (root / "a").string()}, "is the input file"},
       {"output is an --entry file", Script({}), {"--entry", "[U]=" + un, "--out", un}, "is the input file"},
       {"unknown option", Script({}), {"--stubb", "x"}, "unknown option --stubb"},
   };
@@ -345,7 +353,7 @@ TEST_F(Builder, StubWithAPackageIsRefused) {
 TEST_F(Builder, ListAndExtractOfDamagedOrForeignFiles) {
   WriteBytes(root / "a", RandomBytes(1000, 6));
   WriteBytes(root / "b", "b");
-  WriteBytes(script, Script({"Source=a", "Source=b"}));
+  WriteBytes(script, Script({Src("a"), Src("b")}));
   ASSERT_EQ(Build(), 0) << gErr;
   // Cut inside [0000]: the entries in front are listed, then the damage reported.
   std::string whole = ReadBytes(out);

@@ -50,9 +50,14 @@ int CheckEntries(const std::string& root) {
 
 }  // namespace
 
+// The package builder takes as its stub only a program that carries the
+// setup program's single-instance name; this stand-in shows it in its output.
+const char kSetupName[] = "QUAVSETUP";
+
 int main(int argc, char** argv) {
   TMemBuf& package = TailLoadPackage();
-  std::printf("package of %d bytes from %s\n", (int)package.size, TailModulePath().c_str());
+  std::printf("%s stand-in: package of %d bytes from %s\n", kSetupName, (int)package.size,
+              TailModulePath().c_str());
   int status = argc > 1 ? CheckEntries(argv[1]) : (package.size == 0 ? 0 : 1);
   TailReleasePackage();
   return status;

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Tail.h"
 #include "Script.h"
+#include "StubBytes.h"
+#include "Tail.h"
 #include "mkpackage.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ struct Package : ::testing::Test {
     dir = fs::temp_directory_path() /
           ("Package_test_" + std::to_string(std::random_device()()));
     fs::remove_all(dir);
-    WriteBytes(dir / "stub.exe", "MZ" + std::string(1022, 'x'));
+    WriteBytes(dir / "stub.exe", SetupStubBytes(1024, 1));
   }
   void TearDown() override {
     gPkgOut = nullptr;
@@ -66,6 +67,7 @@ TEST_F(Package, ScriptFromBuiltPackage) {
       "[GLOBAL]\r\nInfoVersion=QV10C\r\nPages=INTR;FLDR;INST\r\nProduct=Acme\r\n"
       "[DEFAULT]\r\nBtnNext^IT=Avanti\r\nBtnNext=Next\r\n"
       "[PAGE_INTR]\r\nText=Welcome to \xAB@PRODUCT\xBB|nsetup\r\n"
+      "[FILES_GROUPS]\r\nGroups=BASE\r\n"
       "[FILES]\r\nDefaultPath=C:\\Acme\r\nList=\r\n"
       "\"Groups=BASE" +
       F + "Name=\xAB@T\xBB\\readme.txt" + F +
@@ -105,7 +107,7 @@ TEST_F(Package, ScriptWrittenWithLineFeedsOnly) {
 // at all, so the version check refuses it before anything is installed.
 TEST_F(Package, DamagedPackageGivesNoScript) {
   WriteBytes(dir / "root" / "a.txt", std::string(3000, 'a'));
-  ASSERT_EQ(Build("[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Groups=BASE" + F +
+  ASSERT_EQ(Build("[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES_GROUPS]\r\nGroups=BASE\r\n[FILES]\r\nList=\r\n\"Groups=BASE" + F +
                   "Name=C:\\a.txt" + F + "Source=a.txt\r\n"),
             0);
   std::ifstream in(dir / "setup.exe", std::ios::binary);

@@ -1,0 +1,362 @@
+// The package builder's checks of the script, run in-process: every mistake
+// ends the build with exit status 1, names the script's line and leaves no
+// output file; folder and wildcard sources pack the same files as records
+// written one by one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "StubBytes.h"
+#include "Strut.h"
+#include "mkpackage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string gOut, gErr;
+void CaptureOut(const std::string& t) { gOut += t; }
+void CaptureErr(const std::string& t) { gErr += t; }
+
+const std::string F = "\xF7\xF7";
+const std::string T = "\xAB@T\xBB";
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A correct script: line 1 [GLOBAL] ... the FILES records start on line 13.
+// Each part can be replaced to put one mistake in.
+struct TScript {
+  std::string version = "InfoVersion=QV10C";
+  std::string pages = "Pages=INTR;FLDR;INST";
+  std::string intro = "Text=Welcome to \xAB@PRODUCT\xBB, \xAB" "EDITION\xBB edition";
+  std::string filesSection = "[FILES]";
+  std::string listKey = "List=";
+  std::vector<std::string> records{"Groups=BASE" + F + "Name=" + T + "\\a.txt" + F + "Source=a.txt",
+                                   "Groups=BASE" + F + "Name=" + T + "\\un.exe" + F + "Pack id=[UNINSTALLER]" + F +
+                                       "LogWritten=False"};
+  std::string Text() const {
+    std::string s = "[GLOBAL]\r\n" + version + "\r\n" + pages + "\r\nProduct=Acme\r\n"
+                    "[VARIABLES]\r\nEDITION=Home\r\n"
+                    "[PAGE_INTR]\r\n" + intro + "\r\n"
+                    "[FILES_GROUPS]\r\nGroups=BASE\r\n" +
+                    filesSection + "\r\n" + listKey + "\r\n";
+    for (const std::string& r : records) s += "\"" + r + "\r\n";
+    return s;
+  }
+};
+
+struct Checks : ::testing::Test {
+  fs::path dir, root, stub, script, out, un;
+
+  void SetUp() override {
+    gOut.clear();
+    gErr.clear();
+    gPkgOut = CaptureOut;
+    gPkgErr = CaptureErr;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("mkpackage_check_test_" + std::to_string(PkgProcessId()) + "_" + info->name());
+    fs::remove_all(dir);
+    root = dir / "root";
+    stub = dir / "installer.exe";
+    script = dir / "product.ini";
+    out = dir / "setup.exe";
+    un = dir / "qvuninst.exe";
+    WriteBytes(root / "a.txt", "A");
+    WriteBytes(stub, SetupStubBytes(4096, 1));
+    WriteBytes(un, "uninstaller");
+  }
+  void TearDown() override {
+    gPkgOut = nullptr;
+    gPkgErr = nullptr;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "mkpackage");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(&a[0]);
+    return PkgMain((int)argv.size(), argv.data());
+  }
+  std::vector<std::string> BuildArgs(const fs::path& stubFile, bool uninstaller) {
+    std::vector<std::string> args{"build", "--stub", stubFile.string(), "--script", script.string(),
+                                  "--root", root.string(), "--out", out.string()};
+    if (uninstaller) args.insert(args.end(), {"--entry", "[UNINSTALLER]=" + un.string()});
+    return args;
+  }
+  // Files of the folder other than the inputs: the output and its temporary.
+  std::vector<std::string> Written() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      std::string n = e.path().filename().string();
+      if (n != "root" && n != "installer.exe" && n != "product.ini" && n != "qvuninst.exe" && n != "notes.txt")
+        names.push_back(n);
+    }
+    return names;
+  }
+};
+
+TEST_F(Checks, TheCorrectScriptBuilds) {
+  WriteBytes(script, TScript().Text());
+  ASSERT_EQ(Run(BuildArgs(stub, true)), 0) << gErr;
+  EXPECT_EQ(gErr, "");
+  EXPECT_TRUE(fs::exists(out));
+}
+
+TEST_F(Checks, EachMistakeStopsTheBuildNamingItsLine) {
+  struct Case {
+    const char* what;
+    TScript script;
+    std::string message;
+    bool uninstaller = true;
+    std::string stubBytes;  // empty: the good stub
+  };
+  std::vector<Case> cases;
+  auto add = [&](const char* what, void (*change)(TScript&), const std::string& message) {
+    Case c{what, TScript(), message};
+    change(c.script);
+    cases.push_back(c);
+  };
+  add("misspelt section", [](TScript& s) { s.filesSection = "[FILE]"; },
+      "product.ini: line 11: unknown section [FILE]; did you mean [FILES]?");
+  add("misspelt key", [](TScript& s) { s.listKey = "Lst="; },
+      "product.ini: line 12: unknown key \"Lst\" in [FILES]; did you mean \"List\"?");
+  add("misspelt field", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=" + T + "\\a.txt" + F + "Sourse=a.txt"; },
+      "product.ini: line 13: unknown field \"Sourse\" in a FILES record; did you mean \"Source\"?");
+  add("record without Name", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Source=a.txt"; },
+      "product.ini: line 13: a FILES record without \"Name\"");
+  add("record without Source or Pack id", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=" + T + "\\a"; },
+      "product.ini: line 13: a FILES record with neither \"Source\" nor \"Pack id\"");
+  add("Pack id naming no entry", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=" + T + "\\a" + F + "Pack id=[0007]"; },
+      "product.ini: line 13: \"Pack id\" [0007] names no entry of the package");
+  add("record without field separators", [](TScript& s) { s.records[0] = "Groups=BASE Name=" + T + "\\a.txt Source=a.txt"; },
+      "product.ini: line 13: a FILES record without field separators");
+  add("unknown page codes", [](TScript& s) { s.pages = "Pages=INTRO;LICENSE;INST"; },
+      "product.ini: line 3: unknown page code INTRO; did you mean INTR?");
+  add("InfoVersion other than QV10C", [](TScript& s) { s.version = "InfoVersion=QV10"; },
+      "product.ini: line 2: \"InfoVersion\" is QV10; the setup program runs only QV10C scripts");
+  add("undefined variable", [](TScript& s) { s.intro = "Text=Welcome to \xAB" "EDITON\xBB"; },
+      "product.ini: line 8: \xAB" "EDITON\xBB is neither a system variable nor defined");
+  add("misspelt system variable", [](TScript& s) { s.intro = "Text=Welcome to \xAB@PRODUKT\xBB"; },
+      "product.ini: line 8: \xAB@PRODUKT\xBB is no system variable");
+  add("undeclared group", [](TScript& s) { s.records[0] = "Groups=BASIC" + F + "Name=" + T + "\\a.txt" + F + "Source=a.txt"; },
+      "product.ini: line 13: group BASIC is not declared in [FILES_GROUPS] \"Groups\"");
+  {
+    Case c{"[UNINSTALLER] named but no --entry", TScript(), "product.ini: line 14: \"Pack id\" [UNINSTALLER] names no entry of the package (give --entry [UNINSTALLER]=qvuninst.exe)"};
+    c.uninstaller = false;
+    cases.push_back(c);
+  }
+  cases.push_back(Case{"a text file as stub", TScript(), "stub " + (dir / "stub.txt").string() + ": is not a Windows program", true,
+                       "This is not a program.\r\n"});
+  std::string foreign = SetupStubBytes(4096, 1);
+  foreign.replace(0x50, 9, "SOMETHING");
+  cases.push_back(Case{"a program that is not the setup program", TScript(), "is not the setup program", true, foreign});
+  std::string wide = SetupStubBytes(4096, 1);
+  wide.replace(0x44, 2, std::string("\x64\x86", 2));
+  cases.push_back(Case{"a 64-bit program", TScript(), "is not a 32-bit (i386) Windows program", true, wide});
+
+  for (const Case& c : cases) {
+    fs::path stubFile = stub;
+    if (!c.stubBytes.empty()) {
+      stubFile = dir / "stub.txt";
+      WriteBytes(stubFile, c.stubBytes);
+    }
+    WriteBytes(script, c.script.Text());
+    gErr.clear();
+    EXPECT_EQ(Run(BuildArgs(stubFile, c.uninstaller)), 1) << c.what;
+    EXPECT_NE(gErr.find(c.message), std::string::npos) << c.what << ":\n" << gErr;
+    fs::remove(dir / "stub.txt");
+    EXPECT_EQ(Written(), std::vector<std::string>{}) << c.what;
+    // The check command finds the same.
+    if (c.stubBytes.empty()) {
+      gErr.clear();
+      std::vector<std::string> args{"check", script.string(), "--root", root.string()};
+      if (c.uninstaller) args.insert(args.end(), {"--entry", "[UNINSTALLER]=" + un.string()});
+      EXPECT_EQ(Run(args), 1) << c.what;
+      EXPECT_NE(gErr.find(c.message), std::string::npos) << c.what << " (check):\n" << gErr;
+    }
+  }
+}
+
+TEST_F(Checks, EveryMistakeOfOneScriptIsNamedInOneRun) {
+  TScript s;
+  s.filesSection = "[FILE]";
+  s.pages = "Pages=INTR;LICENSE";
+  WriteBytes(script, s.Text());
+  EXPECT_EQ(Run(BuildArgs(stub, true)), 1);
+  EXPECT_NE(gErr.find("line 3: unknown page code LICENSE"), std::string::npos) << gErr;
+  EXPECT_NE(gErr.find("line 11: unknown section [FILE]"), std::string::npos) << gErr;
+}
+
+TEST_F(Checks, WarningsNameTheirLineAndStopOnlyAStrictBuild) {
+  TScript s;
+  s.intro += "\r\nText=a second text\r\nthis line is no key";
+  WriteBytes(script, s.Text());
+  ASSERT_EQ(Run(BuildArgs(stub, true)), 0) << gErr;
+  EXPECT_NE(gErr.find("product.ini: line 9: warning: a second \"Text\" in [PAGE_INTR]: only the one of line 8 counts"),
+            std::string::npos) << gErr;
+  EXPECT_NE(gErr.find("product.ini: line 10: warning: neither a section"), std::string::npos) << gErr;
+  fs::remove(out);
+  std::vector<std::string> strict = BuildArgs(stub, true);
+  strict.push_back("--strict");
+  EXPECT_EQ(Run(strict), 1);
+  EXPECT_EQ(Written(), std::vector<std::string>{});
+}
+
+TEST_F(Checks, AScriptInUtf8IsConvertedWhenEveryCharacterFits) {
+  // «» and ÷÷ as two bytes each, with and without the byte-order mark.
+  TScript s;
+  auto utf8 = [](std::string text) {
+    std::string out;
+    for (char c : text) {
+      uint8_t b = (uint8_t)c;
+      if (b < 0x80) out += c;
+      else out += std::string{(char)(0xC0 | (b >> 6)), (char)(0x80 | (b & 0x3F))};
+    }
+    return out;
+  };
+  for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    WriteBytes(script, bom + utf8(s.Text()));
+    gErr.clear();
+    ASSERT_EQ(Run(BuildArgs(stub, true)), 0) << gErr;
+    EXPECT_NE(gErr.find("product.ini: note: converted from UTF-8"), std::string::npos) << gErr;
+    ASSERT_EQ(Run({"extract", out.string(), "[SETUPINFO]", "--out", (dir / "info").string()}), 0);
+    std::string info = ReadBytes(dir / "info");
+    EXPECT_EQ(TxtReadKey(info, "PAGE_INTR", "Text", fmtText), "Welcome to \xAB@PRODUCT\xBB, \xAB" "EDITION\xBB edition");
+    fs::remove(dir / "info");
+    fs::remove(out);
+  }
+  // A character that Windows-1252 lacks (an arrow) is named with its line.
+  s.intro = "Text=Next \xE2\x86\x92 Install";
+  WriteBytes(script, utf8(s.Text()).replace(utf8(s.Text()).find("Next \xC3\xA2\xC2\x86\xC2\x92"), 11, "Next \xE2\x86\x92"));
+  gErr.clear();
+  EXPECT_EQ(Run(BuildArgs(stub, true)), 1);
+  EXPECT_NE(gErr.find("product.ini: line 8: the character U+2192 \"\xE2\x86\x92\" has no place in the Windows-1252"),
+            std::string::npos) << gErr;
+  EXPECT_EQ(Written(), std::vector<std::string>{});
+}
+
+TEST_F(Checks, CommentsGoAndPageTextsComeFromFiles) {
+  TScript s;
+  s.intro = "; the welcome page\r\nTextMemo=@file:notes.txt";
+  s.pages = "Pages=INTR;READ;INST";
+  std::string text = s.Text();
+  text.replace(text.find("[PAGE_INTR]"), 11, "[PAGE_READ]");
+  // A comment inside the list does not end it.
+  text.replace(text.find("\"Groups=BASE" + F + "Name=" + T + "\\un.exe"), 0, "; the uninstaller\r\n");
+  WriteBytes(script, text);
+  WriteBytes(dir / "notes.txt", "Line one | bar\r\n\tindented\n");
+  ASSERT_EQ(Run(BuildArgs(stub, true)), 0) << gErr;
+  ASSERT_EQ(Run({"extract", out.string(), "[SETUPINFO]", "--out", (dir / "info").string()}), 0);
+  std::string info = ReadBytes(dir / "info");
+  EXPECT_EQ(info.find("; the"), std::string::npos) << info;
+  EXPECT_EQ(TxtReadKey(info, "PAGE_READ", "TextMemo", fmtRaw), "Line one || bar|n|tindented|n");
+  std::string list = TxtReadKey(info, "FILES", "List", fmtList);
+  EXPECT_EQ(TxtCountTkns(list, "\xA7"), 2) << list;
+}
+
+TEST_F(Checks, HelpAndVersionGoToStandardOutput) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(gOut.find("mkpackage check SCRIPT.ini --root DIR"), std::string::npos) << gOut;
+  gOut.clear();
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(gOut.compare(0, 10, "mkpackage "), 0) << gOut;
+  EXPECT_EQ(gErr, "");
+  WriteBytes(script, TScript().Text());
+  gOut.clear();
+  EXPECT_EQ(Run({"check", script.string(), "--root", root.string(), "--entry", "[UNINSTALLER]=" + un.string()}), 0) << gErr;
+  EXPECT_NE(gOut.find("no mistakes found"), std::string::npos) << gOut;
+  EXPECT_EQ(Written(), std::vector<std::string>{});
+}
+
+// Each installed name with the bytes the package holds for it.
+std::map<std::string, std::string> InstalledFiles(Checks& t) {
+  std::map<std::string, std::string> files;
+  EXPECT_EQ(t.Run({"extract", t.out.string(), "[SETUPINFO]", "--out", (t.dir / "info").string()}), 0) << gErr;
+  std::string list = TxtReadKey(ReadBytes(t.dir / "info"), "FILES", "List", fmtList);
+  for (int32_t i = 0; i < TxtCountTkns(list, "\xA7"); ++i) {
+    std::string rec;
+    TxtGetTkn(list, rec, "\xA7", i, 0);
+    std::string id = TxtReadKey(rec, "", "Pack id", fmtRecord);
+    fs::path data = t.dir / "data";
+    EXPECT_EQ(t.Run({"extract", t.out.string(), id, "--out", data.string()}), 0) << id;
+    files[TxtReadKey(rec, "", "Name", fmtRecord) + " | " + TxtReadKey(rec, "", "Groups", fmtRecord) + " | " +
+          TxtReadKey(rec, "", "Size", fmtRecord)] = ReadBytes(data);
+  }
+  fs::remove(t.dir / "info");
+  fs::remove(t.dir / "data");
+  return files;
+}
+
+TEST_F(Checks, FolderAndWildcardSourcesPackTheSameFilesAsRecordsOneByOne) {
+  WriteBytes(root / "bin" / "viewer.dll", "dll one");
+  WriteBytes(root / "bin" / "Codec.DLL", "dll two");
+  WriteBytes(root / "bin" / "viewer.exe", "program");
+  WriteBytes(root / "docs" / "readme.txt", "read me");
+  WriteBytes(root / "docs" / "guide" / "chapter1.txt", "one");
+  WriteBytes(root / "docs" / "guide" / "chapter2.txt", "two");
+  TScript byHand;
+  byHand.records = {"Groups=BASE" + F + "Name=" + T + "\\bin\\Codec.DLL" + F + "Source=bin\\Codec.DLL",
+                    "Groups=BASE" + F + "Name=" + T + "\\bin\\viewer.dll" + F + "Source=bin/viewer.dll",
+                    "Groups=BASE" + F + "Name=" + T + "\\bin\\viewer.exe" + F + "Source=bin\\viewer.exe",
+                    "Groups=BASE" + F + "Name=" + T + "\\doc\\guide\\chapter1.txt" + F + "Source=docs\\guide\\chapter1.txt",
+                    "Groups=BASE" + F + "Name=" + T + "\\doc\\guide\\chapter2.txt" + F + "Source=docs\\guide\\chapter2.txt",
+                    "Groups=BASE" + F + "Name=" + T + "\\doc\\readme.txt" + F + "Source=docs\\readme.txt"};
+  WriteBytes(script, byHand.Text());
+  ASSERT_EQ(Run(BuildArgs(stub, false)), 0) << gErr;
+  std::map<std::string, std::string> expected = InstalledFiles(*this);
+  ASSERT_EQ(expected.size(), 6u);
+
+  TScript folders;
+  folders.records = {"Groups=BASE" + F + "Name=" + T + "\\bin" + F + "Source=bin\\*.dll",
+                     "Groups=BASE" + F + "Name=" + T + "\\bin\\" + F + "Source=bin/*.exe",
+                     "Groups=BASE" + F + "Name=" + T + "\\doc" + F + "Source=docs\\"};
+  WriteBytes(script, folders.Text());
+  fs::remove(out);
+  ASSERT_EQ(Run(BuildArgs(stub, false)), 0) << gErr;
+  EXPECT_EQ(InstalledFiles(*this), expected);
+  // The order is stable: bytewise by path, subfolders in their place.
+  ASSERT_EQ(Run({"extract", out.string(), "[SETUPINFO]", "--out", (dir / "info").string()}), 0);
+  std::string list = TxtReadKey(ReadBytes(dir / "info"), "FILES", "List", fmtList);
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < TxtCountTkns(list, "\xA7"); ++i) {
+    std::string rec;
+    TxtGetTkn(list, rec, "\xA7", i, 0);
+    names.push_back(TxtReadKey(rec, "", "Name", fmtRecord).substr(T.size()));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"\\bin\\Codec.DLL", "\\bin\\viewer.dll", "\\bin\\viewer.exe",
+                                             "\\doc\\guide\\chapter1.txt", "\\doc\\guide\\chapter2.txt",
+                                             "\\doc\\readme.txt"}));
+}
+
+TEST_F(Checks, AFolderOrWildcardSourceTakesNoFieldsOfOneFile) {
+  WriteBytes(root / "bin" / "a.dll", "a");
+  TScript s;
+  s.records[0] = "Groups=BASE" + F + "Name=" + T + "\\bin" + F + "Source=bin\\*.dll" + F + "Pack id=[X]";
+  WriteBytes(script, s.Text());
+  EXPECT_EQ(Run(BuildArgs(stub, true)), 1);
+  EXPECT_NE(gErr.find("line 13: \"Source\" bin\\*.dll names several files: give no \"Pack id\""), std::string::npos) << gErr;
+  s.records[0] = "Groups=BASE" + F + "Name=" + T + "\\bin" + F + "Source=b*\\a.dll";
+  WriteBytes(script, s.Text());
+  gErr.clear();
+  EXPECT_EQ(Run(BuildArgs(stub, true)), 1);
+  EXPECT_NE(gErr.find("line 13: "), std::string::npos) << gErr;
+  EXPECT_EQ(Written(), std::vector<std::string>{});
+}
+
+}  // namespace
