@@ -55,7 +55,11 @@ bench: deps host win32
 bench-peer: deps host win32
 	@./cmake/harness.sh ./cmake/bench-peer.sh $(B)
 
-demo: deps host win32
+# Only what the demo needs: the host's package builder, the setup program, the
+# uninstaller and the sample product's setup (no test programs).
+demo: deps $(B)/host/CMakeCache.txt $(B)/win32/CMakeCache.txt
+	cmake --build $(B)/host -j$(JOBS) --target mkpackage
+	cmake --build $(B)/win32 -j$(JOBS) --target installer qvuninst sample_setup
 	@QV_USE_DISPLAY=1 ./cmake/harness.sh ./examples/demo.sh $(B)
 
 clean:

@@ -85,6 +85,22 @@ inline std::string UninstallTexts(const std::string& product) {
 inline std::string MenuDirOf(const TProduct& p) { return "QvAcc_" + p.key; }
 inline std::string MenuFolderOf(const TProduct& p) { return ProgramsFolder() + "\\" + MenuDirOf(p); }
 
+// A file the package lacks is packed under this name, which the built
+// package then loses (the builder refuses a Pack id that names no entry).
+inline std::string MissingEntry(size_t i) { return "Pack id=[MISS" + std::to_string(i) + "]"; }
+
+// The package's own entry of that name renamed, so that the script's
+// Pack id finds nothing: a package damaged after it was built.
+inline bool LoseEntry(const std::string& exe, size_t i) {
+  std::string id = "[MISS" + std::to_string(i) + "]", gone = "[GONE" + std::to_string(i) + "]";
+  std::string record = std::string(1, (char)id.size()) + std::string(3, '\0') + id;
+  std::string bytes = engine::ReadBytes(exe);
+  size_t at = bytes.rfind(record);
+  if (at == std::string::npos) return false;
+  bytes.replace(at + 4, gone.size(), gone);
+  return FsWriteAll(exe, bytes, fsModeReadWrite);
+}
+
 // The setup script of the product; the files' sources are named "s<index>".
 inline std::string ScriptOf(const TProduct& p) {
   const std::string j = "\xF7\xF7";
@@ -99,7 +115,7 @@ inline std::string ScriptOf(const TProduct& p) {
   s += "[FILES]\r\nDefaultPath=" + parent + "\r\nDefaultDir=" + leaf + "\r\nList=\r\n";
   for (size_t i = 0; i < p.files.size(); ++i)
     s += "\"Groups=BASE" + j + "Name=" + Ansi("«@T»\\") + p.files[i].name + j +
-         (p.files[i].missing ? "Pack id=[MISSING]" : "Source=s" + std::to_string(i)) +
+         "Source=s" + std::to_string(i) + (p.files[i].missing ? j + MissingEntry(i) : std::string()) +
          Ansi(p.files[i].fields) + "\r\n";
   if (!p.uninstaller.empty())
     s += "\"Groups=BASE" + j + "Name=" + p.uninstaller + j + "Pack id=[UNINSTALLER]" + j +
@@ -129,7 +145,6 @@ inline int BuildPackage(const TProduct& p, const std::string& folder, const std:
   FsForceDirs(src);
   for (size_t i = 0; i < p.files.size(); ++i) {
     const TPayload& f = p.files[i];
-    if (f.missing) continue;
     std::string bytes = f.fromFile.empty() ? f.bytes : engine::ReadBytes(f.fromFile);
     if (!FsWriteAll(src + "\\s" + std::to_string(i), bytes, fsModeReadWrite)) return -2;
   }
@@ -138,7 +153,10 @@ inline int BuildPackage(const TProduct& p, const std::string& folder, const std:
                     wiz::HostPath(QV_INSTALLER_EXE) + "\" --script \"" + folder + "\\product.ini\" --root \"" +
                     src + "\" --out \"" + exe + "\"";
   if (!p.uninstaller.empty()) cmd += " --entry [UNINSTALLER]=\"" + wiz::HostPath(QV_UNINST_EXE) + "\"";
-  return wiz::RunToEnd(cmd);
+  int status = wiz::RunToEnd(cmd);
+  for (size_t i = 0; i < p.files.size() && status == 0; ++i)
+    if (p.files[i].missing && !LoseEntry(exe, i)) status = -3;
+  return status;
 }
 
 // One answer to a window the programs show: the setup program's dialogs by

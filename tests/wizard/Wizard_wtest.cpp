@@ -113,9 +113,9 @@ struct WizardRun : ::testing::Test {
          "÷÷Type=TEXT÷÷Data=«@T»\\QvUninst.exe «@T»\\Instlog.lsl\r\n";
     s += "[MENU]\r\nDefaultDir=QvWizTest_" + name + "\r\nList=\r\n"
          "\"Groups=BASE÷÷Name=«@SMFOLDER»\\App÷÷Link=«@T»\\a.txt\r\n";
-    for (const char* d : {"DLG_EXIT", "DLG_CONFIRMSETUPCANCEL", "DLG_FILENAMEERROR", "DLG_INSTALL"})
+    for (const char* d : {"DLG_EXIT", "DLG_CONFIRMSETUPCANCEL", "DLG_FILENAMEERROR"})
       s += std::string("[") + d + "]\r\nTitle=" + d + "\r\nText=Text of " + d + "\r\n";
-    s += "TextFile=Copying «@INSTITEM»\r\n";
+    s += "[DLG_INSTALL]\r\nTitle=DLG_INSTALL\r\nTextFile=Copying «@INSTITEM»\r\n";
     return Ansi(s + extra);
   }
 
