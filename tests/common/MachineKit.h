@@ -255,6 +255,25 @@ struct TSession {
   TSession() { win.dialogs = &dlg; }
 };
 
+// The session of a package's install run as the wizard starts it: the
+// script loaded with the system variables, the folders and groups chosen
+// (the program group's own name "Group"). False when the package has no
+// script of ours.
+inline bool LoadForInstall(TSession& s, const std::string& package, const std::string& target,
+                           const std::string& menu, const std::string& groups) {
+  SetupLoadScriptFrom(s.ctx, package);
+  if (!ScriptVersionOk(s.ctx)) return false;
+  s.ctx.suffix = "^EN";
+  SetupFillSystemVariables(s.ctx);
+  SetupSetScriptVariables(s.ctx);
+  SetVariable(s.ctx, "@T", target);
+  SetVariable(s.ctx, "@SMFOLDER", menu);
+  SetVariable(s.ctx, "@SMFOLDERSUB", "Group");
+  SetVariable(s.ctx, "@GROUPS", groups);
+  s.run.freeSpace = 1;
+  return true;
+}
+
 // A product installed from a package beside the test program and the machine
 // it must leave as it found it: the test's folder root\<test>, the product's
 // keys below HKEY_CURRENT_USER, its uninstall registration and two shared
@@ -321,17 +340,8 @@ struct TProductMachine {
   bool Install(const std::string& package, const std::string& uninstVariable,
                std::vector<std::string>& dialogs) {
     TSession s;
-    SetupLoadScriptFrom(s.ctx, ModuleDir() + "\\" + package);
-    if (!ScriptVersionOk(s.ctx)) return false;
-    s.ctx.suffix = "^EN";
-    SetupFillSystemVariables(s.ctx);
-    SetupSetScriptVariables(s.ctx);
-    SetVariable(s.ctx, "@T", target);
-    SetVariable(s.ctx, "@SMFOLDER", menu);
-    SetVariable(s.ctx, "@SMFOLDERSUB", "Group");
-    SetVariable(s.ctx, "@GROUPS", "BASE");
+    if (!LoadForInstall(s, ModuleDir() + "\\" + package, target, menu, "BASE")) return false;
     SetVariable(s.ctx, uninstVariable, uninstDir);
-    s.run.freeSpace = 1;
     s.run.previousLog = ReadBytes(logPath);
     bool ok = RunInstall(s.run);
     dialogs = s.win.Titles();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuilderRun.h"
 #include "StubBytes.h"
 #include "mkpackage.h"
 
@@ -22,16 +23,8 @@ void CaptureErr(const std::string& t) { gErr += t; }
 
 const std::string kField = "\xC3\xB7\xC3\xB7";  // ÷÷ in UTF-8
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+const auto ReadText = builder::ReadBytes;
+const auto WriteText = builder::WriteBytes;
 
 struct TShownScript {
   std::string where;  // "README.md:155"
@@ -79,8 +72,7 @@ struct Guide : ::testing::Test {
     gErr.clear();
     gPkgOut = Quiet;
     gPkgErr = CaptureErr;
-    dir = fs::temp_directory_path() / ("guide_scripts_test_" + std::to_string(PkgProcessId()));
-    fs::remove_all(dir);
+    dir = builder::ScratchFolder("guide_scripts_test");
     WriteText(dir / "installer.exe", SetupStubBytes(4096, 1));
     WriteText(dir / "entry.bin", "an entry");
   }
@@ -133,10 +125,8 @@ struct Guide : ::testing::Test {
                                   "--out", (dir / "setup.exe").string()};
     std::vector<std::string> entries = Entries(script);
     args.insert(args.end(), entries.begin(), entries.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
     gErr.clear();
-    return PkgMain((int)argv.size(), argv.data());
+    return builder::Run(std::vector<std::string>(args.begin() + 1, args.end()));
   }
 };
 

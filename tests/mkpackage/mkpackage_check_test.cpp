@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BuilderRun.h"
 #include "StubBytes.h"
 #include "Strut.h"
 #include "mkpackage.h"
@@ -26,16 +27,8 @@ void CaptureErr(const std::string& t) { gErr += t; }
 const std::string F = "\xF7\xF7";
 const std::string T = "\xAB@T\xBB";
 
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out.write(bytes.data(), (std::streamsize)bytes.size());
-}
-
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using builder::ReadBytes;
+using builder::WriteBytes;
 
 // A correct script: line 1 [GLOBAL] ... the FILES records start on line 13.
 // Each part can be replaced to put one mistake in.
@@ -67,10 +60,7 @@ struct Checks : ::testing::Test {
     gErr.clear();
     gPkgOut = CaptureOut;
     gPkgErr = CaptureErr;
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("mkpackage_check_test_" + std::to_string(PkgProcessId()) + "_" + info->name());
-    fs::remove_all(dir);
+    dir = builder::ScratchFolder("mkpackage_check_test");
     root = dir / "root";
     stub = dir / "installer.exe";
     script = dir / "product.ini";
@@ -87,12 +77,7 @@ struct Checks : ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "mkpackage");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    return PkgMain((int)argv.size(), argv.data());
-  }
+  int Run(std::vector<std::string> args) { return builder::Run(args); }
   std::vector<std::string> BuildArgs(const fs::path& stubFile, bool uninstaller) {
     std::vector<std::string> args{"build", "--stub", stubFile.string(), "--script", script.string(),
                                   "--root", root.string(), "--out", out.string()};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BuilderRun.h"
 #include "StubBytes.h"
 #include "Strut.h"
 #include "Tail.h"
@@ -29,16 +30,8 @@ std::string gOut, gErr;
 void CaptureOut(const std::string& t) { gOut += t; }
 void CaptureErr(const std::string& t) { gErr += t; }
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out.write(bytes.data(), (std::streamsize)bytes.size());
-}
+using builder::ReadBytes;
+using builder::WriteBytes;
 
 std::string RandomBytes(size_t n, unsigned seed) {
   std::mt19937 gen(seed);
@@ -68,11 +61,7 @@ struct Builder : ::testing::Test {
     gErr.clear();
     gPkgOut = CaptureOut;
     gPkgErr = CaptureErr;
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps two runs at once (two build folders) apart.
-    dir = fs::temp_directory_path() /
-          ("mkpackage_test_" + std::to_string(PkgProcessId()) + "_" + info->name());
-    fs::remove_all(dir);
+    dir = builder::ScratchFolder("mkpackage_test");
     root = dir / "root";
     stub = dir / "stub.exe";
     script = dir / "product.ini";
@@ -87,12 +76,7 @@ struct Builder : ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
-  int Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "mkpackage");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(&a[0]);
-    return PkgMain((int)argv.size(), argv.data());
-  }
+  int Run(std::vector<std::string> args) { return builder::Run(args); }
   int Build(std::vector<std::string> extra = {}) {
     std::vector<std::string> args{"build", "--stub", stub.string(), "--script", script.string(),
                                   "--root", root.string(), "--out", out.string()};
