@@ -133,6 +133,10 @@ bool FsSplitCommandLine(const std::string& commandLine, std::string& program,
                         std::string& arguments);
 // The program's own command line, split the same way.
 bool FsSplitOwnCommandLine(std::string& program, std::string& arguments);
+// The path that the arguments of a split command line name: the closing
+// quote of a quoted path ('"C:\P\Instlog.lsl"', whose opening quote the
+// split skips) and blanks after it go.
+std::string FsArgumentPath(const std::string& arguments);
 
 // Calls callback with folder + name for every entry matching pattern whose
 // attributes share a bit with mask and whose name is valid ("." and ".." never),

@@ -39,6 +39,13 @@ bool FsSplitCommandLineBy(const std::string& commandLine, TFsExistsProc isFile, 
   return true;
 }
 
+std::string FsArgumentPath(const std::string& arguments) {
+  std::string path = arguments;
+  while (!path.empty() && path.back() == ' ') path.pop_back();
+  if (!path.empty() && path.back() == '"') path.pop_back();
+  return path;
+}
+
 #ifdef _WIN32
 
 namespace {

@@ -3,6 +3,7 @@
 // and the selection rows, then follows the buttons: Next, Back, Exit and
 // Select All, the close question, and the removal run.
 #include "Uuninst_Wizard.h"
+#include "Uuninst_SelfRemove.h"
 
 #ifdef _WIN32
 #include <algorithm>
@@ -47,6 +48,7 @@ int UninstallMain() {
     main->ShowModal();
   else if (main->Handle() && !main->windowDestroyed)
     DestroyWindow(main->Handle());
+  UninstallRemoveOriginal(main->state);
   // The process ends here; the window object goes with it.
   return 0;
 }
@@ -76,8 +78,9 @@ void TMainUninstall::Destroyed() {
 
 // The log named by the command line (everything after the program's path).
 bool TMainUninstall::ReadLog() {
-  std::string program, logPath;
-  FsSplitOwnCommandLine(program, logPath);
+  std::string program, arguments;
+  FsSplitOwnCommandLine(program, arguments);
+  std::string logPath = FsArgumentPath(arguments);
   std::string fullLog = logPath.empty() ? std::string() : FsReadAll(logPath, fsModeRead);
   UninstallBegin(state, logPath, fullLog);
   offer = UninstallInt(fullLog, "CustomUninstall") != 0;

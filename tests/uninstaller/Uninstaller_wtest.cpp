@@ -61,6 +61,18 @@ class TUninstaller {
     });
     return h;
   }
+  // Follows the process that shows this window from now on (the private copy
+  // that an uninstaller in the product's folder starts).
+  bool Adopt(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
+    if (!h) return false;
+    Kill();
+    pi_.hProcess = h;
+    pi_.dwProcessId = pid;
+    return true;
+  }
   void Kill() {
     if (Running()) {
       TerminateProcess(pi_.hProcess, 99);
@@ -347,6 +359,58 @@ TEST_F(Uninstaller, TheCloseButtonOfTheCaptionAsksToo) {
   Answer(kLeaveQuestion, IDYES);
   ASSERT_TRUE(un.WaitExit());
   EXPECT_EQ(Machine(), installed);
+}
+
+// The files that the system deletes at its next restart.
+std::vector<std::string> DeletedAtRestart() {
+  std::vector<std::string> files;
+  char buf[32768] = "";
+  DWORD size = sizeof buf - 2;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                   "PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
+    return files;
+  // Pairs of source and target; an empty target deletes the source.
+  for (const char* p = buf; *p;) {
+    std::string from = p;
+    p += from.size() + 1;
+    std::string to = p;
+    p += to.size() + 1;
+    if (to.empty()) files.push_back(from.compare(0, 4, "\\??\\") == 0 ? from.substr(4) : from);
+  }
+  return files;
+}
+
+// Started from the product's folder, the uninstaller ends at once; its
+// private copy removes the product, then the original and the emptied
+// folder, and goes itself at the next restart. The quoted command line is
+// the one a complete registration gives.
+TEST_F(Uninstaller, OneInTheProductFolderLeavesNothingOfTheProduct) {
+  uninstDir = target;
+  Install();
+  std::string original = target + "\\QvUtUninst.exe";
+  ASSERT_TRUE(removal::Exists(original));
+  ASSERT_TRUE(un.Start("\"" + original + "\" \"" + logPath + "\""));
+  ASSERT_TRUE(un.WaitExit());
+  EXPECT_EQ(un.ExitCode(), 0u);
+  ASSERT_TRUE(wiz::WaitFor([&] { return (main = FindWindowA("WNDMAIN", kTitle)) != nullptr; })) << "no copy started";
+  ASSERT_TRUE(un.Adopt(main));
+  Press(kNext);
+  Press(kStart);
+  RemoveAll(false);
+  EXPECT_FALSE(removal::Exists(original));
+  EXPECT_FALSE(removal::Exists(target));
+  EXPECT_EQ(Machine(), before);
+  // The copy lies in a folder of its own in the temporary folder, both named
+  // for deletion at the restart; the test deletes them now.
+  std::vector<std::string> pending = DeletedAtRestart();
+  auto copy = std::find_if(pending.begin(), pending.end(), [](const std::string& f) {
+    return f.size() > 15 && f.compare(f.size() - 15, 15, "\\QvUtUninst.exe") == 0 && f.find("\\qvun") != std::string::npos;
+  });
+  ASSERT_NE(copy, pending.end());
+  std::string folder = copy->substr(0, copy->rfind('\\'));
+  EXPECT_NE(std::find(pending.begin(), pending.end(), folder), pending.end()) << folder;
+  EXPECT_TRUE(wiz::WaitFor([&] { return DeleteFileA(copy->c_str()) || !removal::Exists(*copy); }));
+  RemoveDirectoryA(folder.c_str());
 }
 
 TEST_F(Uninstaller, AMissingLogShowsTheErrorWithItsPath) {

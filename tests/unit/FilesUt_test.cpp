@@ -161,6 +161,14 @@ TEST(FsSplitCommandLineBy, LongestExistingLeadingPart) {
   }
 }
 
+TEST(FsArgumentPath, AQuotedPathLosesItsClosingQuote) {
+  // What the split leaves of '"C:\P\un.exe" "C:\P\Instlog.lsl"' and of the unquoted form.
+  EXPECT_EQ(FsArgumentPath("C:\\P\\Instlog.lsl\""), "C:\\P\\Instlog.lsl");
+  EXPECT_EQ(FsArgumentPath("C:\\P\\Instlog.lsl\"  "), "C:\\P\\Instlog.lsl");
+  EXPECT_EQ(FsArgumentPath("C:\\Program Files\\P\\Instlog.lsl"), "C:\\Program Files\\P\\Instlog.lsl");
+  EXPECT_EQ(FsArgumentPath(""), "");
+}
+
 bool Anything(const std::string& path, void* calls) {
   ++*(int*)calls;
   return path.size() <= (size_t)fsMaxPath;
