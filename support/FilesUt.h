@@ -81,6 +81,10 @@ typedef bool (*TFsExistsProc)(const std::string& path, void* context);
 // an existing plain file.
 bool FsSplitCommandLineBy(const std::string& commandLine, TFsExistsProc isFile, void* context,
                           std::string& program, std::string& arguments);
+// The path that the arguments of a split command line name: the closing
+// quote of a quoted path ('"C:\P\Instlog.lsl"', whose opening quote the
+// split skips) and blanks after it go.
+std::string FsArgumentPath(const std::string& arguments);
 
 // Called by FsEnumFiles with each full path; false stops the enumeration.
 typedef bool (*TFsEnumProc)(const std::string& path, void* context);
@@ -133,10 +137,6 @@ bool FsSplitCommandLine(const std::string& commandLine, std::string& program,
                         std::string& arguments);
 // The program's own command line, split the same way.
 bool FsSplitOwnCommandLine(std::string& program, std::string& arguments);
-// The path that the arguments of a split command line name: the closing
-// quote of a quoted path ('"C:\P\Instlog.lsl"', whose opening quote the
-// split skips) and blanks after it go.
-std::string FsArgumentPath(const std::string& arguments);
 
 // Calls callback with folder + name for every entry matching pattern whose
 // attributes share a bit with mask and whose name is valid ("." and ".." never),
