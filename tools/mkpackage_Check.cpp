@@ -226,6 +226,27 @@ void CheckVariables(TChecker& c) {
     }
 }
 
+// Register=True registers the uninstaller under the product's key: both
+// must be there.
+void CheckRegistration(TChecker& c) {
+  const TPkgSection* global = PkgFindSection(c.m, "GLOBAL");
+  const TPkgKey* k = PkgFindKey(global, "Register");
+  std::string value = k ? Trimmed(k->value) : "";
+  if (!k || !(Same(value, "True") || value == "1")) return;
+  const TPkgKey* key = PkgFindKey(global, "Uninstall");
+  if (!key || Trimmed(key->value).empty())
+    c.Add(levelError, k->line, "\"Register\" needs the registration key's name in \"Uninstall\"");
+  const TPkgKey* list = PkgFindKey(PkgFindSection(c.m, "FILES"), "List");
+  bool uninstaller = false;
+  if (list)
+    for (const TPkgRecord& r : PkgListRecords(*list)) {
+      bool given;
+      uninstaller = uninstaller || Same(Field(PkgRecordFields(r.text), "Pack id", given), "[UNINSTALLER]");
+    }
+  if (!uninstaller)
+    c.Add(levelError, k->line, "\"Register\" needs a FILES record that installs the uninstaller (Pack id=[UNINSTALLER])");
+}
+
 }  // namespace
 
 void PkgCheckScript(const TPkgScriptModel& m, const TPkgScriptInput& in, TPkgFindings& f) {
@@ -235,4 +256,5 @@ void PkgCheckScript(const TPkgScriptModel& m, const TPkgScriptInput& in, TPkgFin
   CheckPages(c);
   CheckLists(c);
   CheckVariables(c);
+  CheckRegistration(c);
 }

@@ -139,6 +139,8 @@ TEST_F(Checks, EachMistakeStopsTheBuildNamingItsLine) {
       "product.ini: line 8: \xAB" "EDITON\xBB is neither a system variable nor defined");
   add("misspelt system variable", [](TScript& s) { s.intro = "Text=Welcome to \xAB@PRODUKT\xBB"; },
       "product.ini: line 8: \xAB@PRODUKT\xBB is no system variable");
+  add("Register without an uninstaller", [](TScript& s) { s.version += "\r\nRegister=True"; s.records.pop_back(); },
+      "product.ini: line 3: \"Register\" needs a FILES record that installs the uninstaller");
   add("undeclared group", [](TScript& s) { s.records[0] = "Groups=BASIC" + F + "Name=" + T + "\\a.txt" + F + "Source=a.txt"; },
       "product.ini: line 13: group BASIC is not declared in [FILES_GROUPS] \"Groups\"");
   {
