@@ -103,6 +103,10 @@ struct TInstallRun {
 // while the stop flag is clear; waiting window messages are handled before
 // each item.
 void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc handler);
+// Whether one of the item's "Groups" (";"-separated) is among the selected ones.
+bool ItemSelected(const std::string& item, const std::string& selected);
+// Where the completed run writes its log: the run's log path, else «@T»\Instlog.lsl.
+std::string InstallLogPath(const TInstallRun& run);
 // Status 0, no removal, empty records (the current record stays).
 void ResetItem(TInstallRun& run);
 // Sets a field of a log record (fields stay in the order first set).

@@ -97,8 +97,10 @@ std::string RegisteredLogPath(const std::string& key) {
       command.empty())
     return std::string();
   if (!FsSplitCommandLine(command, program, arguments)) return std::string();
-  if (!FsIsValidPath(LogFolder(arguments))) return std::string();
-  return arguments;
+  // The quoted form of a complete registration: '"...\QvUninst.exe" "...\Instlog.lsl"'.
+  std::string logPath = FsArgumentPath(arguments);
+  if (!FsIsValidPath(LogFolder(logPath))) return std::string();
+  return logPath;
 }
 
 struct TSearch {

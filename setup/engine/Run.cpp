@@ -1,6 +1,7 @@
 // engine: the install run: the four lists in order, then the log or the
 // roll-back.
 #include "Engine.h"
+#include "Registration.h"
 
 #ifdef _WIN32
 
@@ -105,6 +106,7 @@ void InstallLists(TInstallRun& run) {
   run.dialogs.Windows().ProgressEnableCancel(false);
   if (run.stop) return;
   InstallRegisters(run);
+  InstallRegistration(run);
   if (run.stop || !ShortcutsWanted(run)) return;
   if (run.updateState == 2) RemovePreviousLinks(run);
   InstallLinks(run);
@@ -117,10 +119,6 @@ void DeleteOutdatedRegistration(TInstallRun& run) {
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kUninstallKeyPrefix) + oldKey).c_str());
 }
 
-std::string LogPath(const TInstallRun& run) {
-  if (!run.logPath.empty()) return run.logPath;
-  return GetVariable(run.ctx, "@T") + "\\Instlog.lsl";
-}
 
 // The completed run's log. Answers false when it could not be written (the dialog
 // has then set the result code; a Cancel there stopped the run).
@@ -130,7 +128,7 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
   MergePreviousList(run, kListLinks);
   DeleteOutdatedRegistration(run);
   CopyUninstallTexts(run);
-  std::string path = LogPath(run);
+  std::string path = InstallLogPath(run);
   if (WriteInstallLog(path, run.log.Text())) return true;
   SetVariable(run.ctx, "@INSTITEM", path);
   StopOnCancel(run, run.dialogs.AskFileWriteError());
@@ -139,6 +137,11 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
 }
 
 }  // namespace
+
+std::string InstallLogPath(const TInstallRun& run) {
+  if (!run.logPath.empty()) return run.logPath;
+  return GetVariable(run.ctx, "@T") + "\\Instlog.lsl";
+}
 
 void RunExecuteList(TInstallRun& run) { WalkInstallList(run, "EXECUTE", run.executeItem); }
 

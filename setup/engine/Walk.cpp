@@ -6,8 +6,9 @@ namespace {
 
 const std::string kItemDelim("\xA7");
 
-// Whether one of the item's groups (";"-separated) is a selected group.
-bool IsSelected(const std::string& item, const std::string& selected) {
+}  // namespace
+
+bool ItemSelected(const std::string& item, const std::string& selected) {
   std::string groups = RecordText(item, "Groups");
   std::string group;
   int32_t count = TxtCountTkns(groups, ";");
@@ -17,8 +18,6 @@ bool IsSelected(const std::string& item, const std::string& selected) {
   }
   return false;
 }
-
-}  // namespace
 
 TInstallRun::TInstallRun(TSetupDialogs& d) : ctx(d.Context()), dialogs(d) {}
 
@@ -34,7 +33,7 @@ void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc 
     if (end == std::string::npos) end = list.size();
     std::string item = list.substr(pos, end - pos);
     pos = end + kItemDelim.size();
-    if (item.empty() || !IsSelected(item, selected)) continue;
+    if (item.empty() || !ItemSelected(item, selected)) continue;
     run.item.record = ExpandText(run.ctx, item);
     if (handler) handler(run);
   }

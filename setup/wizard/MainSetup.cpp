@@ -25,6 +25,9 @@ TMainSetup* SetupWizard() { return g_wizard; }
 int SetupMain() {
   HANDLE mutex = CreateMutexA(nullptr, FALSE, kMutexName);
   if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) {
+    // A refused start lets go of the name before its message: a box left
+    // open would otherwise refuse the next real start too.
+    if (mutex) CloseHandle(mutex);
     MessageBoxA(nullptr, kRunningText, kErrorCaption, MB_ICONWARNING);
     return 0;
   }

@@ -58,7 +58,7 @@ TEST_F(Sample, InstallsEveryFileOfEveryGroup) {
   EXPECT_TRUE(Exists(menu + "\\Sample Viewer.lnk"));
   std::string uninstall;
   EXPECT_TRUE(RegValueReadStr(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", uninstall));
-  EXPECT_NE(uninstall.find(target + "\\QvUninst.exe"), std::string::npos) << uninstall;
+  EXPECT_EQ(uninstall, "\"" + target + "\\QvUninst.exe\" \"" + target + "\\Instlog.lsl\"");
 }
 
 }  // namespace

@@ -380,16 +380,44 @@ std::vector<std::string> DeletedAtRestart() {
   return files;
 }
 
-// Started from the product's folder, the uninstaller ends at once; its
-// private copy removes the product, then the original and the emptied
-// folder, and goes itself at the next restart. The quoted command line is
-// the one a complete registration gives.
-TEST_F(Uninstaller, OneInTheProductFolderLeavesNothingOfTheProduct) {
+std::string TextValue(const std::string& key, const char* name) {
+  char buf[2048] = "";
+  DWORD size = sizeof buf;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
+    return "<none>";
+  return buf;
+}
+
+DWORD NumberValue(const std::string& key, const char* name) {
+  DWORD value = 0, size = sizeof value;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+    return (DWORD)-1;
+  return value;
+}
+
+// Register=True: the engine writes the whole registration, quoted; the
+// uninstaller installed into the product's folder and started from it ends
+// at once, its private copy removes the product and the registration, then
+// the original and the emptied folder, and goes itself at the next restart.
+TEST_F(Uninstaller, RegisteredFromTheProductFolderLeavesNothingOfTheProduct) {
   uninstDir = target;
-  Install();
+  std::vector<std::string> dialogs;
+  ASSERT_TRUE(TProductMachine::Install("registered-setup.exe", "@UTUNINST", dialogs));
   std::string original = target + "\\QvUtUninst.exe";
   ASSERT_TRUE(removal::Exists(original));
-  ASSERT_TRUE(un.Start("\"" + original + "\" \"" + logPath + "\""));
+  const std::string program = "\"" + original + "\"", log = "\"" + logPath + "\"";
+  const struct {
+    const char* name;
+    std::string data;
+  } texts[] = {{"DisplayName", "Uninstaller Test"}, {"DisplayVersion", "2.5"}, {"Publisher", "Quav Test Ltd"},
+               {"DisplayIcon", original},          {"InstallLocation", target},
+               {"UninstallString", program + " " + log}, {"QuietUninstallString", program + " /S " + log}};
+  for (const auto& t : texts) EXPECT_EQ(TextValue(uninstallKey, t.name), t.data) << t.name;
+  EXPECT_EQ(NumberValue(uninstallKey, "NoModify"), 1u);
+  EXPECT_EQ(NumberValue(uninstallKey, "NoRepair"), 1u);
+  DWORD size = NumberValue(uninstallKey, "EstimatedSize");
+  EXPECT_TRUE(size > 0 && size < 1000) << size;
+  ASSERT_TRUE(un.Start(UninstallString()));
   ASSERT_TRUE(un.WaitExit());
   EXPECT_EQ(un.ExitCode(), 0u);
   ASSERT_TRUE(wiz::WaitFor([&] { return (main = FindWindowA("WNDMAIN", kTitle)) != nullptr; })) << "no copy started";

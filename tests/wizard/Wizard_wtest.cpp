@@ -317,6 +317,26 @@ TEST_F(WizardRun, SecondCopyIsRefused) {
   EXPECT_TRUE(Wizard("P-INTR"));
 }
 
+// The refused copy lets go of the single-instance name before it shows its
+// message: while its box stays open, the first ends and a new start runs.
+TEST_F(WizardRun, ARefusedCopyLeftOpenDoesNotRefuseTheNextStart) {
+  Build(Script(kAllPages));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  ASSERT_TRUE(Wizard("P-INTR"));
+  TSetupProcess second;
+  ASSERT_TRUE(second.Start(exe, ""));
+  HWND box = second.Wait("#32770", "Error!");
+  ASSERT_TRUE(box);
+  setup.Kill();
+  TSetupProcess third;
+  ASSERT_TRUE(third.Start(exe, ""));
+  EXPECT_TRUE(third.Wait(kMain, "P-INTR")) << "the next start was refused";
+  EXPECT_FALSE(third.Find("#32770", "Error!"));
+  third.Kill();
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(second.WaitExit());
+}
+
 TEST_F(WizardRun, ScriptWithoutInfoVersionStops) {
   // The builder refuses a script without the key: the built file is changed
   // afterwards, with the same length.

@@ -1,0 +1,79 @@
+// engine: the registration for removal that Register=True asks for.
+#include "Registration.h"
+
+#ifdef _WIN32
+
+namespace {
+
+const char kUninstallerEntry[] = "[UNINSTALLER]";
+
+// The installed path of the uninstaller: the Name of the first selected
+// FILES record that installs the [UNINSTALLER] entry.
+std::string UninstallerPath(TInstallRun& run) {
+  const std::string list = ScriptList(run.ctx, "FILES", "List");
+  const std::string selected = GetVariable(run.ctx, "@GROUPS");
+  int32_t n = TxtCountTkns(list, "\xA7");
+  for (int32_t i = 0; i < n; ++i) {
+    std::string item;
+    TxtGetTkn(list, item, "\xA7", i, 0);
+    if (!ItemSelected(item, selected) || !TxtSame(RecordText(item, "Pack id"), kUninstallerEntry, 0)) continue;
+    return RecordText(ExpandText(run.ctx, item), "Name");
+  }
+  return "";
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+struct TValue {
+  const char* name;
+  const char* type;
+  std::string data;
+};
+
+// One value through the REGISTER item, as if the script listed it.
+void WriteValue(TInstallRun& run, const std::string& key, const TValue& v) {
+  if (v.data.empty() || run.stop) return;
+  std::string record;
+  PutRecordField(record, "Key", key);
+  PutRecordField(record, "Name", v.name);
+  PutRecordField(record, "Type", v.type);
+  PutRecordField(record, "Data", v.data);
+  run.item.record = record;
+  InstallRegisterItem(run);
+}
+
+std::string GlobalText(const TInstallRun& run, const char* key) {
+  return ScriptTextExpanded(run.ctx, "GLOBAL", key);
+}
+
+}  // namespace
+
+bool RegistrationWanted(const TSetupContext& ctx) {
+  return ScriptBool(ScriptText(ctx, "GLOBAL", "Register"), false) && !GetVariable(ctx, "@UNINSTKEY").empty();
+}
+
+void InstallRegistration(TInstallRun& run) {
+  if (!RegistrationWanted(run.ctx)) return;
+  const std::string key = "HKEY_LOCAL_MACHINE\\" + std::string(kUninstallKeyPrefix) + GetVariable(run.ctx, "@UNINSTKEY");
+  // Without an installed uninstaller there is nothing to register.
+  const std::string uninstaller = UninstallerPath(run);
+  if (uninstaller.empty()) return;
+  const std::string log = Quoted(InstallLogPath(run));
+  std::string name = GetVariable(run.ctx, "@UNINSTDSP");
+  std::string icon = GlobalText(run, "DisplayIcon");
+  const TValue values[] = {
+      {"DisplayName", "TEXT", name.empty() ? GetVariable(run.ctx, "@PRODUCT") : name},
+      {"DisplayVersion", "TEXT", GlobalText(run, "Version")},
+      {"Publisher", "TEXT", GlobalText(run, "Publisher")},
+      {"DisplayIcon", "TEXT", icon.empty() ? uninstaller : icon},
+      {"InstallLocation", "TEXT", GetVariable(run.ctx, "@T")},
+      {"EstimatedSize", "INTEGER", std::to_string((run.totalSize + 1023) / 1024)},
+      {"UninstallString", "TEXT", Quoted(uninstaller) + " " + log},
+      {"QuietUninstallString", "TEXT", Quoted(uninstaller) + " /S " + log},
+      {"NoModify", "INTEGER", "1"},
+      {"NoRepair", "INTEGER", "1"},
+  };
+  for (const TValue& v : values) WriteValue(run, key, v);
+}
+
+#endif
