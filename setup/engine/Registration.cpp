@@ -3,23 +3,34 @@
 
 #ifdef _WIN32
 
+#include <cstdlib>
+
 namespace {
 
 const char kUninstallerEntry[] = "[UNINSTALLER]";
 
-// The installed path of the uninstaller: the Name of the first selected
-// FILES record that installs the [UNINSTALLER] entry.
-std::string UninstallerPath(TInstallRun& run) {
+// What the selected FILES records install: the uninstaller's path (the Name
+// of the first record of the [UNINSTALLER] entry) and the bytes of all.
+struct TInstalled {
+  std::string uninstaller;
+  uint64_t bytes = 0;
+};
+
+TInstalled SelectedFiles(TInstallRun& run) {
+  TInstalled found;
   const std::string list = ScriptList(run.ctx, "FILES", "List");
   const std::string selected = GetVariable(run.ctx, "@GROUPS");
   int32_t n = TxtCountTkns(list, "\xA7");
   for (int32_t i = 0; i < n; ++i) {
     std::string item;
     TxtGetTkn(list, item, "\xA7", i, 0);
-    if (!ItemSelected(item, selected) || !TxtSame(RecordText(item, "Pack id"), kUninstallerEntry, 0)) continue;
-    return RecordText(ExpandText(run.ctx, item), "Name");
+    if (!ItemSelected(item, selected)) continue;
+    // Sizes go up to 4 GB - 1, beyond a 32-bit signed number.
+    found.bytes += std::strtoull(RecordText(item, "Size").c_str(), nullptr, 10);
+    if (found.uninstaller.empty() && TxtSame(RecordText(item, "Pack id"), kUninstallerEntry, 0))
+      found.uninstaller = RecordText(ExpandText(run.ctx, item), "Name");
   }
-  return "";
+  return found;
 }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -56,7 +67,8 @@ void InstallRegistration(TInstallRun& run) {
   if (!RegistrationWanted(run.ctx)) return;
   const std::string key = "HKEY_LOCAL_MACHINE\\" + std::string(kUninstallKeyPrefix) + GetVariable(run.ctx, "@UNINSTKEY");
   // Without an installed uninstaller there is nothing to register.
-  const std::string uninstaller = UninstallerPath(run);
+  const TInstalled installed = SelectedFiles(run);
+  const std::string& uninstaller = installed.uninstaller;
   if (uninstaller.empty()) return;
   const std::string log = Quoted(InstallLogPath(run));
   std::string name = GetVariable(run.ctx, "@UNINSTDSP");
@@ -67,7 +79,7 @@ void InstallRegistration(TInstallRun& run) {
       {"Publisher", "TEXT", GlobalText(run, "Publisher")},
       {"DisplayIcon", "TEXT", icon.empty() ? uninstaller : icon},
       {"InstallLocation", "TEXT", GetVariable(run.ctx, "@T")},
-      {"EstimatedSize", "INTEGER", std::to_string((run.totalSize + 1023) / 1024)},
+      {"EstimatedSize", "INTEGER", std::to_string((installed.bytes + 1023) / 1024)},
       {"UninstallString", "TEXT", Quoted(uninstaller) + " " + log},
       {"QuietUninstallString", "TEXT", Quoted(uninstaller) + " /S " + log},
       {"NoModify", "INTEGER", "1"},

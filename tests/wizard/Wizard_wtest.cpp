@@ -680,8 +680,11 @@ TEST_F(SampleProduct, EveryPageAndTheDialogs) {
   EXPECT_TRUE(Exists(target + "\\doc\\manual.txt"));
   EXPECT_TRUE(Exists(target + "\\examples\\picture.bmp"));
   EXPECT_TRUE(Exists(target + "\\Instlog.lsl"));
+  // The registration of Register=True, its paths quoted.
   EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kKey, "UninstallString"),
-            target + "\\QvUninst.exe " + target + "\\Instlog.lsl");
+            "\"" + target + "\\QvUninst.exe\" \"" + target + "\\Instlog.lsl\"");
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kKey, "DisplayName"), "Quav Sample Viewer 1.0");
+  EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kKey, "InstallLocation"), target);
 }
 
 }  // namespace
