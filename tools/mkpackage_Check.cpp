@@ -184,10 +184,7 @@ void CheckLists(TChecker& c) {
 std::vector<std::string> DefinedVariables(const TPkgScriptModel& m) {
   std::vector<std::string> names;
   if (const TPkgSection* v = PkgFindSection(m, "VARIABLES"))
-    for (const TPkgKey& k : v->keys) {
-      size_t caret = k.name.size() >= 3 ? k.name.size() - 3 : std::string::npos;
-      names.push_back(caret != std::string::npos && k.name[caret] == '^' ? k.name.substr(0, caret) : k.name);
-    }
+    for (const TPkgKey& k : v->keys) names.push_back(PkgPlainKey(k.name));
   if (const TPkgKey* fields = PkgFindKey(PkgFindSection(m, "USER_FIELDS"), "Fields"))
     for (const std::string& f : Items(fields->value)) names.push_back(f);
   return names;

@@ -81,9 +81,11 @@ std::vector<std::pair<std::string, std::string>> PkgRecordFields(const std::stri
 
 // ---- what the system reads (mkpackage_Known.cpp) ------------------------------------
 
-// Answers the empty text when the section is one the system reads, else a
-// "did you mean" text (possibly empty) and known=false.
+// Whether the system reads the section; nearest gets the closest known
+// section name when it does not (empty when none is near).
 bool PkgKnownSection(const std::string& section, std::string& nearest);
+// A key's name without its language suffix "^XX".
+std::string PkgPlainKey(const std::string& key);
 // Whether the system reads that key in that section (language suffix
 // "^XX" allowed); nearest gets the closest known key.
 bool PkgKnownKey(const std::string& section, const std::string& key, std::string& nearest);

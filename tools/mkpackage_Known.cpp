@@ -90,12 +90,6 @@ bool InTable(const std::string& name, const TNames& table) {
   return std::any_of(table.begin(), table.end(), [&](const std::string& t) { return Same(t, name); });
 }
 
-// The name without a language suffix "^XX".
-std::string Plain(const std::string& key) {
-  size_t caret = key.size() >= 3 ? key.size() - 3 : std::string::npos;
-  return caret != std::string::npos && key[caret] == '^' ? key.substr(0, caret) : key;
-}
-
 // Edit distance with transpositions, ASCII case ignored.
 size_t Distance(const std::string& a, const std::string& b) {
   std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
@@ -138,6 +132,11 @@ bool KnownIn(const TKeys& keys, const std::string& key, TNames& candidates) {
 
 }  // namespace
 
+std::string PkgPlainKey(const std::string& key) {
+  size_t caret = key.size() >= 3 ? key.size() - 3 : std::string::npos;
+  return caret != std::string::npos && key[caret] == '^' ? key.substr(0, caret) : key;
+}
+
 std::string PkgNearest(const std::string& name, const TNames& table) {
   std::string best;
   size_t bestDistance = name.size() <= 4 ? 2 : 3;  // nearer than this
@@ -160,7 +159,7 @@ bool PkgKnownSection(const std::string& section, std::string& nearest) {
 
 bool PkgKnownKey(const std::string& section, const std::string& key, std::string& nearest) {
   nearest.clear();
-  std::string plain = Plain(key);
+  std::string plain = PkgPlainKey(key);
   if (Same(section, "VARIABLES")) return true;
   TNames candidates;
   if (Same(section, "DEFAULT")) {  // the fallback of every section's lookup

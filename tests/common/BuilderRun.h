@@ -14,6 +14,22 @@ namespace builder {
 
 namespace fs = std::filesystem;
 
+// The builder's normal output and messages while a test runs.
+inline std::string gOut, gErr;
+
+// Sends the builder's texts to gOut and gErr, both emptied first.
+inline void CaptureTexts() {
+  gOut.clear();
+  gErr.clear();
+  gPkgOut = [](const std::string& t) { gOut += t; };
+  gPkgErr = [](const std::string& t) { gErr += t; };
+}
+
+inline void ReleaseTexts() {
+  gPkgOut = nullptr;
+  gPkgErr = nullptr;
+}
+
 inline std::string ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BuilderFuzz.h"
 #include "mkpackage.h"
 #include "mkpackage_Check.h"
 
@@ -20,21 +21,6 @@ namespace {
 
 std::string gRoot;
 
-void Quiet(const std::string&) {}
-
-void Check(bool ok, int line) {
-  if (ok) return;
-  std::fprintf(stderr, "broken expectation at line %d\n", line);
-  std::abort();
-}
-#define CHECK(ok) Check((ok), __LINE__)
-
-void WriteFile(const std::string& path, const char* bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  std::fputs(bytes, f);
-  std::fclose(f);
-}
 
 // The line number that a finding's place names, 0 for none.
 int LineOf(const std::string& where, const std::string& script) {
@@ -51,13 +37,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char folder[] = "/tmp/fuzz_mkpackage_check_XXXXXX";
   if (!mkdtemp(folder)) std::abort();
   gRoot = folder;
-  WriteFile(gRoot + "/a.dll", "a");
-  WriteFile(gRoot + "/B.DLL", "");
+  FuzzWriteFile(gRoot + "/a.dll", "a");
+  FuzzWriteFile(gRoot + "/B.DLL", "");
   if (mkdir((gRoot + "/sub").c_str(), 0700) != 0) std::abort();
-  WriteFile(gRoot + "/sub/c", "ccc");
-  WriteFile(gRoot + "/notes.txt", "one|two\r\n\tthree");
-  gPkgOut = Quiet;
-  gPkgErr = Quiet;
+  FuzzWriteFile(gRoot + "/sub/c", "ccc");
+  FuzzWriteFile(gRoot + "/notes.txt", "one|two\r\n\tthree");
+  gPkgOut = FuzzQuiet;
+  gPkgErr = FuzzQuiet;
   return 0;
 }
 

@@ -15,27 +15,13 @@
 #include <vector>
 
 #include "Strut.h"
+#include "BuilderFuzz.h"
 #include "mkpackage.h"
 
 namespace {
 
 std::string gRoot;
 
-void Quiet(const std::string&) {}
-
-void Check(bool ok, int line) {
-  if (ok) return;
-  std::fprintf(stderr, "broken expectation at line %d\n", line);
-  std::abort();
-}
-#define CHECK(ok) Check((ok), __LINE__)
-
-void WriteFile(const std::string& path, const char* bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  std::fputs(bytes, f);
-  std::fclose(f);
-}
 
 // The records of the list as the setup program reads them.
 std::vector<std::string> ListRecords(const std::string& script) {
@@ -73,12 +59,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char folder[] = "/tmp/fuzz_mkpackage_XXXXXX";
   if (!mkdtemp(folder)) std::abort();
   gRoot = folder;
-  WriteFile(gRoot + "/a", "a");
-  WriteFile(gRoot + "/b.txt", "");
+  FuzzWriteFile(gRoot + "/a", "a");
+  FuzzWriteFile(gRoot + "/b.txt", "");
   if (mkdir((gRoot + "/sub").c_str(), 0700) != 0) std::abort();
-  WriteFile(gRoot + "/sub/c", "ccc");
-  gPkgOut = Quiet;
-  gPkgErr = Quiet;
+  FuzzWriteFile(gRoot + "/sub/c", "ccc");
+  gPkgOut = FuzzQuiet;
+  gPkgErr = FuzzQuiet;
   return 0;
 }
 

@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string gErr;
-void Quiet(const std::string&) {}
-void CaptureErr(const std::string& t) { gErr += t; }
+using builder::gErr;
 
 const std::string kField = "\xC3\xB7\xC3\xB7";  // ÷÷ in UTF-8
 
@@ -69,16 +67,13 @@ std::vector<std::string> FieldValues(const std::string& text, const std::string&
 struct Guide : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    gErr.clear();
-    gPkgOut = Quiet;
-    gPkgErr = CaptureErr;
+    builder::CaptureTexts();
     dir = builder::ScratchFolder("guide_scripts_test");
     WriteText(dir / "installer.exe", SetupStubBytes(4096, 1));
     WriteText(dir / "entry.bin", "an entry");
   }
   void TearDown() override {
-    gPkgOut = nullptr;
-    gPkgErr = nullptr;
+    builder::ReleaseTexts();
     std::error_code ec;
     fs::remove_all(dir, ec);
   }

@@ -20,9 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string gOut, gErr;
-void CaptureOut(const std::string& t) { gOut += t; }
-void CaptureErr(const std::string& t) { gErr += t; }
+using builder::gErr;
+using builder::gOut;
 
 const std::string F = "\xF7\xF7";
 const std::string T = "\xAB@T\xBB";
@@ -56,10 +55,7 @@ struct Checks : ::testing::Test {
   fs::path dir, root, stub, script, out, un;
 
   void SetUp() override {
-    gOut.clear();
-    gErr.clear();
-    gPkgOut = CaptureOut;
-    gPkgErr = CaptureErr;
+    builder::CaptureTexts();
     dir = builder::ScratchFolder("mkpackage_check_test");
     root = dir / "root";
     stub = dir / "installer.exe";
@@ -71,8 +67,7 @@ struct Checks : ::testing::Test {
     WriteBytes(un, "uninstaller");
   }
   void TearDown() override {
-    gPkgOut = nullptr;
-    gPkgErr = nullptr;
+    builder::ReleaseTexts();
     std::error_code ec;
     fs::remove_all(dir, ec);
   }

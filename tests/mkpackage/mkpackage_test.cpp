@@ -26,9 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string gOut, gErr;
-void CaptureOut(const std::string& t) { gOut += t; }
-void CaptureErr(const std::string& t) { gErr += t; }
+using builder::gErr;
+using builder::gOut;
 
 using builder::ReadBytes;
 using builder::WriteBytes;
@@ -57,10 +56,7 @@ struct Builder : ::testing::Test {
   fs::path dir, root, stub, script, out;
 
   void SetUp() override {
-    gOut.clear();
-    gErr.clear();
-    gPkgOut = CaptureOut;
-    gPkgErr = CaptureErr;
+    builder::CaptureTexts();
     dir = builder::ScratchFolder("mkpackage_test");
     root = dir / "root";
     stub = dir / "stub.exe";
@@ -70,8 +66,7 @@ struct Builder : ::testing::Test {
     WriteBytes(stub, SetupStubBytes(511, 1));  // 511 bytes: pad of 1
   }
   void TearDown() override {
-    gPkgOut = nullptr;
-    gPkgErr = nullptr;
+    builder::ReleaseTexts();
     std::error_code ec;
     fs::remove_all(dir, ec);
   }

@@ -177,6 +177,13 @@ struct WizardRun : ::testing::Test {
   }
 
   HWND Wizard(const std::string& caption) { return setup.Wait(kMain, caption); }
+  // The setup on its first page, then a second copy started: its refusal
+  // box, or nullptr.
+  HWND StartRefusedSecond(TSetupProcess& second) {
+    Build(Script(kAllPages));
+    if (!setup.Start(exe, "") || !Wizard("P-INTR") || !second.Start(exe, "")) return nullptr;
+    return second.Wait("#32770", "Error!");
+  }
   HWND Button(HWND top, const std::string& caption) { return FindChild(top, "Button", caption); }
   // Presses the button and waits for the wizard's caption to become the next one.
   HWND Press(HWND top, const std::string& button, const std::string& nextCaption) {
@@ -300,12 +307,8 @@ TEST_F(WizardRun, InvalidTargetFolderStaysOnThePage) {
 }
 
 TEST_F(WizardRun, SecondCopyIsRefused) {
-  Build(Script(kAllPages));
-  ASSERT_TRUE(setup.Start(exe, ""));
-  ASSERT_TRUE(Wizard("P-INTR"));
   TSetupProcess second;
-  ASSERT_TRUE(second.Start(exe, ""));
-  HWND box = second.Wait("#32770", "Error!");
+  HWND box = StartRefusedSecond(second);
   ASSERT_TRUE(box);
   std::string all = ChildTexts(box);
   EXPECT_NE(all.find("The setup program is yet running!\r\nOtherwise it was abnormally closed and "
@@ -320,12 +323,8 @@ TEST_F(WizardRun, SecondCopyIsRefused) {
 // The refused copy lets go of the single-instance name before it shows its
 // message: while its box stays open, the first ends and a new start runs.
 TEST_F(WizardRun, ARefusedCopyLeftOpenDoesNotRefuseTheNextStart) {
-  Build(Script(kAllPages));
-  ASSERT_TRUE(setup.Start(exe, ""));
-  ASSERT_TRUE(Wizard("P-INTR"));
   TSetupProcess second;
-  ASSERT_TRUE(second.Start(exe, ""));
-  HWND box = second.Wait("#32770", "Error!");
+  HWND box = StartRefusedSecond(second);
   ASSERT_TRUE(box);
   setup.Kill();
   TSetupProcess third;
