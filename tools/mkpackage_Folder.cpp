@@ -20,7 +20,13 @@ struct TFolderItem {
   bool folder;
 };
 
+// A name with a NUL byte names nothing (the system would read it cut short).
+bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+// The entries of a folder; a linked folder (symbolic link, junction) counts as
+// no folder, so that a link that points above itself is not walked forever.
 bool ReadFolder(const std::string& folder, std::vector<TFolderItem>& items) {
+  if (HasNul(folder)) return false;
 #ifdef _WIN32
   WIN32_FIND_DATAA data;
   HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &data);
@@ -28,7 +34,8 @@ bool ReadFolder(const std::string& folder, std::vector<TFolderItem>& items) {
   do {
     std::string name = data.cFileName;
     if (name != "." && name != "..")
-      items.push_back(TFolderItem{name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+      items.push_back(TFolderItem{name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                                            !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)});
   } while (FindNextFileA(h, &data));
   FindClose(h);
   return true;
@@ -37,7 +44,9 @@ bool ReadFolder(const std::string& folder, std::vector<TFolderItem>& items) {
   if (!d) return false;
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
-    if (name != "." && name != "..") items.push_back(TFolderItem{name, PkgIsFolder(folder + "/" + name)});
+    struct stat st;
+    bool plainFolder = lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (name != "." && name != "..") items.push_back(TFolderItem{name, plainFolder});
   }
   closedir(d);
   return true;
@@ -61,6 +70,7 @@ bool Walk(const std::string& folder, const std::string& prefix, bool recursive,
 }  // namespace
 
 bool PkgIsFolder(const std::string& path) {
+  if (HasNul(path)) return false;
 #ifdef _WIN32
   DWORD a = GetFileAttributesA(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);

@@ -326,6 +326,25 @@ TEST_F(Checks, FolderAndWildcardSourcesPackTheSameFilesAsRecordsOneByOne) {
                                              "\\doc\\readme.txt"}));
 }
 
+#ifndef _WIN32
+// A linked folder is not walked: a link to a folder above it would lead the
+// walk round for ever. A NUL byte in a source names no folder either.
+TEST_F(Checks, AFolderSourceWalksNoLinkedFolder) {
+  WriteBytes(root / "docs" / "a.txt", "a");
+  fs::create_directory_symlink("..", root / "docs" / "up");
+  TScript s;
+  s.records[0] = "Groups=BASE" + F + "Name=" + T + "\\doc" + F + "Source=docs\\";
+  WriteBytes(script, s.Text());
+  ASSERT_EQ(Run(BuildArgs(stub, true)), 0) << gErr;
+  EXPECT_NE(gOut.find("3 entries"), std::string::npos) << gOut;
+  s.records[0] = "Groups=BASE" + F + "Name=" + T + "\\doc" + F + "Source=docs" + std::string(1, '\0') + "x\\";
+  WriteBytes(script, s.Text());
+  gErr.clear();
+  EXPECT_EQ(Run(BuildArgs(stub, true)), 1);
+  EXPECT_NE(gErr.find("line 13: source file"), std::string::npos) << gErr;
+}
+#endif
+
 TEST_F(Checks, AFolderOrWildcardSourceTakesNoFieldsOfOneFile) {
   WriteBytes(root / "bin" / "a.dll", "a");
   TScript s;
