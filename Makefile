@@ -5,7 +5,7 @@ B ?= build
 export QV_BUILD := $(abspath $(B))
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build deps host host-asan win32 check demo fuzz fuzz-long fuzz-build bench bench-peer clean
+.PHONY: all build deps host host-asan win32 check demo gallery fuzz fuzz-long fuzz-build bench bench-peer clean
 
 all: build
 build: host win32
@@ -61,6 +61,13 @@ demo: deps $(B)/host/CMakeCache.txt $(B)/win32/CMakeCache.txt
 	cmake --build $(B)/host -j$(JOBS) --target mkpackage
 	cmake --build $(B)/win32 -j$(JOBS) --target installer qvuninst sample_setup
 	@QV_USE_DISPLAY=1 ./cmake/harness.sh ./examples/demo.sh $(B)
+
+# Screenshots of the drawing gallery and of the window classes, for a person
+# to look at (not a test): $(B)/gallery-text.png, $(B)/gallery-classes.png.
+gallery: deps win32
+	@./cmake/harness.sh sh -c './tests/gallery/shot.sh $(B)/win32/tests/gallery/gallery.exe \
+	  $(QV_BUILD)/gallery-text.png && ./tests/gallery/shot.sh \
+	  $(B)/win32/tests/gallery/gallery.exe $(QV_BUILD)/gallery-classes.png --classes')
 
 clean:
 	rm -rf $(B)

@@ -8,7 +8,14 @@ namespace {
 
 uint32_t lastError = 0;
 
-void RecordError() { lastError = GetLastError(); }
+// The calling thread's system error, answered to the caller (and still kept
+// for FsLastError until its last caller takes the answers instead).
+uint32_t SystemError() {
+  uint32_t error = GetLastError();
+  if (error == 0) error = ERROR_GEN_FAILURE;  // a failure always has a code
+  lastError = error;
+  return error;
+}
 
 DWORD AccessOf(uint32_t mode) {
   return (mode & fsRead ? GENERIC_READ : 0) | (mode & fsWrite ? GENERIC_WRITE : 0);
@@ -51,7 +58,7 @@ bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* tar
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size;
   bool ok = GetFileSizeEx(file, &size) != 0;
-  if (!ok) RecordError();
+  if (!ok) SystemError();
   // A text or buffer holds at most 2^31 - 1 bytes.
   ok = ok && size.QuadPart <= 0x7FFFFFFF;
   char* dest = ok ? (char*)grow(target, (size_t)size.QuadPart) : nullptr;
@@ -59,7 +66,7 @@ bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* tar
   while (ok && done < (size_t)size.QuadPart) {
     DWORD got = 0;
     if (!ReadFile(file, dest + done, (DWORD)((size_t)size.QuadPart - done), &got, nullptr)) {
-      RecordError();
+      SystemError();
       ok = false;
     } else if (got == 0) {
       break;  // the file became shorter meanwhile
@@ -86,39 +93,55 @@ void* GrowBuf(void* target, size_t size) {
   return buf.size == (int32_t)size ? buf.data : nullptr;
 }
 
-// Writes all bytes from the handle's position; false (error recorded) when
-// a write fails or puts nothing.
-bool WriteHandle(HANDLE file, const void* bytes, size_t size) {
+// Writes all bytes from the handle's position; answers the system error of a
+// write that fails or puts nothing (0 when all went).
+uint32_t WriteHandle(HANDLE file, const void* bytes, size_t size) {
   size_t done = 0;
   while (done < size) {
     DWORD put = 0;
-    if (!WriteFile(file, (const char*)bytes + done, (DWORD)(size - done), &put, nullptr) || put == 0) {
-      RecordError();
-      return false;
-    }
+    if (!WriteFile(file, (const char*)bytes + done, (DWORD)(size - done), &put, nullptr))
+      return SystemError();
+    if (put == 0) return lastError = ERROR_WRITE_FAULT;
     done += put;
   }
-  return true;
+  return 0;
 }
 
-bool WriteWhole(const std::string& path, const void* bytes, size_t size, uint32_t mode) {
-  HANDLE file = FsOpen(path, mode);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
-  ok = ok && WriteHandle(file, bytes, size);
-  ok = SetEndOfFile(file) && ok;
+// The error of the first step that failed: the open, a write, the cut.
+uint32_t WriteWhole(const std::string& path, const void* bytes, size_t size, uint32_t mode) {
+  uint32_t error = 0;
+  HANDLE file = FsOpen(path, mode, error);
+  if (file == INVALID_HANDLE_VALUE) return error;
+  if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+    error = SystemError();
+  if (!error) error = WriteHandle(file, bytes, size);
+  if (!SetEndOfFile(file) && !error) error = SystemError();
   CloseHandle(file);
-  return ok;
+  return error;
 }
 
 }  // namespace
 
 uint32_t FsLastError() { return lastError; }
 
+HANDLE FsOpen(const std::string& path, uint32_t mode, uint32_t& error) {
+  error = 0;
+  if (!FsPathFits(path)) {
+    error = ERROR_INVALID_NAME;
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE file = CreateFileA(path.c_str(), AccessOf(mode), ShareOf(mode), nullptr,
+                            DispositionOf(mode), AttributesAndFlagsOf(mode), nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = GetLastError();
+    if (error == 0) error = ERROR_GEN_FAILURE;
+  }
+  return file;
+}
+
 HANDLE FsOpen(const std::string& path, uint32_t mode) {
-  if (!FsPathFits(path)) return INVALID_HANDLE_VALUE;
-  return CreateFileA(path.c_str(), AccessOf(mode), ShareOf(mode), nullptr, DispositionOf(mode),
-                     AttributesAndFlagsOf(mode), nullptr);
+  uint32_t error;
+  return FsOpen(path, mode, error);
 }
 
 std::string FsReadAll(const std::string& path, uint32_t mode) {
@@ -138,10 +161,14 @@ bool FsReadAll(const std::string& path, uint32_t mode, TMemBuf& buf) {
 }
 
 bool FsWriteAll(const std::string& path, const std::string& bytes, uint32_t mode) {
-  return WriteWhole(path, bytes.data(), bytes.size(), mode);
+  return WriteWhole(path, bytes.data(), bytes.size(), mode) == 0;
 }
 
 bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode) {
+  return FsWriteAllError(path, bytes, mode) == 0;
+}
+
+uint32_t FsWriteAllError(const std::string& path, const TMemBuf& bytes, uint32_t mode) {
   return WriteWhole(path, bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0, mode);
 }
 
@@ -150,10 +177,10 @@ bool FsWriteNew(const std::string& path, const TMemBuf& bytes, const FILETIME* l
   if (localTime && !LocalFileTimeToFileTime(localTime, &utc)) localTime = nullptr;
   HANDLE file = FsOpen(path, fsWrite | fsCreateNew);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteHandle(file, bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0);
+  bool ok = WriteHandle(file, bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0) == 0;
   // The time is set last, so that no write changes it again.
   if (ok && localTime && !SetFileTime(file, &utc, &utc, &utc)) {
-    RecordError();
+    SystemError();
     ok = false;
   }
   CloseHandle(file);

@@ -91,8 +91,12 @@ typedef bool (*TFsEnumProc)(const std::string& path, void* context);
 
 #ifdef _WIN32
 // The last error recorded by a failed read or write (0 until one fails).
+// Process-wide and sticky: prefer the error the call itself answers.
 uint32_t FsLastError();
 
+// Opens by mode word; on failure INVALID_HANDLE_VALUE and, in error, the
+// system error code (ERROR_INVALID_NAME for a path that does not fit).
+HANDLE FsOpen(const std::string& path, uint32_t mode, uint32_t& error);
 HANDLE FsOpen(const std::string& path, uint32_t mode);
 // The whole file; empty when it cannot be opened or read.
 std::string FsReadAll(const std::string& path, uint32_t mode);
@@ -101,6 +105,9 @@ bool FsReadAll(const std::string& path, uint32_t mode, TMemBuf& buf);
 // Writes all bytes at the file's start and cuts the file after them.
 bool FsWriteAll(const std::string& path, const std::string& bytes, uint32_t mode);
 bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode);
+// The same, answering the system error of the step that failed (the open, a
+// write or the cut; ERROR_DISK_FULL for a full disk), 0 when all went.
+uint32_t FsWriteAllError(const std::string& path, const TMemBuf& bytes, uint32_t mode);
 // Writes a file that must not exist yet and, when a local time is given,
 // gives it that time. False when the file exists or cannot be made (nothing
 // recorded as last error then) or a write fails; a file it made but could not

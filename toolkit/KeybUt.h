@@ -25,8 +25,9 @@ enum : uint32_t {
   cmdRight = 13,
   cmdUp = 14,
   cmdDown = 15,
-  cmdMnemonic = 0x80000000,     // or-ed with a window handle: click that control
-  cmdSecondChord = 0xC0000000,  // or-ed with a window handle: click that control
+  cmdMnemonic = 0x80000000,     // or-ed with a control identifier: click that control
+  cmdSecondChord = 0xC0000000,  // or-ed with a control identifier: click that control
+  cmdControlMask = 0x3FFFFFFF,  // the control identifier in such a command
 };
 
 // Bit 31 of an entry's count: the entry is disabled.

@@ -23,30 +23,33 @@
 
 // ---------------------------------------------------------------------------
 // Private messages (answered by every toolkit window through its own route).
+// They sit in the WM_APP range, which no system control class uses: the
+// WM_USER range belongs to the control classes the toolkit wraps.
+const uint32_t kPrivateMessageBase = 0x8000 + 0x100;  // WM_APP + 0x100
 enum : uint32_t {
-  TWM_REFLECT = 0x777,       // wParam new code, lParam TReflectRecord*
-  TWM_CTLCOLOR = 0x778,      // control-colour request, as reflected
-  TWM_COMMAND = 0x779,       // WM_COMMAND from a control, as reflected
-  TWM_MEASUREITEM = 0x77A,   // WM_MEASUREITEM, as reflected
-  TWM_DRAWITEM = 0x77B,      // WM_DRAWITEM, as reflected
-  TWM_SETCURSOR = 0x77C,     // WM_SETCURSOR of a parent, to the window under the cursor
-  TWM_KEY = 0x77D,           // key message of a descendant, to the top-level ancestor
-  TWM_LAYOUT = 0x77E,        // one layout pass; lParam TLayoutRecord*
-  TWM_RELAYOUT = 0x77F,      // lay out your children again
-  TWM_CHILDEXTENT = 0x780,   // unite your actual rectangle into lParam (RECT*)
-  TWM_MEASUREFLOW = 0x781,   // contribute your flow extent; lParam TLayoutRecord*
-  TWM_MODALDISABLE = 0x782,  // to the thread's other top-level windows
-  TWM_MODALENABLE = 0x783,   // wParam level
-  TWM_REACTIVATE = 0x784,    // SetActiveWindow on yourself
-  TWM_ENDMODAL = 0x785,      // wParam result code
-  TWM_FOCUSNEXT = 0x786,     // posted: wParam focused window, lParam group
-  TWM_FOCUSPREV = 0x787,     // posted: same, backward
-  TWM_FOCUSSEARCH = 0x788,   // one step of the focus search; lParam TFocusSearch*
-  TWM_ADDCHORD = 0x789,      // wParam identifier, lParam chord (0 removes)
-  TWM_CHORDFIRED = 0x78A,    // wParam identifier; answer 0 when handled
-  TWM_SETALIGN = 0x78B,      // wParam alignment flags
-  TWM_GROUPSPACING = 0x78C,  // lParam TGroupSpacing*
-  TWM_FONTCHANGED = 0x78D,   // wParam font handle: adopt the parent's new font
+  TWM_REFLECT = kPrivateMessageBase + 0,  // wParam new code, lParam TReflectRecord*
+  TWM_CTLCOLOR = kPrivateMessageBase + 1,  // control-colour request, as reflected
+  TWM_COMMAND = kPrivateMessageBase + 2,  // WM_COMMAND from a control, as reflected
+  TWM_MEASUREITEM = kPrivateMessageBase + 3,  // WM_MEASUREITEM, as reflected
+  TWM_DRAWITEM = kPrivateMessageBase + 4,  // WM_DRAWITEM, as reflected
+  TWM_SETCURSOR = kPrivateMessageBase + 5,  // a parent's WM_SETCURSOR, to the window below it
+  TWM_KEY = kPrivateMessageBase + 6,  // key message of a descendant, to the top-level ancestor
+  TWM_LAYOUT = kPrivateMessageBase + 7,  // one layout pass; lParam TLayoutRecord*
+  TWM_RELAYOUT = kPrivateMessageBase + 8,  // lay out your children again
+  TWM_CHILDEXTENT = kPrivateMessageBase + 9,  // unite your actual rectangle into lParam (RECT*)
+  TWM_MEASUREFLOW = kPrivateMessageBase + 10,  // add your flow extent; lParam TLayoutRecord*
+  TWM_MODALDISABLE = kPrivateMessageBase + 11,  // to the thread's other top-level windows
+  TWM_MODALENABLE = kPrivateMessageBase + 12,  // wParam level
+  TWM_REACTIVATE = kPrivateMessageBase + 13,  // SetActiveWindow on yourself
+  TWM_ENDMODAL = kPrivateMessageBase + 14,  // wParam result code
+  TWM_FOCUSNEXT = kPrivateMessageBase + 15,  // posted: wParam focused window, lParam group
+  TWM_FOCUSPREV = kPrivateMessageBase + 16,  // posted: same, backward
+  TWM_FOCUSSEARCH = kPrivateMessageBase + 17,  // a focus search step; lParam TFocusSearch*
+  TWM_ADDCHORD = kPrivateMessageBase + 18,  // wParam identifier, lParam chord (0 removes)
+  TWM_CHORDFIRED = kPrivateMessageBase + 19,  // wParam identifier; answer 0 when handled
+  TWM_SETALIGN = kPrivateMessageBase + 20,  // wParam alignment flags
+  TWM_GROUPSPACING = kPrivateMessageBase + 21,  // lParam TGroupSpacing*
+  TWM_FONTCHANGED = kPrivateMessageBase + 22,  // wParam font handle: adopt the parent's new font
 };
 
 // Alignment flags of a window (how its parent places it).
@@ -214,47 +217,43 @@ class TWnd {
   HWND Handle() const { return hwnd; }
 
   // --- Virtual slots 0-22 ----------------------------------------------------
-  virtual void ClientAreaChanged();                                           // 0
-  virtual bool Command(uint32_t code, uint32_t id, HWND control);             // 1
-  virtual void EnabledChanged();                                              // 2
-  virtual bool EraseBackground(HDC dc);                                       // 3
-  virtual void TrackMouse(int32_t x, int32_t y);                              // 4
-  virtual void PaintContent(HDC dc, const RECT& update, const RECT& content);  // 5
-  virtual void Resized();                                                     // 6
-  virtual void Timer();                                                       // 7
-  virtual bool Paint();                                                       // 8
-  virtual void ParentChanged(HWND oldParent);                                 // 9
-  virtual void FitToContent(RECT& r);                                         // 10
-  virtual bool WantsFitToContent(uint32_t align);                             // 11
-  virtual void GetSizeLimits(TSizeLimits& out);                               // 12
-  virtual bool PaintsItself();                                                // 13
-  virtual void PaletteQuery();                                                // 14
-  virtual bool ConstrainBounds(RECT& r);                                      // 15
-  virtual void LayoutChildren();                                              // 16
-  virtual void RequestParentLayout();                                         // 17
-  virtual void SetText(const std::string& text);                              // 18
-  virtual void VisibilityChanged();                                           // 19
-  virtual LRESULT HandleMessage(TWndMessage& m, bool& passOn);                // 20
-  virtual HDC AcquireDC();                                                    // 21
-  virtual void ReleaseCachedDC();                                             // 22
-
+  virtual void ClientAreaChanged();
+  virtual bool Command(uint32_t code, uint32_t id, HWND control);
+  virtual void EnabledChanged();
+  virtual bool EraseBackground(HDC dc);
+  virtual void TrackMouse(int32_t x, int32_t y);
+  virtual void PaintContent(HDC dc, const RECT& update, const RECT& content);
+  virtual void Resized();
+  virtual void Timer();
+  virtual bool Paint();
+  virtual void ParentChanged(HWND oldParent);
+  virtual void FitToContent(RECT& r);
+  virtual bool WantsFitToContent(uint32_t align);
+  virtual void GetSizeLimits(TSizeLimits& out);
+  virtual bool PaintsItself();
+  virtual void PaletteQuery();
+  virtual bool ConstrainBounds(RECT& r);
+  virtual void LayoutChildren();
+  virtual void RequestParentLayout();
+  virtual void SetText(const std::string& text);
+  virtual void VisibilityChanged();
+  virtual LRESULT HandleMessage(TWndMessage& m, bool& passOn);
   // --- Hooks -1 to -15 (-18 is added by the branches that have it) -----------
-  virtual void DisplayChanged();                                   // -1
-  virtual void Activated(uint32_t state, HWND other);              // -2
-  virtual bool CanClose(int32_t resultCode);                       // -3
-  virtual void Initialize();                                       // -4
-  virtual void Destroyed();                                        // -5
-  virtual void FontChanged();                                      // -6
-  virtual void MouseEnter();                                       // -7
-  virtual void MouseLeave();                                       // -8
-  virtual bool KeyCommand(uint32_t id);                            // -9: true = not handled
-  virtual bool PrepareClass(WNDCLASSEXA& wc);                      // -10: true = register
-  virtual void GetClassName(std::string& out);                     // -11
-  virtual void AdjustDefaultProc(WNDPROC& proc);                   // -12
-  virtual void GetControlId(int32_t& id);                          // -13
-  virtual void GetStyles(uint32_t& style, uint32_t& exStyle);      // -14
-  virtual bool InitiallyVisible();                                 // -15
-
+  virtual void DisplayChanged();
+  virtual void Activated(uint32_t state, HWND other);
+  virtual bool CanClose(int32_t resultCode);
+  virtual void Initialize();
+  virtual void Destroyed();
+  virtual void FontChanged();
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual bool KeyCommand(uint32_t id);                            // true = not handled
+  virtual bool PrepareClass(WNDCLASSEXA& wc);                      // true = register
+  virtual void GetClassName(std::string& out);
+  virtual void AdjustDefaultProc(WNDPROC& proc);
+  virtual void GetControlId(int32_t& id);
+  virtual void GetStyles(uint32_t& style, uint32_t& exStyle);
+  virtual bool InitiallyVisible();
   // --- Messaging -------------------------------------------------------------
   LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendToParent(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -384,8 +383,6 @@ class TWnd {
   uint32_t edgePlacement = edgesAround;
   TTxt_Font* font = nullptr;
   TEXTMETRICA textMetrics = {};
-  HDC cachedDC = nullptr;
-  HGDIOBJ prevFont = nullptr;
   uint32_t* chords[2] = {nullptr, nullptr};  // table 0 commands, table 1 own keys
   int32_t groupId = 0;
   // Results.
@@ -431,12 +428,30 @@ class TWnd {
   void PreProcess(UINT msg, WPARAM wParam, LPARAM lParam);
   bool Reflect(UINT msg, WPARAM wParam, LPARAM lParam, TReflectRecord& rec);
   void FontLinkChanged();
+  void MouseLeft();
 
   TWndGuard* guards_ = nullptr;
   bool layoutRunning_ = false;   // LayoutChildren is on the stack
   bool layoutAgain_ = false;     // a layout was asked for meanwhile
   bool lostFocusByDisable_ = false;
   bool shellFreesItself_ = false;
+};
+
+// A device context of a window for one operation, with the window's font
+// selected; released (font restored) when it goes out of scope. No window
+// keeps a context of its own.
+class TWndDC {
+ public:
+  explicit TWndDC(const TWnd& w);
+  ~TWndDC();
+  TWndDC(const TWndDC&) = delete;
+  TWndDC& operator=(const TWndDC&) = delete;
+  HDC Handle() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_ = nullptr;
+  HGDIOBJ oldFont_ = nullptr;
 };
 
 // A child window: the next control identifier, the child style.

@@ -52,10 +52,10 @@ class TWnd_Image;
 // A panel that takes the size of its members' union whenever one is added.
 class TWnd_ChildGroup : public TWnd_Child {
  public:
-  void FitToContent(RECT& r) override;                 // 10
-  bool WantsFitToContent(uint32_t align) override;     // 11: always true
-  virtual void AdjustExtent(int32_t& w, int32_t& h);   // 23: nothing
-  virtual void ChildAdded(TWnd* child);                // -18: nothing
+  void FitToContent(RECT& r) override;
+  bool WantsFitToContent(uint32_t align) override;     // always true
+  virtual void AdjustExtent(int32_t& w, int32_t& h);   // nothing
+  virtual void ChildAdded(TWnd* child);                // nothing
 
   // Re-parents the child (its outermost shell) into the group; null does nothing.
   void AddChild(TWnd* child);
@@ -111,7 +111,7 @@ class TWnd_ChildPages : public TWnd_Child {
 // A child window with a text of its own (the window caption stays as created).
 class TWnd_Txt : public TWnd_Child {
  public:
-  void SetText(const std::string& text) override;  // 18: store, Invalidate
+  void SetText(const std::string& text) override;  // store, Invalidate
   const std::string& Text() const { return text; }
 
   std::string text;
@@ -120,8 +120,8 @@ class TWnd_Txt : public TWnd_Child {
 // Text drawn with the toolkit's engine, optionally with a shadow copy.
 class TWnd_Label : public TWnd_Txt {
  public:
-  void PaintContent(HDC dc, const RECT& update, const RECT& content) override;  // 5
-  void Resized() override;                                                      // 6
+  void PaintContent(HDC dc, const RECT& update, const RECT& content) override;
+  void Resized() override;
   void Initialize() override;
 
   void SetTextFormat(uint32_t format);
@@ -143,9 +143,9 @@ class TWnd_Label : public TWnd_Txt {
 // A label that takes the size of its text.
 class TWnd_Label_AutoSize : public TWnd_Label {
  public:
-  void FitToContent(RECT& r) override;              // 10
-  bool WantsFitToContent(uint32_t align) override;  // 11
-  void SetText(const std::string& text) override;   // 18
+  void FitToContent(RECT& r) override;
+  bool WantsFitToContent(uint32_t align) override;
+  void SetText(const std::string& text) override;
   void Initialize() override;
   void FontChanged() override;
 
@@ -161,14 +161,14 @@ class TWnd_Label_AutoSize : public TWnd_Label {
 // A window that places an image in its content rectangle.
 class TWnd_Image : public TWnd_Child {
  public:
-  void PaintContent(HDC dc, const RECT& update, const RECT& content) override;  // 5
+  void PaintContent(HDC dc, const RECT& update, const RECT& content) override;
   void Initialize() override;
   void Destroyed() override;
-  virtual void DrawImage();         // 23: nothing
-  virtual void PrepareImageDC();    // 24: nothing
-  virtual void ComputePlacement();  // 25
-  virtual void ImageLoaded();       // 26: Invalidate, OnImageLoaded
-  virtual void FreeImage();         // 27: nothing
+  virtual void DrawImage();         // nothing
+  virtual void PrepareImageDC();    // nothing
+  virtual void ComputePlacement();
+  virtual void ImageLoaded();       // Invalidate, OnImageLoaded
+  virtual void FreeImage();         // nothing
 
   void SetPlacement(int32_t x, int32_t y, uint32_t flags);
   void FitToImage();
@@ -211,7 +211,7 @@ class TWnd_ImageBmp : public TWnd_Image {
 class TWnd_ImageIcon : public TWnd_Image {
  public:
   ~TWnd_ImageIcon() override;
-  void Timer() override;  // 7
+  void Timer() override;
   void DrawImage() override;
   void ImageLoaded() override;
   void FreeImage() override;
@@ -235,8 +235,7 @@ HICON LoadIconOrCursor(HINSTANCE instance, LPCSTR name, uint32_t type);
 // background.
 class TWnd_Ctrl : public TWnd_Child {
  public:
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;  // 20
-
+  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
  protected:
   // Sets the colours of the control's device context; answers the brush.
   LRESULT AnswerColours(HDC dc, COLORREF back);
@@ -245,11 +244,11 @@ class TWnd_Ctrl : public TWnd_Child {
 // A standard Win32 control bound to its object.
 class TWnd_Ctrl_Subclass : public TWnd_Ctrl {
  public:
-  bool EraseBackground(HDC dc) override;                         // 3: true
-  bool PaintsItself() override;                                  // 13: true
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;  // 20
-  virtual void DrawItem(DRAWITEMSTRUCT* item);                   // 23
-  virtual void MeasureItem(MEASUREITEMSTRUCT* item);             // 24
+  bool EraseBackground(HDC dc) override;                         // true
+  bool PaintsItself() override;                                  // true
+  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
+  virtual void DrawItem(DRAWITEMSTRUCT* item);
+  virtual void MeasureItem(MEASUREITEMSTRUCT* item);
   void Initialize() override;
   bool PrepareClass(WNDCLASSEXA& wc) override;                   // false
   void GetStyles(uint32_t& style, uint32_t& exStyle) override;
@@ -289,15 +288,14 @@ class TWnd_Edit : public TWnd_Ctrl_Subclass {
 class TWnd_Button : public TWnd_Ctrl_Subclass {
  public:
   ~TWnd_Button() override;
-  void Timer() override;                           // 7
-  void SetText(const std::string& text) override;  // 18: also the mnemonic
+  void Timer() override;
+  void SetText(const std::string& text) override;  // also the mnemonic
   LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
   void Initialize() override;
   void Destroyed() override;
   bool KeyCommand(uint32_t id) override;
   void GetClassName(std::string& out) override;  // "BUTTON"
-  virtual void Click();                          // -18
-
+  virtual void Click();
   // Create (caption, parent) makes a push button; these make the other kinds.
   void CreateCheckBox(const std::string& caption, HWND parent);
   void CreateRadio(const std::string& caption, HWND parent);
@@ -400,10 +398,10 @@ class TWnd_Main : public TWnd_Ctrl {
   // Freed during its modal loop, the window ends the loop first.
   ~TWnd_Main() override;
 
-  bool Command(uint32_t code, uint32_t id, HWND control) override;  // 1
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;     // 20
-  virtual bool Accelerator(uint32_t id);                            // 23: true = handled
-  virtual bool MenuCommand(uint32_t id);                            // 24: true = handled
+  bool Command(uint32_t code, uint32_t id, HWND control) override;
+  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
+  virtual bool Accelerator(uint32_t id);                            // true = handled
+  virtual bool MenuCommand(uint32_t id);                            // true = handled
   bool CanClose(int32_t resultCode) override;
   void Destroyed() override;                     // a modal loop ends with the window
   bool KeyCommand(uint32_t id) override;
@@ -470,7 +468,7 @@ class TWnd_MessageBox : public TWnd_TxtDialogBox {
  public:
   ~TWnd_MessageBox() override;
   void Initialize() override;
-  virtual void CreateImage(TWnd_Image*& out, HWND parent);  // -18: creates nothing
+  virtual void CreateImage(TWnd_Image*& out, HWND parent);  // creates nothing
 
   TWnd_Image* image = nullptr;
 };

@@ -12,12 +12,13 @@ const char* const kObjProp = "QUAVPROP_OBJ";
 const char* const kFontProp = "QUAVPROP_FNT";
 const int32_t kFirstControlId = 119;
 
-// Process-wide state, made on first use and released at process end.
+// Process-wide state, made on first use and released at process end. The
+// window properties go by their names: Win32 counts the references of the
+// atom behind a named property and deletes it with the last one, so the
+// toolkit leaves no global atom behind.
 struct TWndUnit {
   TKeyState* keys;
   WNDCLASSEXA classTemplate;
-  ATOM objAtom;
-  ATOM fontAtom;
   int32_t nextControlId = kFirstControlId;
 
   TWndUnit() {
@@ -28,8 +29,6 @@ struct TWndUnit {
     classTemplate.lpfnWndProc = DefWindowProcA;
     classTemplate.hInstance = GetModuleHandleA(nullptr);
     classTemplate.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    objAtom = GlobalAddAtomA(kObjProp);
-    fontAtom = GlobalAddAtomA(kFontProp);
   }
   ~TWndUnit() { KeyStateFree(keys); }
 };
@@ -39,13 +38,24 @@ TWndUnit& Unit() {
   return unit;
 }
 
-LPCSTR ObjProp() { return MAKEINTATOM(Unit().objAtom); }
-LPCSTR FontProp() { return MAKEINTATOM(Unit().fontAtom); }
+// The object whose window CreateWindowExA is making on this thread: only a
+// creation parameter that names it is taken for an object.
+thread_local TWnd* t_creating = nullptr;
 
 // The one window procedure of every toolkit window: the object is found
-// through its property, so no executable stubs are needed.
+// through its property, so no executable stubs are needed. A window of the
+// toolkit's own classes is bound by its first message, WM_NCCREATE, which
+// carries the object as its creation parameter: the object sees its creation.
 LRESULT CALLBACK WndObjectProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWnd* w = WndFromHandle(h);
+  if (!w && msg == WM_NCCREATE && lParam) {
+    TWnd* made = (TWnd*)((const CREATESTRUCTA*)lParam)->lpCreateParams;
+    if (made && made == t_creating) {
+      t_creating = nullptr;
+      WndBindObject(h, made);
+      w = made;
+    }
+  }
   if (!w) return DefWindowProcA(h, msg, wParam, lParam);
   return w->Dispatch(msg, wParam, lParam);
 }
@@ -101,7 +111,7 @@ bool g_suppressNextTranslation = false;
 int32_t NextControlId() { return Unit().nextControlId++; }
 TKeyState* WndKeyState() { return Unit().keys; }
 
-TWnd* WndFromHandle(HWND h) { return h ? (TWnd*)GetPropA(h, ObjProp()) : nullptr; }
+TWnd* WndFromHandle(HWND h) { return h ? (TWnd*)GetPropA(h, kObjProp) : nullptr; }
 
 // --- Guard -------------------------------------------------------------------
 
@@ -128,25 +138,39 @@ void TWnd::Create(const std::string& text, HWND parent) {
 
   WNDCLASSEXA wc = unit.classTemplate;
   GetClassName(className);
-  if (PrepareClass(wc)) {
+  bool ownClass = PrepareClass(wc);
+  // The class's own procedure is the default one; the class itself runs the
+  // toolkit's procedure from the first message on.
+  defaultProc = ownClass ? wc.lpfnWndProc : DefWindowProcA;
+  AdjustDefaultProc(defaultProc);
+  if (ownClass) {
     wc.lpszClassName = className.c_str();
+    wc.lpfnWndProc = WndObjectProc;
     RegisterClassExA(&wc);  // fails harmlessly when the class exists
   }
   GetStyles(style, exStyle);
   GetControlId(controlId);
   parentHwnd = parent;
 
-  hwnd = CreateWindowExA(exStyle, className.c_str(), caption.c_str(), style, 0, 0, 0, 0, parent,
-                         (HMENU)(intptr_t)controlId, unit.classTemplate.hInstance, nullptr);
-  defaultProc = DefWindowProcA;
+  TWnd* outer = t_creating;
+  t_creating = ownClass ? this : nullptr;
+  HWND made = CreateWindowExA(exStyle, className.c_str(), caption.c_str(), style, 0, 0, 0, 0,
+                              parent, (HMENU)(intptr_t)controlId, unit.classTemplate.hInstance,
+                              this);
+  t_creating = outer;
+  if (made && hwnd != made) {
+    // A class of someone else's (the standard controls): bound once made,
+    // its creation messages went to its own procedure.
+    defaultProc = (WNDPROC)GetWindowLongPtrA(made, GWLP_WNDPROC);
+    AdjustDefaultProc(defaultProc);
+    // The property goes first so that no message finds the procedure without it.
+    WndBindObject(made, this);
+    SetWindowLongPtrA(made, GWLP_WNDPROC, (LONG_PTR)WndObjectProc);
+  }
+  hwnd = made;
   if (hwnd) {
     SetWindowLongA(hwnd, GWL_STYLE, (LONG)style);
     SetWindowLongA(hwnd, GWL_EXSTYLE, (LONG)exStyle);
-    defaultProc = (WNDPROC)GetWindowLongPtrA(hwnd, GWLP_WNDPROC);
-    AdjustDefaultProc(defaultProc);
-    // The property goes first so that no message finds the procedure without it.
-    SetPropA(hwnd, ObjProp(), (HANDLE)this);
-    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)WndObjectProc);
     parentHwnd = (HWND)GetWindowLongPtrA(hwnd, GWLP_HWNDPARENT);
     topLevelHwnd = TopLevelOf(hwnd);
     enabled = IsWindowEnabled(hwnd) != 0;
@@ -171,7 +195,6 @@ void TWnd::Create(const std::string& text, HWND parent) {
 
 TWnd::~TWnd() {
   for (TWndGuard* g = guards_; g; g = g->prev_) g->gone_ = true;
-  TWnd::ReleaseCachedDC();
   if (TWnd* shell = shellLink) {
     // The shell was made for this window: it goes with it.
     shellLink = nullptr;
@@ -370,9 +393,6 @@ void TWnd::Initialize() {
 void TWnd::Destroyed() {
   windowDestroyed = true;
   StopTimer();
-  // The font may be selected in the cached context: release that first, or
-  // the font handle could not be deleted.
-  ReleaseCachedDC();
   delete font;
   font = nullptr;
 }
@@ -389,9 +409,13 @@ bool TWnd::InitiallyVisible() { return true; }
 void TWnd_Child::GetControlId(int32_t& id) { id = NextControlId(); }
 void TWnd_Child::GetStyles(uint32_t& s, uint32_t&) { s = childWindowStyle; }
 
-void WndSetFontProp(HWND h, HFONT f) { SetPropA(h, FontProp(), (HANDLE)f); }
+void WndBindObject(HWND h, TWnd* w) {
+  w->hwnd = h;
+  SetPropA(h, kObjProp, (HANDLE)w);
+}
+void WndSetFontProp(HWND h, HFONT f) { SetPropA(h, kFontProp, (HANDLE)f); }
 void WndRemoveProps(HWND h) {
-  RemovePropA(h, ObjProp());
-  RemovePropA(h, FontProp());
+  RemovePropA(h, kObjProp);
+  RemovePropA(h, kFontProp);
 }
 #endif

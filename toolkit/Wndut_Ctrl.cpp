@@ -66,11 +66,13 @@ void TWnd_Ctrl_Subclass::RaiseClick() {
 }
 
 void TWnd_Ctrl_Subclass::SetMnemonicChord(const uint32_t* chord) {
-  SendToTopLevel(TWM_ADDCHORD, cmdMnemonic | (uint32_t)(uintptr_t)hwnd, (LPARAM)chord);
+  SendToTopLevel(TWM_ADDCHORD, cmdMnemonic | ((uint32_t)controlId & cmdControlMask),
+                 (LPARAM)chord);
 }
 
 void TWnd_Ctrl_Subclass::SetSecondChord(const uint32_t* chord) {
-  SendToTopLevel(TWM_ADDCHORD, cmdSecondChord | (uint32_t)(uintptr_t)hwnd, (LPARAM)chord);
+  SendToTopLevel(TWM_ADDCHORD, cmdSecondChord | ((uint32_t)controlId & cmdControlMask),
+                 (LPARAM)chord);
 }
 
 bool TWnd_Ctrl_Subclass::IsShown() const {

@@ -105,7 +105,9 @@ TWnd_ImageIcon::~TWnd_ImageIcon() { TWnd_ImageIcon::FreeImage(); }
 
 void TWnd_ImageIcon::SetIconHandle(HICON handle, uint32_t type) {
   FreeImage();
-  icon = handle ? (HICON)CopyImage(handle, type, 0, 0, LR_COPYRETURNORG) : nullptr;
+  // Always a copy of its own (never the shared icon LoadIcon answers), so
+  // that freeing it destroys nothing of the system's.
+  icon = handle ? (HICON)CopyImage(handle, type, 0, 0, 0) : nullptr;
   ImageLoaded();
 }
 

@@ -58,9 +58,9 @@ void TWnd_Label::PaintContent(HDC dc, const RECT&, const RECT&) {
 
 void TWnd_Label::Measure(const RECT& rect, TTextMeasure& out) {
   out = TTextMeasure{};
-  HDC dc = AcquireDC();
-  if (dc) RenderText(text, 0, lineSpacing, &rect, &out, textFormat & ~tfDraw, dc);
-  ReleaseCachedDC();
+  TWndDC dc(*this);
+  if (dc.Handle())
+    RenderText(text, 0, lineSpacing, &rect, &out, textFormat & ~tfDraw, dc.Handle());
 }
 
 void TWnd_Label::MeasureSize(const RECT& rect, RECT& out) {

@@ -95,9 +95,8 @@ void TWnd_ListBox::ItemTextSize(int32_t index, SIZE& out) {
   out.cx = out.cy = 0;
   std::string text;
   ItemText(index, text);
-  HDC dc = AcquireDC();
-  if (dc) MeasureString(text, dc, out);
-  ReleaseCachedDC();
+  TWndDC dc(*this);
+  if (dc.Handle()) MeasureString(text, dc.Handle(), out);
 }
 
 int32_t TWnd_ListBox::WidestItemWidth() {
@@ -118,15 +117,14 @@ void TWnd_ListBox::UpdateItemHeights() {
   int32_t n = variable ? Count() : 1;
   if (n <= 0) return;
   TWndGuard guard(this);
-  HDC dc = AcquireDC();
+  TWndDC dc(*this);
   for (int32_t i = 0; i < n; ++i) {
     RECT r;
     ItemRect(i, r);
-    int32_t h = OnItemHeight(this, i, dc, r);
+    int32_t h = OnItemHeight(this, i, dc.Handle(), r);
     if (guard.Gone()) return;
     SetItemHeight(i, h);
   }
-  ReleaseCachedDC();
 }
 
 // Below the last item the list box acts on the last item: that is the one

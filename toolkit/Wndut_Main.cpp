@@ -6,8 +6,28 @@
 #ifdef _WIN32
 
 namespace {
-const uint32_t kChordTarget = 0x3FFFFFFF;  // the window handle in a chord identifier
+
+struct TIdSearch {
+  int32_t id;
+  HWND found;
+};
+
+BOOL CALLBACK FindById(HWND h, LPARAM p) {
+  TIdSearch& s = *(TIdSearch*)p;
+  if (GetDlgCtrlID(h) != s.id) return TRUE;
+  s.found = h;
+  return FALSE;
 }
+
+// The descendant of top with a control identifier (the chords name their
+// control by it: a window handle does not fit beside the command bits).
+HWND DescendantById(HWND top, int32_t id) {
+  TIdSearch s = {id, nullptr};
+  EnumChildWindows(top, FindById, (LPARAM)&s);
+  return s.found;
+}
+
+}  // namespace
 
 void TWnd_Main::Create(const std::string& text, HWND owner) {
   CreateStyled(text, owner, mainWindowStyle, 0);
@@ -16,7 +36,7 @@ void TWnd_Main::Create(const std::string& text, HWND owner) {
 TWnd_Main::~TWnd_Main() { EndModal(); }
 
 bool TWnd_Main::PrepareClass(WNDCLASSEXA& wc) {
-  wc.style = CS_DBLCLKS | CS_OWNDC;
+  wc.style = CS_DBLCLKS;
   return true;
 }
 
@@ -118,8 +138,8 @@ bool TWnd_Main::MenuCommand(uint32_t id) { return OnMenuCommand ? OnMenuCommand(
 
 bool TWnd_Main::KeyCommand(uint32_t id) {
   if (id & cmdMnemonic) {
-    HWND target = (HWND)(uintptr_t)(id & kChordTarget);
-    return SendMessageA(target, TWM_CHORDFIRED, id, 0) != 0;
+    HWND target = DescendantById(hwnd, (int32_t)(id & cmdControlMask));
+    return !target || SendMessageA(target, TWM_CHORDFIRED, id, 0) != 0;
   }
   if (id == 10 || id == 11) {
     CanClose(id == 10 ? 0 : 1);

@@ -170,41 +170,29 @@ bool TWnd::Paint() {
 
 // --- Device context ----------------------------------------------------------
 
-HDC TWnd::AcquireDC() {
-  if (!cachedDC && hwnd) {
-    cachedDC = GetDC(hwnd);
-    prevFont = (cachedDC && font && font->Handle()) ? SelectObject(cachedDC, font->Handle())
-                                                     : nullptr;
-  }
-  return cachedDC;
+TWndDC::TWndDC(const TWnd& w) : hwnd_(w.Handle()) {
+  dc_ = hwnd_ ? GetDC(hwnd_) : nullptr;
+  HFONT f = w.font ? w.font->Handle() : nullptr;
+  if (dc_ && f) oldFont_ = SelectObject(dc_, f);
 }
 
-void TWnd::ReleaseCachedDC() {
-  if (!cachedDC) return;
-  if (prevFont) SelectObject(cachedDC, prevFont);
-  ReleaseDC(hwnd, cachedDC);
-  cachedDC = nullptr;
-  prevFont = nullptr;
+TWndDC::~TWndDC() {
+  if (!dc_) return;
+  if (oldFont_) SelectObject(dc_, oldFont_);
+  ReleaseDC(hwnd_, dc_);
 }
 
 // --- Font link ---------------------------------------------------------------
 
 // The window takes its font object's font: the window font, the property,
-// the text metrics (through the cached context, which then holds the new
-// font) and the flow extent of the outermost shell.
+// the text metrics and the flow extent of the outermost shell.
 void TWnd::ApplyFont() {
   if (!hwnd || !font) return;
   HFONT f = font->Handle();
   Send(WM_SETFONT, (WPARAM)f, 1);
   WndSetFontProp(hwnd, f);
-  HDC dc = AcquireDC();
-  if (dc) {
-    if (f) {
-      HGDIOBJ old = SelectObject(dc, f);
-      if (!prevFont) prevFont = old;
-    }
-    GetTextMetricsA(dc, &textMetrics);
-  }
+  TWndDC dc(*this);
+  if (dc.Handle()) GetTextMetricsA(dc.Handle(), &textMetrics);
   Outermost()->flowExtent = textMetrics.tmDescent;
   Invalidate();
 }
@@ -220,24 +208,30 @@ void TWnd::FontLinkChanged() {
 
 // --- Hover -------------------------------------------------------------------
 
-// Inside means over the visible part of the client area. The cached context
-// may clip to the parent (class style CS_PARENTDC), so the client rectangle
-// is tested as well.
+// Inside means over the client area: a move there enters and asks Win32 for
+// WM_MOUSELEAVE, which ends it (the mouse stays free for other windows). A
+// window that holds the capture for its own reasons gets moves from outside
+// it as well: such a move leaves.
 void TWnd::TrackMouse(int32_t x, int32_t y) {
-  HDC dc = AcquireDC();
   RECT client;
   GetClientRect(hwnd, &client);
-  POINT pt = {(int16_t)x, (int16_t)y};
-  bool inside = dc && PtInRect(&client, pt) && PtVisible(dc, pt.x, pt.y);
+  POINT pt = {x, y};
+  bool inside = PtInRect(&client, pt) != FALSE;
   if (inside == mouseInside) return;
   mouseInside = inside;
-  if (inside) {
-    SetCapture(hwnd);
+  TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, hwnd, 0};
+  if (!inside) tme.dwFlags |= TME_CANCEL;
+  TrackMouseEvent(&tme);
+  if (inside)
     MouseEnter();
-  } else {
-    ReleaseCapture();
+  else
     MouseLeave();
-  }
+}
+
+void TWnd::MouseLeft() {
+  if (!mouseInside) return;
+  mouseInside = false;
+  MouseLeave();
 }
 
 void TWnd::MouseEnter() {

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+class TWnd;
+// Binds an object to its window: the handle into the object, the object into
+// the window property "QUAVPROP_OBJ".
+void WndBindObject(HWND h, TWnd* w);
 // Sets the window property "QUAVPROP_FNT" to the window's font handle.
 void WndSetFontProp(HWND h, HFONT f);
 // Removes the properties "QUAVPROP_OBJ" and "QUAVPROP_FNT".

@@ -4,6 +4,7 @@
 #include "Wndut_Private.h"
 
 #ifdef _WIN32
+#include <windowsx.h>
 
 namespace {
 
@@ -13,8 +14,10 @@ bool IsKeyMessage(UINT msg) {
   return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP;
 }
 
-int32_t LowX(LPARAM l) { return (int32_t)LOWORD(l); }
-int32_t HighY(LPARAM l) { return (int32_t)HIWORD(l); }
+// Client coordinates are signed: left of or above a window on a second
+// monitor they are negative.
+int32_t LowX(LPARAM l) { return GET_X_LPARAM(l); }
+int32_t HighY(LPARAM l) { return GET_Y_LPARAM(l); }
 
 }  // namespace
 
@@ -102,8 +105,8 @@ void TWnd::PreProcess(UINT msg, WPARAM wParam, LPARAM lParam) {
       KeyStateUpdate(WndKeyState(), (uint32_t)wParam, (uint32_t)lParam);
       ownChordMatched = ChordFind(WndKeyState(), chords[1], 0) != 0;
       break;
-    case WM_CAPTURECHANGED:
-      if ((HWND)lParam != hwnd) mouseInside = false;
+    case WM_MOUSELEAVE:
+      MouseLeft();
       break;
     case TWM_LAYOUT:
       if (lParam) AnswerLayout(*(TLayoutRecord*)lParam);

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Starts the gallery under Wine, waits until it has painted, saves a screenshot
-# of the display through ImageMagick and closes the gallery again.
+# of the display through ImageMagick and closes the gallery again (make gallery).
 # Arguments: gallery.exe, the PNG to write, further arguments of the gallery.
 set -u
 exe=$1

@@ -96,6 +96,38 @@ TEST_F(FsFolder, FailedOpensGiveEmptyOrFalseWithoutALastError) {
   EXPECT_EQ(FsLastError(), before);
 }
 
+// Each call answers its own failure: an earlier, unrelated one does not show
+// through a later call.
+TEST_F(FsFolder, OpensAndWritesAnswerTheirOwnError) {
+  Make("a.txt", "old");
+  struct Case {
+    std::string path;
+    uint32_t mode;
+    uint32_t error;
+  } opens[] = {
+      {P("a.txt"), fsModeRead, 0},
+      {P("missing"), fsModeRead, ERROR_FILE_NOT_FOUND},
+      {P("no\\such\\folder.txt"), fsModeReadWrite, ERROR_PATH_NOT_FOUND},
+      {P("a.txt"), fsWrite | fsCreateNew, ERROR_FILE_EXISTS},
+      {"", fsModeRead, ERROR_INVALID_NAME},
+  };
+  for (const Case& c : opens) {
+    uint32_t error = 12345;
+    HANDLE h = FsOpen(c.path, c.mode, error);
+    EXPECT_EQ(error, c.error) << c.path;
+    EXPECT_EQ(h == INVALID_HANDLE_VALUE, c.error != 0) << c.path;
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  TMemBuf bytes;
+  MemBufInit(bytes, memExternal, 0, 3, 0, 3, (void*)"new");
+  // A write that fails in its write, then one that fails in its open.
+  EXPECT_EQ(FsWriteAllError(P("a.txt"), bytes, fsRead | fsShareRead), (uint32_t)ERROR_ACCESS_DENIED);
+  EXPECT_EQ(FsWriteAllError(P("no\\such\\folder.txt"), bytes, fsModeReadWrite),
+            (uint32_t)ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(FsWriteAllError(P("b.txt"), bytes, fsModeReadWrite), 0u);
+  EXPECT_EQ(FsReadAll(P("b.txt"), fsModeRead), "new");
+}
+
 TEST_F(FsFolder, FailedWriteRecordsTheSystemError) {
   Make("a.txt", "old");
   // Opened for reading only, so the write itself fails.

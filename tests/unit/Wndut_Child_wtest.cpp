@@ -364,6 +364,7 @@ TEST_F(ChildWindows, IconSizesFromTheirMask) {
   std::unique_ptr<TWnd_ImageIcon> icon(WndNew<TWnd_ImageIcon>("", Top()));
   icon->SetSystemIcon(IDI_EXCLAMATION);
   EXPECT_NE(icon->icon, nullptr);
+  EXPECT_NE(icon->icon, LoadIconA(nullptr, IDI_EXCLAMATION)) << "a copy, never the shared icon";
   EXPECT_TRUE(icon->isIcon);
   EXPECT_EQ(icon->imageWidth, GetSystemMetrics(SM_CXICON));
   EXPECT_EQ(icon->imageHeight, GetSystemMetrics(SM_CYICON));

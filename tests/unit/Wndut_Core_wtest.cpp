@@ -82,6 +82,23 @@ TEST(WndCore, FailedCreationLeavesAnInertObject) {
   EXPECT_EQ(orphan->Send(WM_GETTEXTLENGTH, 0, 0), 0);
 }
 
+// The object is bound by its window's first message: it sees the creation.
+TEST(WndCore, ObjectsSeeTheCreationOfTheirWindows) {
+  std::unique_ptr<TTestTop> main(NewTop(50, 50));
+  std::unique_ptr<TProbe<TWnd_Child>> child(WndNew<TProbe<TWnd_Child>>("", main->Handle()));
+  EXPECT_EQ(main->Seen(WM_NCCREATE), 1);
+  EXPECT_EQ(main->Seen(WM_CREATE), 1);
+  EXPECT_EQ(child->Seen(WM_NCCREATE), 1);
+  EXPECT_EQ(child->Seen(WM_CREATE), 1);
+  EXPECT_EQ(WndFromHandle(child->Handle()), child.get());
+  // A window of a toolkit class made by someone else is no object's.
+  HWND stray = CreateWindowExA(0, "WNDCHILD", "", WS_CHILD, 0, 0, 5, 5, main->Handle(), nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(stray, nullptr);
+  EXPECT_EQ(WndFromHandle(stray), nullptr);
+  DestroyWindow(stray);
+}
+
 // --- Fonts -------------------------------------------------------------------
 
 HFONT MakeFont(const char* face, int height) {

@@ -55,7 +55,7 @@ void Place(TWnd* w, int32_t x, int32_t y, int32_t width, int32_t height) {
   w->SetGaps(x, y);
 }
 
-uint32_t MnemonicId(TWnd* w) { return cmdMnemonic | (uint32_t)(uintptr_t)w->Handle(); }
+uint32_t MnemonicId(TWnd* w) { return cmdMnemonic | ((uint32_t)w->controlId & cmdControlMask); }
 
 TEST_F(Controls, TypingIntoAnEditRaisesOnChange) {
   std::unique_ptr<TWnd_Edit> edit(WndNew<TWnd_Edit>("", Top()));

@@ -207,24 +207,32 @@ TEST_F(WndPaint, PaintWithNothingToUpdateDoesNothing) {
   EXPECT_EQ(paints, 1);
 }
 
-TEST_F(WndPaint, CachedContextHoldsTheWindowFont) {
+TEST_F(WndPaint, ContextsAreBorrowedWithTheWindowFontAndGiveItBack) {
   std::unique_ptr<TWnd_Child> c(Painted(40, 30));
-  HDC dc = c->AcquireDC();
-  ASSERT_NE(dc, nullptr);
-  EXPECT_EQ(c->AcquireDC(), dc);
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), (HGDIOBJ)c->font->Handle());
+  {
+    TWndDC dc(*c);
+    ASSERT_NE(dc.Handle(), nullptr);
+    EXPECT_EQ(GetCurrentObject(dc.Handle(), OBJ_FONT), (HGDIOBJ)c->font->Handle());
+  }
   c->font->SetPointSize(20);
-  dc = c->AcquireDC();
-  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), (HGDIOBJ)c->font->Handle()) << "follows the font";
-  TEXTMETRICA tm;
-  GetTextMetricsA(dc, &tm);
-  EXPECT_EQ(c->textMetrics.tmHeight, tm.tmHeight);
-  c->ReleaseCachedDC();
-  EXPECT_EQ(c->cachedDC, nullptr);
-  c->ReleaseCachedDC();  // released once is enough
+  {
+    TWndDC dc(*c);
+    EXPECT_EQ(GetCurrentObject(dc.Handle(), OBJ_FONT), (HGDIOBJ)c->font->Handle())
+        << "follows the font";
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc.Handle(), &tm);
+    EXPECT_EQ(c->textMetrics.tmHeight, tm.tmHeight);
+  }
+  // Given back: a context taken afresh holds the class's font, not the window's.
+  HDC plain = GetDC(c->Handle());
+  HGDIOBJ stock = GetCurrentObject(plain, OBJ_FONT);
+  ReleaseDC(c->Handle(), plain);
+  EXPECT_NE(stock, (HGDIOBJ)c->font->Handle());
 }
 
-TEST_F(WndPaint, HoverEntersAndLeavesWithTheCapture) {
+// Hover takes no capture: the mouse stays free for every other window; Win32
+// reports the leave through the tracking the first move asked for.
+TEST_F(WndPaint, HoverEntersOnAMoveAndLeavesThroughTracking) {
   std::unique_ptr<TProbe<TWnd_Child>> c(WndNew<TProbe<TWnd_Child>>("", top->Handle()));
   c->SetGaps(20, 20);
   c->SetSize(40, 30);
@@ -235,24 +243,47 @@ TEST_F(WndPaint, HoverEntersAndLeavesWithTheCapture) {
   c->Send(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(enters, 1);
   EXPECT_TRUE(c->mouseInside);
-  EXPECT_EQ(GetCapture(), c->Handle());
+  EXPECT_NE(GetCapture(), c->Handle()) << "no capture for hover";
   c->Send(WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
   EXPECT_EQ(enters, 1);
-  // Captured moves outside the window come with coordinates beyond it.
-  c->Send(WM_MOUSEMOVE, 0, MAKELPARAM(60, 5));
+  c->Send(WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(leaves, 1);
   EXPECT_FALSE(c->mouseInside);
-  EXPECT_NE(GetCapture(), c->Handle());
-  c->Send(WM_MOUSEMOVE, 0, MAKELPARAM((WORD)-3, 5));
-  EXPECT_EQ(leaves, 1);
-  EXPECT_EQ(moves, 4);
-  // Losing the capture clears the flag without a leave.
+  c->Send(WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(leaves, 1) << "one leave per enter";
+  // A capture held for another reason brings moves from outside: they leave.
   c->Send(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(enters, 2);
-  SetCapture(top->Handle());
+  c->Send(WM_MOUSEMOVE, 0, MAKELPARAM((WORD)-3, 5));
+  EXPECT_EQ(leaves, 2);
   EXPECT_FALSE(c->mouseInside);
-  EXPECT_EQ(leaves, 1);
-  ReleaseCapture();
+  EXPECT_EQ(moves, 4);
+  // The real mouse: over the window and away again, the capture never taken.
+  enters = leaves = 0;
+  top->Show(true);
+  POINT inside = {20, 15};
+  ClientToScreen(c->Handle(), &inside);
+  SetCursorPos(inside.x, inside.y);
+  EXPECT_TRUE(WaitFor([&] { return Drain(), enters == 1; })) << "entered";
+  EXPECT_NE(GetCapture(), c->Handle());
+  SetCursorPos(inside.x + 400, inside.y + 300);
+  EXPECT_TRUE(WaitFor([&] { return Drain(), leaves == 1; })) << "left through WM_MOUSELEAVE";
+  EXPECT_FALSE(c->mouseInside);
+}
+
+// Coordinates left of or above the window (a second monitor to the left)
+// keep their sign.
+TEST_F(WndPaint, MouseCoordinatesKeepTheirSign) {
+  std::unique_ptr<TWnd_Child> c(Painted(40, 30));
+  int32_t seenX = 0, seenY = 0;
+  c->OnMouseMove = [&](TWnd*, int32_t x, int32_t y, uint32_t) { seenX = x, seenY = y; };
+  c->OnMouseDown = [&](TWnd*, int32_t x, int32_t y, uint32_t, int32_t) { seenX = x, seenY = y; };
+  c->Send(WM_MOUSEMOVE, 0, MAKELPARAM((WORD)-300, (WORD)-20));
+  EXPECT_EQ(seenX, -300);
+  EXPECT_EQ(seenY, -20);
+  c->Send(WM_LBUTTONDOWN, 0, MAKELPARAM((WORD)-1, 7));
+  EXPECT_EQ(seenX, -1);
+  EXPECT_EQ(seenY, 7);
 }
 
 }  // namespace

@@ -206,6 +206,12 @@ DWORD UserObjects() {
   return n;
 }
 
+// Whether the global atoms behind the toolkit's property names exist: Win32
+// deletes them with the last property of their name.
+bool ToolkitAtomsPresent() {
+  return GlobalFindAtomA("QUAVPROP_OBJ") != 0 || GlobalFindAtomA("QUAVPROP_FNT") != 0;
+}
+
 // One window of the mix below, made and freed.
 void MakeAndFree(TTestTop* top, int i) {
   switch (i % 4) {
@@ -234,7 +240,6 @@ void MakeAndFree(TTestTop* top, int i) {
     case 3: {  // Win32 destroys the windows before the objects are freed
       TWnd_Child* p = NewChild(top, 20, 10, alRight);
       TWnd_Child* c = NewChild(p, 5, 5, 0);
-      c->AcquireDC();
       DestroyWindow(p->Handle());
       delete c;
       delete p;
@@ -244,7 +249,9 @@ void MakeAndFree(TTestTop* top, int i) {
 }
 
 TEST(WndRobust, TenThousandWindowsLeaveNoHandlesBehind) {
+  bool atomsBefore = ToolkitAtomsPresent();
   std::unique_ptr<TTestTop> top(NewTop(200, 100));
+  EXPECT_TRUE(ToolkitAtomsPresent());
   // Warm up what the system and the drawing layer cache (classes, contexts,
   // pens and brushes, fonts).
   for (int i = 0; i < 200; ++i) MakeAndFree(top.get(), i);
@@ -261,6 +268,9 @@ TEST(WndRobust, TenThousandWindowsLeaveNoHandlesBehind) {
          (unsigned long)userBefore, (unsigned long)userAfter);
   EXPECT_LE(gdiAfter, gdiBefore + 2);
   EXPECT_LE(userAfter, userBefore);
+  top.reset();
+  Drain();
+  EXPECT_EQ(ToolkitAtomsPresent(), atomsBefore) << "the atoms go with the last window";
 }
 
 }  // namespace
