@@ -164,6 +164,11 @@ struct TReflectRecord {
   uint8_t ownChordMatched;
 };
 
+// What a handler did with a message, a command or a key: handled it (the
+// default procedure, the next chord or the next handler are skipped), or
+// passed it on to them.
+enum class TRoute : uint8_t { handled, passOn };
+
 // The message a handler works on (possibly unwrapped from TWM_REFLECT).
 struct TWndMessage {
   UINT msg;
@@ -175,7 +180,7 @@ struct TWndMessage {
 template <class Signature>
 using TEvent = std::function<Signature>;
 
-typedef TEvent<bool(TWnd*, uint32_t, uint32_t)> TKeyEvent;  // sender, key, key data
+typedef TEvent<TRoute(TWnd*, uint32_t, uint32_t)> TKeyEvent;  // sender, key, key data
 typedef TEvent<void(TWnd*)> TNotifyEvent;
 typedef TEvent<void(TWnd*, HDC, const RECT&, const RECT&)> TPaintEvent;  // dc, update, content
 typedef TEvent<void(TWnd*, const TWndMessage&)> TMessageEvent;
@@ -199,7 +204,8 @@ class TWndGuard {
 
 // The root of the window classes. Construction is two-step: `new` makes the
 // object (fields at their defaults), Create or CreateStyled makes the window,
-// so that the hooks of the most derived class take part (WndNew does both).
+// so that the overridables of the most derived class take part (WndNew does
+// both).
 // `delete` frees the object and, unless Win32 already did, its window.
 class TWnd {
  public:
@@ -208,52 +214,67 @@ class TWnd {
   TWnd(const TWnd&) = delete;
   TWnd& operator=(const TWnd&) = delete;
 
-  // Hook -16: constructs the window (parent 0: top-level without owner; for a
-  // top-level window the parent becomes the owner).
+  // Makes the window (parent 0: top-level without owner; for a top-level
+  // window the parent becomes the owner). The object is bound to the window
+  // by its first message, so the overridables below see its creation.
   void Create(const std::string& caption, HWND parent);
-  // Hook -17: stores both styles, then Create.
+  // Stores both styles, then Create.
   void CreateStyled(const std::string& caption, HWND parent, uint32_t style, uint32_t exStyle);
 
   HWND Handle() const { return hwnd; }
 
-  // --- Virtual slots 0-22 ----------------------------------------------------
-  virtual void ClientAreaChanged();
-  virtual bool Command(uint32_t code, uint32_t id, HWND control);
-  virtual void EnabledChanged();
-  virtual bool EraseBackground(HDC dc);
-  virtual void TrackMouse(int32_t x, int32_t y);
-  virtual void PaintContent(HDC dc, const RECT& update, const RECT& content);
-  virtual void Resized();
-  virtual void Timer();
-  virtual bool Paint();
-  virtual void ParentChanged(HWND oldParent);
-  virtual void FitToContent(RECT& r);
-  virtual bool WantsFitToContent(uint32_t align);
-  virtual void GetSizeLimits(TSizeLimits& out);
-  virtual bool PaintsItself();
-  virtual void PaletteQuery();
-  virtual bool ConstrainBounds(RECT& r);
-  virtual void LayoutChildren();
-  virtual void RequestParentLayout();
-  virtual void SetText(const std::string& text);
-  virtual void VisibilityChanged();
-  virtual LRESULT HandleMessage(TWndMessage& m, bool& passOn);
-  // --- Hooks -1 to -15 (-18 is added by the branches that have it) -----------
-  virtual void DisplayChanged();
-  virtual void Activated(uint32_t state, HWND other);
-  virtual bool CanClose(int32_t resultCode);
-  virtual void Initialize();
-  virtual void Destroyed();
-  virtual void FontChanged();
-  virtual void MouseEnter();
-  virtual void MouseLeave();
-  virtual bool KeyCommand(uint32_t id);                            // true = not handled
-  virtual bool PrepareClass(WNDCLASSEXA& wc);                      // true = register
+  // --- Overridable: the class and its creation ------------------------------
+  // Fills in the class; answers whether it is the toolkit's own class to
+  // register (false: a class of the system's, bound once made).
+  virtual bool PrepareClass(WNDCLASSEXA& wc);
   virtual void GetClassName(std::string& out);
   virtual void AdjustDefaultProc(WNDPROC& proc);
   virtual void GetControlId(int32_t& id);
   virtual void GetStyles(uint32_t& style, uint32_t& exStyle);
   virtual bool InitiallyVisible();
+  // Once the window is made, and when Win32 destroys it.
+  virtual void Initialize();
+  virtual void Destroyed();
+
+  // --- Overridable: reactions to changes of the window ----------------------
+  virtual void ClientAreaChanged();
+  virtual void Resized();
+  virtual void EnabledChanged();
+  virtual void VisibilityChanged();
+  virtual void ParentChanged(HWND oldParent);
+  virtual void FontChanged();
+  virtual void DisplayChanged();
+  virtual void PaletteQuery();
+  virtual void Activated(uint32_t state, HWND other);
+  virtual void Timer();
+  // Hover: a mouse move at client coordinates, the entry and the exit.
+  virtual void TrackMouse(int32_t x, int32_t y);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+
+  // --- Overridable: painting -------------------------------------------------
+  virtual TRoute Paint();
+  virtual TRoute EraseBackground(HDC dc);
+  virtual void PaintContent(HDC dc, const RECT& update, const RECT& content);
+  virtual bool PaintsItself();
+
+  // --- Overridable: layout ---------------------------------------------------
+  virtual void FitToContent(RECT& r);
+  virtual bool WantsFitToContent(uint32_t align);
+  virtual void GetSizeLimits(TSizeLimits& out);
+  virtual bool ConstrainBounds(RECT& r);
+  virtual void LayoutChildren();
+  virtual void RequestParentLayout();
+
+  // --- Overridable: commands, keys, texts and messages -----------------------
+  virtual TRoute Command(uint32_t code, uint32_t id, HWND control);
+  virtual TRoute KeyCommand(uint32_t id);
+  // Whether the window may close with this result code.
+  virtual bool CanClose(int32_t resultCode);
+  virtual void SetText(const std::string& text);
+  // The class's handler of one message (after pre-processing and reflection).
+  virtual LRESULT HandleMessage(TWndMessage& m, TRoute& route);
+
   // --- Messaging -------------------------------------------------------------
   LRESULT Send(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendToParent(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -321,8 +342,9 @@ class TWnd {
   void PaintBackground(HDC dc, const RECT& clip, const RECT& content);
 
   // --- Keyboard and focus ----------------------------------------------------
-  // Runs a chord table on the key state; answers the pass-on flag.
-  bool RunChordTable(int32_t table);
+  // Runs a chord table on the key state: each bound identifier through
+  // KeyCommand until one is handled.
+  TRoute RunChordTable(int32_t table);
   // Binds (or with a null chord removes) an identifier in table 0 or 1.
   bool SetChord(int32_t table, uint32_t id, const uint32_t* chord);
   // One focus move among the visible, enabled descendants (top-level windows).
@@ -390,11 +412,12 @@ class TWnd {
   LRESULT lastHitTest = 0;
 
   // --- Events ----------------------------------------------------------------
-  TKeyEvent OnChar;                                        // false stops processing
-  TEvent<bool(TWnd*, uint32_t)> OnKeyCommand;              // false = handled
-  TKeyEvent OnKeyDown;                                     // false stops processing
-  TKeyEvent OnKeyUp;                                       // false = handled
-  TEvent<bool(TWnd*, uint32_t, uint32_t)> OnSetCursor;     // hit test, mouse message
+  // Handled keys and characters go no further (no chord table, no control).
+  TKeyEvent OnChar;
+  TEvent<TRoute(TWnd*, uint32_t)> OnKeyCommand;            // command identifier
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TEvent<TRoute(TWnd*, uint32_t, uint32_t)> OnSetCursor;   // hit test, mouse message
   TEvent<void(TWnd*, bool)> OnShowWindow;
   TEvent<void(TWnd*, uint32_t)> OnActivate;
   TNotifyEvent OnCreated;

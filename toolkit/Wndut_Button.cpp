@@ -117,40 +117,40 @@ void TWnd_Button::Click() {
   if (resultCode != 0) SendToTopLevel(TWM_ENDMODAL, (WPARAM)resultCode, 0);
 }
 
-bool TWnd_Button::KeyCommand(uint32_t id) {
+TRoute TWnd_Button::KeyCommand(uint32_t id) {
   if (id != cmdEnter) return TWnd_Ctrl_Subclass::KeyCommand(id);
   Click();
-  return false;
+  return TRoute::handled;
 }
 
-LRESULT TWnd_Button::HandleMessage(TWndMessage& m, bool& passOn) {
+LRESULT TWnd_Button::HandleMessage(TWndMessage& m, TRoute& route) {
   switch (m.msg) {
     case WM_LBUTTONDOWN:
       if (repeatInterval > 0) {
         TWndGuard guard(this);
         Click();
         if (guard.Gone()) {
-          passOn = false;
+          route = TRoute::handled;
           return 0;
         }
         StartTimer(kFirstRepeatMs);
       }
-      return TWnd_Ctrl_Subclass::HandleMessage(m, passOn);
+      return TWnd_Ctrl_Subclass::HandleMessage(m, route);
     case TWM_COMMAND:
       if (HIWORD(m.wParam) != BN_CLICKED) break;
       if (repeatInterval > 0) {
-        passOn = false;  // the clicks were made while the button was held
+        route = TRoute::handled;  // the clicks were made while the button was held
         return 0;
       }
       Click();
       return 0;
     case TWM_CHORDFIRED:
-      passOn = false;
+      route = TRoute::handled;
       return ClickIfShown() ? 0 : 1;
     default:
       break;
   }
-  return TWnd_Ctrl_Subclass::HandleMessage(m, passOn);
+  return TWnd_Ctrl_Subclass::HandleMessage(m, route);
 }
 
 void TWnd_Button::Timer() {

@@ -235,7 +235,7 @@ HICON LoadIconOrCursor(HINSTANCE instance, LPCSTR name, uint32_t type);
 // background.
 class TWnd_Ctrl : public TWnd_Child {
  public:
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
+  LRESULT HandleMessage(TWndMessage& m, TRoute& route) override;
  protected:
   // Sets the colours of the control's device context; answers the brush.
   LRESULT AnswerColours(HDC dc, COLORREF back);
@@ -244,9 +244,9 @@ class TWnd_Ctrl : public TWnd_Child {
 // A standard Win32 control bound to its object.
 class TWnd_Ctrl_Subclass : public TWnd_Ctrl {
  public:
-  bool EraseBackground(HDC dc) override;                         // true
+  TRoute EraseBackground(HDC dc) override;                         // true
   bool PaintsItself() override;                                  // true
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
+  LRESULT HandleMessage(TWndMessage& m, TRoute& route) override;
   virtual void DrawItem(DRAWITEMSTRUCT* item);
   virtual void MeasureItem(MEASUREITEMSTRUCT* item);
   void Initialize() override;
@@ -273,7 +273,7 @@ class TWnd_Ctrl_Subclass_Shadow : public TWnd_Ctrl_Subclass {
 
 class TWnd_Edit : public TWnd_Ctrl_Subclass {
  public:
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
+  LRESULT HandleMessage(TWndMessage& m, TRoute& route) override;
   void Initialize() override;
   void GetClassName(std::string& out) override;  // "EDIT"
 
@@ -290,10 +290,10 @@ class TWnd_Button : public TWnd_Ctrl_Subclass {
   ~TWnd_Button() override;
   void Timer() override;
   void SetText(const std::string& text) override;  // also the mnemonic
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
+  LRESULT HandleMessage(TWndMessage& m, TRoute& route) override;
   void Initialize() override;
   void Destroyed() override;
-  bool KeyCommand(uint32_t id) override;
+  TRoute KeyCommand(uint32_t id) override;
   void GetClassName(std::string& out) override;  // "BUTTON"
   virtual void Click();
   // Create (caption, parent) makes a push button; these make the other kinds.
@@ -336,7 +336,7 @@ TWnd_WizardButtons WndNewWizardButtons(HWND parent, const std::string& rowName,
 // A list box; owner-drawn ones keep their texts in the hidden companion.
 class TWnd_ListBox : public TWnd_Ctrl_Subclass_Shadow {
  public:
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
+  LRESULT HandleMessage(TWndMessage& m, TRoute& route) override;
   void Initialize() override;
   void GetClassName(std::string& out) override;  // "LISTBOX"
   void GetStyles(uint32_t& style, uint32_t& exStyle) override;
@@ -375,7 +375,7 @@ class TWnd_ListBox : public TWnd_Ctrl_Subclass_Shadow {
 // The common controls' progress bar, scaled so that large ranges fit its 16 bits.
 class TWnd_Progress : public TWnd_Ctrl_Subclass {
  public:
-  bool EraseBackground(HDC dc) override;
+  TRoute EraseBackground(HDC dc) override;
   void GetClassName(std::string& out) override;  // "msctls_progress32"
 
   void SetRange(int32_t minimum, int32_t maximum);
@@ -398,13 +398,13 @@ class TWnd_Main : public TWnd_Ctrl {
   // Freed during its modal loop, the window ends the loop first.
   ~TWnd_Main() override;
 
-  bool Command(uint32_t code, uint32_t id, HWND control) override;
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override;
-  virtual bool Accelerator(uint32_t id);                            // true = handled
-  virtual bool MenuCommand(uint32_t id);                            // true = handled
+  TRoute Command(uint32_t code, uint32_t id, HWND control) override;
+  LRESULT HandleMessage(TWndMessage& m, TRoute& route) override;
+  virtual TRoute Accelerator(uint32_t id);
+  virtual TRoute MenuCommand(uint32_t id);
   bool CanClose(int32_t resultCode) override;
   void Destroyed() override;                     // a modal loop ends with the window
-  bool KeyCommand(uint32_t id) override;
+  TRoute KeyCommand(uint32_t id) override;
   bool PrepareClass(WNDCLASSEXA& wc) override;
   void GetClassName(std::string& out) override;  // "WNDMAIN"
   void GetControlId(int32_t& id) override;       // none
@@ -428,8 +428,8 @@ class TWnd_Main : public TWnd_Ctrl {
   int32_t disableCount = 0;
 
   TEvent<bool(TWnd*, int32_t)> OnCloseQuery;    // result code; false keeps the window
-  TEvent<bool(TWnd*, uint32_t)> OnAccelerator;  // identifier; true = handled
-  TEvent<bool(TWnd*, uint32_t)> OnMenuCommand;  // identifier; true = handled
+  TEvent<TRoute(TWnd*, uint32_t)> OnAccelerator;  // identifier
+  TEvent<TRoute(TWnd*, uint32_t)> OnMenuCommand;  // identifier
 
  protected:
   void ModalDisable();

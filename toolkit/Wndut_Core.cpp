@@ -369,7 +369,7 @@ void TWnd::SetText(const std::string& text) { Send(WM_SETTEXT, 0, (LPARAM)text.c
 
 // --- Default slots and hooks -------------------------------------------------
 
-bool TWnd::Command(uint32_t, uint32_t, HWND) { return false; }
+TRoute TWnd::Command(uint32_t, uint32_t, HWND) { return TRoute::passOn; }
 void TWnd::Resized() {}
 void TWnd::Timer() {}
 void TWnd::ParentChanged(HWND oldParent) {

@@ -11,9 +11,9 @@
 
 // --- TWnd_Ctrl -------------------------------------------------------------------
 
-LRESULT TWnd_Ctrl::HandleMessage(TWndMessage& m, bool& passOn) {
-  if (m.msg != TWM_CTLCOLOR) return TWnd_Child::HandleMessage(m, passOn);
-  passOn = false;
+LRESULT TWnd_Ctrl::HandleMessage(TWndMessage& m, TRoute& route) {
+  if (m.msg != TWM_CTLCOLOR) return TWnd_Child::HandleMessage(m, route);
+  route = TRoute::handled;
   return AnswerColours((HDC)m.wParam, bgColour);
 }
 
@@ -35,21 +35,21 @@ bool TWnd_Ctrl_Subclass::PrepareClass(WNDCLASSEXA&) { return false; }
 
 void TWnd_Ctrl_Subclass::GetStyles(uint32_t& s, uint32_t&) { s |= controlStyleBits; }
 
-bool TWnd_Ctrl_Subclass::EraseBackground(HDC) { return true; }
+TRoute TWnd_Ctrl_Subclass::EraseBackground(HDC) { return TRoute::passOn; }
 bool TWnd_Ctrl_Subclass::PaintsItself() { return true; }
 
-LRESULT TWnd_Ctrl_Subclass::HandleMessage(TWndMessage& m, bool& passOn) {
+LRESULT TWnd_Ctrl_Subclass::HandleMessage(TWndMessage& m, TRoute& route) {
   switch (m.msg) {
     case TWM_MEASUREITEM:
       MeasureItem((MEASUREITEMSTRUCT*)m.lParam);
-      passOn = false;
+      route = TRoute::handled;
       return 1;
     case TWM_DRAWITEM:
       DrawItem((DRAWITEMSTRUCT*)m.lParam);
-      passOn = false;
+      route = TRoute::handled;
       return 1;
     default:
-      return TWnd_Ctrl::HandleMessage(m, passOn);
+      return TWnd_Ctrl::HandleMessage(m, route);
   }
 }
 
@@ -94,18 +94,18 @@ void TWnd_Edit::Initialize() {
   SetMargins(0, 0);
 }
 
-LRESULT TWnd_Edit::HandleMessage(TWndMessage& m, bool& passOn) {
+LRESULT TWnd_Edit::HandleMessage(TWndMessage& m, TRoute& route) {
   if (m.msg == TWM_COMMAND && HIWORD(m.wParam) == EN_CHANGE) {
-    passOn = false;
+    route = TRoute::handled;
     if (OnChange) OnChange(this);
     return 0;
   }
   // A disabled edit looks like the system's: on the button face.
   if (m.msg == TWM_CTLCOLOR && !enabled) {
-    passOn = false;
+    route = TRoute::handled;
     return AnswerColours((HDC)m.wParam, GetSysColor(COLOR_BTNFACE));
   }
-  return TWnd_Ctrl_Subclass::HandleMessage(m, passOn);
+  return TWnd_Ctrl_Subclass::HandleMessage(m, route);
 }
 
 void TWnd_Edit::SetTabWidth(int32_t n) {
@@ -136,13 +136,13 @@ void TWnd_Progress::GetClassName(std::string& out) {
   out = PROGRESS_CLASSA;
 }
 
-bool TWnd_Progress::EraseBackground(HDC dc) {
+TRoute TWnd_Progress::EraseBackground(HDC dc) {
   RECT clip;
   if (GetClipBox(dc, &clip) == ERROR) clip = clientRect;
   RECT client;
   GetClientRect(hwnd, &client);
   PaintBackground(dc, clip, client);
-  return false;
+  return TRoute::handled;
 }
 
 // The control's range is 16 bits: large ranges are divided by the scale.

@@ -26,40 +26,40 @@ void FocusSearchVisit(TFocusSearch& rec, void* window) {
 // Every identifier bound to the held keys, in table order, until one is
 // handled. A handled key is not translated into characters and the key
 // state starts afresh.
-bool TWnd::RunChordTable(int32_t table) {
-  if (table < 0 || table > 1) return true;
+TRoute TWnd::RunChordTable(int32_t table) {
+  if (table < 0 || table > 1) return TRoute::passOn;
   TWndGuard guard(this);
   TKeyState* keys = WndKeyState();
-  bool passOn = true;
+  TRoute route = TRoute::passOn;
   uint32_t id = 0;
   // A table holds fewer entries than values, which bounds the walk.
   for (int32_t n = 0; n < chordTableValues && chords[table]; ++n) {
     id = ChordFind(keys, chords[table], id);
     if (!id) break;
-    passOn = KeyCommand(id);
-    if (guard.Gone() || !passOn) break;
+    route = KeyCommand(id);
+    if (guard.Gone() || route == TRoute::handled) break;
   }
-  g_suppressNextTranslation = !passOn;
-  if (!passOn) KeyStateClear(keys);
-  return passOn;
+  g_suppressNextTranslation = route == TRoute::handled;
+  if (route == TRoute::handled) KeyStateClear(keys);
+  return route;
 }
 
-bool TWnd::KeyCommand(uint32_t id) {
+TRoute TWnd::KeyCommand(uint32_t id) {
   HWND target = topLevelHwnd ? topLevelHwnd : hwnd;
   switch (id) {
     case cmdTab:
       if (focused) PostMessageA(target, TWM_FOCUSNEXT, (WPARAM)hwnd, 0);
-      return false;
+      return TRoute::handled;
     case cmdLeft:
     case cmdUp:
       if (focused) PostMessageA(target, TWM_FOCUSPREV, (WPARAM)hwnd, groupId);
-      return false;
+      return TRoute::handled;
     case cmdRight:
     case cmdDown:
       if (focused) PostMessageA(target, TWM_FOCUSNEXT, (WPARAM)hwnd, groupId);
-      return false;
+      return TRoute::handled;
     default:
-      return OnKeyCommand ? OnKeyCommand(this, id) : true;
+      return OnKeyCommand ? OnKeyCommand(this, id) : TRoute::passOn;
   }
 }
 

@@ -139,21 +139,21 @@ bool TWnd_ListBox::ToggleAllowed(int32_t index) {
   return index < 0 || !OnToggleQuery || OnToggleQuery(this, index);
 }
 
-LRESULT TWnd_ListBox::HandleMessage(TWndMessage& m, bool& passOn) {
+LRESULT TWnd_ListBox::HandleMessage(TWndMessage& m, TRoute& route) {
   TWndGuard guard(this);
   switch (m.msg) {
     case WM_SIZE:
       UpdateItemHeights();
       break;
     case WM_KEYDOWN:
-      if (m.wParam == VK_SPACE) passOn = ToggleAllowed(CaretIndex());
+      if (m.wParam == VK_SPACE && !ToggleAllowed(CaretIndex())) route = TRoute::handled;
       break;
     case WM_LBUTTONDOWN:
-      passOn = ToggleAllowed(ItemUnderClick(m.lParam));
+      if (!ToggleAllowed(ItemUnderClick(m.lParam))) route = TRoute::handled;
       break;
     case TWM_COMMAND:
       if (HIWORD(m.wParam) == LBN_SELCHANGE) {
-        passOn = false;
+        route = TRoute::handled;
         RaiseClick();
         return 0;
       }
@@ -161,7 +161,7 @@ LRESULT TWnd_ListBox::HandleMessage(TWndMessage& m, bool& passOn) {
     default:
       break;
   }
-  if (guard.Gone() || !passOn) return 0;
-  return TWnd_Ctrl_Subclass_Shadow::HandleMessage(m, passOn);
+  if (guard.Gone() || route == TRoute::handled) return 0;
+  return TWnd_Ctrl_Subclass_Shadow::HandleMessage(m, route);
 }
 #endif

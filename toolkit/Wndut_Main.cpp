@@ -127,23 +127,29 @@ void TWnd_Main::Destroyed() {
 
 // --- Commands and keys ----------------------------------------------------------------
 
-bool TWnd_Main::Command(uint32_t code, uint32_t id, HWND) {
+TRoute TWnd_Main::Command(uint32_t code, uint32_t id, HWND) {
   if (code == 0) return MenuCommand(id);
   if (code == 1) return Accelerator(id);
-  return false;
+  return TRoute::passOn;
 }
 
-bool TWnd_Main::Accelerator(uint32_t id) { return OnAccelerator ? OnAccelerator(this, id) : true; }
-bool TWnd_Main::MenuCommand(uint32_t id) { return OnMenuCommand ? OnMenuCommand(this, id) : true; }
+// Without a handler a menu command or an accelerator counts as handled.
+TRoute TWnd_Main::Accelerator(uint32_t id) {
+  return OnAccelerator ? OnAccelerator(this, id) : TRoute::handled;
+}
+TRoute TWnd_Main::MenuCommand(uint32_t id) {
+  return OnMenuCommand ? OnMenuCommand(this, id) : TRoute::handled;
+}
 
-bool TWnd_Main::KeyCommand(uint32_t id) {
+TRoute TWnd_Main::KeyCommand(uint32_t id) {
   if (id & cmdMnemonic) {
     HWND target = DescendantById(hwnd, (int32_t)(id & cmdControlMask));
-    return !target || SendMessageA(target, TWM_CHORDFIRED, id, 0) != 0;
+    bool passOn = !target || SendMessageA(target, TWM_CHORDFIRED, id, 0) != 0;
+    return passOn ? TRoute::passOn : TRoute::handled;
   }
   if (id == 10 || id == 11) {
     CanClose(id == 10 ? 0 : 1);
-    return false;
+    return TRoute::handled;
   }
   return TWnd_Ctrl::KeyCommand(id);
 }
@@ -159,8 +165,8 @@ void TWnd_Main::MinMaxInfo(MINMAXINFO& info) {
   if (limits.maxHeight > 0) info.ptMaxTrackSize.y = limits.maxHeight + h;
 }
 
-LRESULT TWnd_Main::HandleMessage(TWndMessage& m, bool& passOn) {
-  passOn = false;
+LRESULT TWnd_Main::HandleMessage(TWndMessage& m, TRoute& route) {
+  route = TRoute::handled;
   switch (m.msg) {
     case WM_ACTIVATE:
       // Activation puts the focus on the first tab stop. (Doing so while the
@@ -171,8 +177,8 @@ LRESULT TWnd_Main::HandleMessage(TWndMessage& m, bool& passOn) {
       TWndGuard guard(this);
       if (!m.wParam) EndModal();
       if (guard.Gone()) return 0;
-      passOn = true;
-      return TWnd_Ctrl::HandleMessage(m, passOn);
+      route = TRoute::passOn;
+      return TWnd_Ctrl::HandleMessage(m, route);
     }
     case WM_GETMINMAXINFO:
       if (m.lParam) MinMaxInfo(*(MINMAXINFO*)m.lParam);
@@ -198,8 +204,8 @@ LRESULT TWnd_Main::HandleMessage(TWndMessage& m, bool& passOn) {
       SetChord(0, (uint32_t)m.wParam, (const uint32_t*)m.lParam);
       return 0;
     default:
-      passOn = true;
-      return TWnd_Ctrl::HandleMessage(m, passOn);
+      route = TRoute::passOn;
+      return TWnd_Ctrl::HandleMessage(m, route);
   }
 }
 

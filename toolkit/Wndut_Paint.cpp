@@ -121,9 +121,10 @@ void TWnd::Refresh() {
 
 // --- Painting ----------------------------------------------------------------
 
-bool TWnd::EraseBackground(HDC) {
+// The background is painted with the content, in one go.
+TRoute TWnd::EraseBackground(HDC) {
   erasePending = true;
-  return false;
+  return TRoute::handled;
 }
 
 bool TWnd::PaintsItself() { return false; }
@@ -140,10 +141,10 @@ void TWnd::PaintBackground(HDC dc, const RECT& clip, const RECT& content) {
     FillRectColour(dc, clip, bgColour);
 }
 
-bool TWnd::Paint() {
+TRoute TWnd::Paint() {
   RECT update;
-  if (!GetUpdateRect(hwnd, &update, FALSE)) return false;
-  if (PaintsItself()) return true;
+  if (!GetUpdateRect(hwnd, &update, FALSE)) return TRoute::handled;
+  if (PaintsItself()) return TRoute::passOn;
   HWND self = hwnd;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(self, &ps);
@@ -165,7 +166,7 @@ bool TWnd::Paint() {
   if (erasePending) PaintBackground(dc, clip, content);
   if (!guard.Gone()) PaintContent(dc, clip, content);
   EndPaint(self, &ps);
-  return false;
+  return TRoute::handled;
 }
 
 // --- Device context ----------------------------------------------------------

@@ -26,7 +26,7 @@ LRESULT TWnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
   PreProcess(msg, wParam, lParam);
   if (guard.Gone()) return 0;
 
-  bool passOn = true;
+  TRoute route = TRoute::passOn;
   LRESULT result = 0;
   int32_t* answerSlot = nullptr;
   if (msg == TWM_REFLECT && lParam) {
@@ -40,22 +40,22 @@ LRESULT TWnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
   TReflectRecord rec;
   if (Reflect(msg, wParam, lParam, rec)) {
     result = SendMessageA(rec.target, TWM_REFLECT, rec.code, (LPARAM)&rec);
-    passOn = rec.passOn != 0;
+    route = rec.passOn != 0 ? TRoute::passOn : TRoute::handled;
     if (guard.Gone()) {
-      if (answerSlot) *answerSlot = passOn ? -1 : 0;
+      if (answerSlot) *answerSlot = route == TRoute::passOn ? -1 : 0;
       return result;
     }
   }
-  if (passOn) {
+  if (route == TRoute::passOn) {
     TWndMessage m = {msg, wParam, lParam};
-    result = HandleMessage(m, passOn);
+    result = HandleMessage(m, route);
     if (guard.Gone()) {
-      if (answerSlot) *answerSlot = passOn ? -1 : 0;
+      if (answerSlot) *answerSlot = route == TRoute::passOn ? -1 : 0;
       return result;
     }
   }
-  if (answerSlot) *answerSlot = passOn ? -1 : 0;
-  if (passOn) result = CallDefault(msg, wParam, lParam);
+  if (answerSlot) *answerSlot = route == TRoute::passOn ? -1 : 0;
+  if (route == TRoute::passOn) result = CallDefault(msg, wParam, lParam);
   return result;
 }
 
@@ -194,7 +194,7 @@ bool TWnd::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, TReflectRecord& rec) 
   return true;
 }
 
-LRESULT TWnd::HandleMessage(TWndMessage& m, bool& passOn) {
+LRESULT TWnd::HandleMessage(TWndMessage& m, TRoute& route) {
   LRESULT result = 0;
   switch (m.msg) {
     case WM_MOVE:
@@ -210,13 +210,13 @@ LRESULT TWnd::HandleMessage(TWndMessage& m, bool& passOn) {
       if (OnFocusLost) OnFocusLost(this, (HWND)m.wParam);
       break;
     case WM_PAINT:
-      passOn = Paint();
+      route = Paint();
       break;
     case WM_CLOSE:
-      passOn = CanClose(resultCode);
+      route = CanClose(resultCode) ? TRoute::passOn : TRoute::handled;
       break;
     case WM_ERASEBKGND:
-      passOn = EraseBackground((HDC)m.wParam);
+      route = EraseBackground((HDC)m.wParam);
       result = 1;
       break;
     case WM_SHOWWINDOW:
@@ -225,9 +225,8 @@ LRESULT TWnd::HandleMessage(TWndMessage& m, bool& passOn) {
     case WM_SETCURSOR:
     case TWM_SETCURSOR:
       if ((HWND)m.wParam == hwnd && OnSetCursor) {
-        bool handled = OnSetCursor(this, LOWORD(m.lParam), HIWORD(m.lParam));
-        passOn = !handled;
-        result = handled;
+        route = OnSetCursor(this, LOWORD(m.lParam), HIWORD(m.lParam));
+        result = route == TRoute::handled;
       }
       break;
     case WM_DISPLAYCHANGE:
@@ -237,7 +236,7 @@ LRESULT TWnd::HandleMessage(TWndMessage& m, bool& passOn) {
       result = CallDefault(m.msg, m.wParam, m.lParam);
       if (OnHitTest) result = OnHitTest(this, LowX(m.lParam), result, HighY(m.lParam));
       lastHitTest = result;
-      passOn = false;
+      route = TRoute::handled;
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -245,20 +244,20 @@ LRESULT TWnd::HandleMessage(TWndMessage& m, bool& passOn) {
     case WM_SYSCHAR: {
       TKeyEvent& ev = (m.msg == WM_CHAR || m.msg == WM_SYSCHAR) ? OnChar : OnKeyDown;
       TWndGuard guard(this);
-      bool go = !ev || ev(this, (uint32_t)m.wParam, (uint32_t)m.lParam);
+      TRoute own = ev ? ev(this, (uint32_t)m.wParam, (uint32_t)m.lParam) : TRoute::passOn;
       if (guard.Gone()) {
-        passOn = false;
+        route = TRoute::handled;
         break;
       }
-      passOn = go ? RunChordTable(0) : false;
+      route = own == TRoute::passOn ? RunChordTable(0) : TRoute::handled;
       break;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      passOn = !OnKeyUp || OnKeyUp(this, (uint32_t)m.wParam, (uint32_t)m.lParam);
+      if (OnKeyUp) route = OnKeyUp(this, (uint32_t)m.wParam, (uint32_t)m.lParam);
       break;
     case WM_COMMAND:
-      passOn = !Command(HIWORD(m.wParam), LOWORD(m.wParam), (HWND)m.lParam);
+      route = Command(HIWORD(m.wParam), LOWORD(m.wParam), (HWND)m.lParam);
       break;
     case WM_TIMER:
       Timer();
@@ -280,7 +279,7 @@ LRESULT TWnd::HandleMessage(TWndMessage& m, bool& passOn) {
       PaletteQuery();
       break;
     case TWM_KEY:
-      if (dialogKeys) passOn = RunChordTable(0);
+      if (dialogKeys) route = RunChordTable(0);
       break;
     case TWM_FOCUSSEARCH:
       if (m.lParam) {

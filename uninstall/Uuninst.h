@@ -13,6 +13,7 @@
 // only inside the install folder. Every failure is silent.
 //
 //   Uuninst_Log.cpp        log texts: uninstaller texts, flags, record lists, appends
+//   Uuninst_LogDamage.cpp  whether a log is whole or damaged
 //   Uuninst_Selection.cpp  selection rows and the working and kept logs
 //   Uuninst_Safety.cpp     which listed paths may be removed
 //   Uuninst_Files.cpp      shared-library counts, files with help companions
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "LogFingerprint.h"
 #include "Strut.h"
 #include "InstallLog.h"
 
@@ -50,6 +52,9 @@ struct TUninstallState {
   std::string keptLog;           // custom mode: an "UNINSTALL" section of the kept items
   bool everythingSelected = true;  // the kept log is empty
   bool done = false;             // the removal has run
+  // The log against its fingerprint. Anything but logTrusted restricts the
+  // removal to the files inside the log's own folder (see RemovalAllowed).
+  TLogTrust trust = logTrusted;
 };
 
 // Starts the state for a log read from logPath: automatic removal of everything.
@@ -74,6 +79,13 @@ int32_t UninstallInt(const std::string& fullLog, const std::string& key);
 bool UninstallTestFlag(const std::string& fullLog);
 // The header value "Path": the install folder.
 std::string UninstallFolder(const std::string& fullLog);
+// The header value "Uninstall": the name of the product's uninstall registration.
+std::string UninstallKeyName(const std::string& fullLog);
+// A log as the setup program writes it: it opens with its signature line, has
+// every header line before its first section, ends each line in CR LF and
+// holds the uninstaller's texts ("UNINSTALLCMD"). Anything else (cut short,
+// LF line ends, random bytes) is damaged: the uninstaller removes nothing.
+bool UninstallLogIntact(const std::string& fullLog);
 
 
 // ---- the custom selection ------------------------------------------------------------
@@ -103,6 +115,17 @@ bool IsDeviceName(const std::string& component);
 bool IsRemovablePathText(const std::string& path);
 // path without trailing backslashes.
 std::string NoTrailingBackslash(const std::string& path);
+// path lies below folder (whole components, ASCII case ignored); false for an
+// empty folder.
+bool PathInsideFolder(const std::string& path, const std::string& folder);
+// The folder the log file lies in: what a log changed since the installation
+// may still remove from.
+std::string LogOwnFolder(const TUninstallState& state);
+// Whether the run may remove what a record names at path: everything for a
+// trusted log; for any other, only a path inside the log's own folder (the
+// refusal goes to the diagnostic log, with what it names).
+bool RemovalAllowed(const TUninstallState& state, const std::string& what,
+                    const std::string& path);
 
 #ifdef _WIN32
 // A removable path text naming an existing plain file (no folder, device or

@@ -27,3 +27,8 @@ bool UninstallTestFlag(const std::string& fullLog) { return UninstallInt(fullLog
 std::string UninstallFolder(const std::string& fullLog) {
   return TxtReadKey(fullLog, "", "Path", fmtRaw);
 }
+
+std::string UninstallKeyName(const std::string& fullLog) {
+  return TxtReadKey(fullLog, "", "Uninstall", fmtRaw);
+}
+

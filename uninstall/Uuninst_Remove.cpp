@@ -58,6 +58,9 @@ std::string FolderOf(const std::string& path) {
 bool RemoveRegistryValue(const std::string& record, void* context) {
   TRun& run = *(TRun*)context;
   std::string key = RecordText(record, "Key");
+  // No registry value lies inside a folder.
+  if (!RemovalAllowed(run.state, "registry value", key + "\\" + RecordText(record, "Name")))
+    return true;
   size_t sep = key.find('\\');
   if (sep == std::string::npos) return true;
   std::string rootName = key.substr(0, sep), subkey = key.substr(sep + 1);
@@ -80,7 +83,7 @@ void RemoveRegistryList(TRun& run, const std::string& log, const char* section) 
 bool RemoveFile(const std::string& record, void* context) {
   TRun& run = *(TRun*)context;
   std::string path = RecordText(record, "Name");
-  if (path.empty()) return true;
+  if (path.empty() || !RemovalAllowed(run.state, "file", path)) return true;
   // A file that is not there (removed by an earlier run, or never a plain
   // file) releases no shared count and asks nothing.
   if (IsRemovableFile(path) && ReleaseSharedFile(run.state, run.prompts, path))
@@ -103,10 +106,13 @@ void RemoveInstallFolder(TRun& run) {
 
 // Writes the full log back with only the kept items in "UNINSTALL", as the
 // setup program writes it (a new file is read-only).
+// A trusted log's fingerprint follows it; a log changed since the
+// installation keeps being one (its registration is not touched).
 void RewriteLog(const TUninstallState& state) {
   std::string log = state.fullLog;
   TxtWriteKey(log, kLogUninstall, "", TxtReadKey(state.keptLog, kLogUninstall, "", fmtRaw), fmtRaw);
-  FsWriteAll(state.logPath, log, fsModeReadWriteRO);
+  if (FsWriteAll(state.logPath, log, fsModeReadWriteRO) && state.trust == logTrusted)
+    LogFingerprintStore(UninstallKeyName(state.fullLog), log);
 }
 
 // ---- shortcuts ----
@@ -114,7 +120,7 @@ void RewriteLog(const TUninstallState& state) {
 bool RemoveShortcut(const std::string& record, void* context) {
   TRun& run = *(TRun*)context;
   std::string path = RecordText(record, "Name");
-  if (path.empty()) return true;
+  if (path.empty() || !RemovalAllowed(run.state, "shortcut", path)) return true;
   RemoveListedFile(path);
   Remember(run, FolderOf(path));
   return true;
@@ -137,7 +143,13 @@ void RemoveEverything(TRun& run) {
     RewriteLog(state);
   UseRemembered(run, RemoveFolderChain);
 
-  if (state.everythingSelected) RemoveRegistryList(run, state.fullLog, kLogUninstallReg);
+  if (state.everythingSelected && state.trust == logTrusted) {
+    // The fingerprint goes first, so the registration's key can go when empty.
+    LogFingerprintRemove(UninstallKeyName(state.fullLog));
+    RemoveRegistryList(run, state.fullLog, kLogUninstallReg);
+  } else if (state.everythingSelected) {
+    Walk(run, state.fullLog, kLogUninstallReg, kListRegisters, RemoveRegistryValue);
+  }
 
   Walk(run, state.workingLog, kLogUninstall, kListLinks, RemoveShortcut);
   UseRemembered(run, RemoveShortcutFolder);
@@ -146,7 +158,10 @@ void RemoveEverything(TRun& run) {
 }  // namespace
 
 void PerformUninstall(TUninstallState& state, TUninstallPrompts& prompts) {
-  TRun run = {state, prompts, NoTrailingBackslash(UninstallFolder(state.fullLog)), std::string()};
+  // A log changed since the installation names its folder as it likes: only
+  // the folder it lies in counts then.
+  std::string folder = state.trust == logTrusted ? UninstallFolder(state.fullLog) : LogOwnFolder(state);
+  TRun run = {state, prompts, NoTrailingBackslash(folder), std::string()};
   if (!UninstallTestFlag(state.fullLog)) RemoveEverything(run);
   prompts.Inform(UninstallText(state.fullLog, state.everythingSelected ? "DLGENDOK" : "DLGENDOKNC"));
   state.done = true;

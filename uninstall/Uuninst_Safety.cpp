@@ -4,6 +4,7 @@
 // listed path is removed only when it is what an installation creates: a plain
 // file or folder at a valid absolute path, not a device, and not reached
 // through a junction or symbolic link (which could lead the removal anywhere).
+#include "DiagLog.h"
 #include "FilesUt.h"
 #include "Uuninst.h"
 
@@ -46,6 +47,24 @@ bool IsRemovablePathText(const std::string& path) {
 std::string NoTrailingBackslash(const std::string& path) {
   size_t end = path.find_last_not_of('\\');
   return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+bool PathInsideFolder(const std::string& path, const std::string& folder) {
+  std::string base = NoTrailingBackslash(folder);
+  if (base.empty() || path.size() <= base.size() + 1 || path[base.size()] != '\\') return false;
+  return TxtSame(path.substr(0, base.size()), base, 0);
+}
+
+std::string LogOwnFolder(const TUninstallState& state) {
+  return NoTrailingBackslash(FsDirPart(state.logPath));
+}
+
+bool RemovalAllowed(const TUninstallState& state, const std::string& what,
+                    const std::string& path) {
+  if (state.trust == logTrusted) return true;
+  if (IsRemovablePathText(path) && PathInsideFolder(path, LogOwnFolder(state))) return true;
+  DiagLogLine("Refused, the install log was changed since the installation: " + what + " " + path);
+  return false;
 }
 
 #ifdef _WIN32

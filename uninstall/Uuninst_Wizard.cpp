@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <algorithm>
 
+#include "DiagLog.h"
 #include "FilesUt.h"
 
 namespace {
@@ -15,6 +16,9 @@ namespace {
 // The string table: the caption and the text of the start-up error.
 const UINT kErrorCaptionId = 65520;
 const UINT kLogMissingId = 65521;
+const UINT kLogDamagedId = 65522;
+const UINT kLogChangedId = 65523;
+const UINT kLogUnprotectedId = 65524;
 
 const int32_t kFormWidth = 340;
 const int32_t kFormHeight = 286;
@@ -86,10 +90,30 @@ bool TMainUninstall::ReadLog() {
   offer = UninstallInt(fullLog, "CustomUninstall") != 0;
   nextText = Text("UNBTNNEXT");
   startText = Text("UNBTNSTART");
-  if (!fullLog.empty()) return true;
+  if (!fullLog.empty() && UninstallLogIntact(fullLog)) return true;
+  // A missing or damaged log: nothing is removed, the run fails.
+  startCode = exitFailed;
+  UINT textId = fullLog.empty() ? kLogMissingId : kLogDamagedId;
   std::string caption = ResourceString(kErrorCaptionId);
-  std::string message = UninstallResourceText(ResourceString(kLogMissingId), logPath);
+  std::string message = UninstallResourceText(ResourceString(textId), logPath);
   MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  return false;
+}
+
+// A log that its fingerprint does not vouch for removes only the files inside
+// its own folder, and only when the user agrees; otherwise nothing.
+bool TMainUninstall::TrustLog() {
+  state.trust = LogFingerprintCheck(UninstallKeyName(state.fullLog), state.fullLog);
+  if (state.trust == logTrusted) return true;
+  UINT textId = state.trust == logChanged ? kLogChangedId : kLogUnprotectedId;
+  std::string caption = ResourceString(kErrorCaptionId);
+  std::string message = UninstallResourceText(ResourceString(textId), state.logPath);
+  DiagLogLine("The install log is not the one the installation wrote (" +
+              std::string(state.trust == logChanged ? "changed" : "no fingerprint") +
+              "): only files inside " + LogOwnFolder(state) + " may be removed");
+  if (MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES)
+    return true;
+  startCode = exitFailed;
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ExitCodes.h"
 #include "Uuninst.h"
 
 // The wizard's pages.
@@ -56,8 +57,12 @@ class TMainUninstall : public TWnd_Main {
   void Initialize() override;
   void Destroyed() override;
 
-  // False when the start-up failed (no log): the window is not to be shown.
+  // False when the start-up failed (no log, or a damaged one): the window is
+  // not to be shown.
   bool Started() const { return started; }
+  // The exit code of the start-up: exitFailed when it failed (what an
+  // unattended run exits with; an interactive one exits with 0).
+  TExitCode StartCode() const { return startCode; }
   const std::string& Title() const { return title; }
   // A Yes/No question box; true for Yes.
   bool AskQuestion(const std::string& question);
@@ -75,6 +80,7 @@ class TMainUninstall : public TWnd_Main {
   TUninstallBoxes boxes;
   bool offer = false;  // the Automatic/Custom choice is offered
   bool started = false;
+  TExitCode startCode = exitSuccess;
   std::string title, nextText, startText;
   HICON icon = nullptr;
   TWnd_ChildPages* pages = nullptr;
@@ -88,6 +94,7 @@ class TMainUninstall : public TWnd_Main {
 
  private:
   bool ReadLog();
+  bool TrustLog();
   void BuildWindow();
   void BuildButtonRow();
   void BuildPages();

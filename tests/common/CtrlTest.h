@@ -76,9 +76,9 @@ struct TChecks {
 template <class Base>
 class TWatched : public Base {
  public:
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override {
+  LRESULT HandleMessage(TWndMessage& m, TRoute& route) override {
     if (m.msg == WM_ACTIVATEAPP && !m.wParam) AppDeactivations()++;
-    return Base::HandleMessage(m, passOn);
+    return Base::HandleMessage(m, route);
   }
 };
 

@@ -84,14 +84,14 @@ template <class Base>
 class TProbe : public Base {
  public:
   std::map<UINT, int> seen;
-  std::function<bool(TWndMessage&, bool& passOn, LRESULT& result)> handle;
+  std::function<bool(TWndMessage&, TRoute& route, LRESULT& result)> handle;
   int destroyedCalls = 0;
 
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override {
+  LRESULT HandleMessage(TWndMessage& m, TRoute& route) override {
     seen[m.msg]++;
     LRESULT result = 0;
-    if (handle && handle(m, passOn, result)) return result;
-    return Base::HandleMessage(m, passOn);
+    if (handle && handle(m, route, result)) return result;
+    return Base::HandleMessage(m, route);
   }
   void Destroyed() override {
     destroyedCalls++;
@@ -116,7 +116,7 @@ class TTestControl : public TProbe<TWnd_Child> {
     s = WS_CHILD | WS_CLIPSIBLINGS | controlStyle;
   }
   bool PaintsItself() override { return true; }
-  bool EraseBackground(HDC) override { return true; }
+  TRoute EraseBackground(HDC) override { return TRoute::passOn; }
 };
 
 inline TTestControl* NewControl(HWND parent, const char* cls, uint32_t controlStyle,
@@ -137,14 +137,14 @@ class TTestTop : public TProbe<TWnd> {
   // then, which takes the focus and clears the held keys.
   int deactivations = 0;
 
-  LRESULT HandleMessage(TWndMessage& m, bool& passOn) override {
+  LRESULT HandleMessage(TWndMessage& m, TRoute& route) override {
     if (m.msg == TWM_FOCUSNEXT || m.msg == TWM_FOCUSPREV) {
       FocusStep((HWND)m.wParam, (int32_t)m.lParam, m.msg == TWM_FOCUSPREV);
-      passOn = false;
+      route = TRoute::handled;
       return 0;
     }
     if (m.msg == WM_ACTIVATE && LOWORD(m.wParam) == WA_INACTIVE) deactivations++;
-    return TProbe<TWnd>::HandleMessage(m, passOn);
+    return TProbe<TWnd>::HandleMessage(m, route);
   }
 
   // Runs a step that needs the keyboard focus; a step whose window lost the

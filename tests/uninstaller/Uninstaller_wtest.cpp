@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "EngineKit.h"
+#include "InstallLogFixture.h"
 #include "RemovalMachine.h"
 #include "WizardDriver.h"
 
@@ -29,6 +30,9 @@ const char kKept[] = "Some items of Uninstaller Test were kept.";
 const char kStartQuestion[] = "Remove Uninstaller Test now?";
 const char kLeaveQuestion[] = "Leave the removal of Uninstaller Test?";
 const char kLogMissing[] = "The installation file log:\r\n%s\r\nis not found! The uninstall program will not run.";
+const char kLogDamaged[] =
+    "The installation file log:\r\n%s\r\nis damaged! The uninstall program will not run and removes "
+    "nothing.";
 
 // The uninstaller started with a command line as the system starts it.
 class TUninstaller {
@@ -181,13 +185,17 @@ class Uninstaller : public ::testing::Test, protected machine::TProductMachine {
     ASSERT_TRUE(un.WaitExit());
     EXPECT_EQ(un.ExitCode(), 0u);
   }
-  // A machine text without the log's line (whose write time a rewrite changes).
+  // A machine text without the log's line (whose write time a rewrite changes)
+  // and the log's fingerprint (which follows each rewrite).
   std::string WithoutLog(const std::string& machine) {
-    size_t at = machine.find(logPath + " ");
-    if (at == std::string::npos) return machine;
-    size_t start = machine.rfind('\n', at), end = machine.find('\n', at);
+    return WithoutLine(WithoutLine(machine, logPath + " "), "[InstallLogSHA256]");
+  }
+  static std::string WithoutLine(const std::string& text, const std::string& part) {
+    size_t at = text.find(part);
+    if (at == std::string::npos) return text;
+    size_t start = text.rfind('\n', at), end = text.find('\n', at);
     start = start == std::string::npos ? 0 : start + 1;
-    return machine.substr(0, start) + machine.substr(end == std::string::npos ? machine.size() : end + 1);
+    return text.substr(0, start) + text.substr(end == std::string::npos ? text.size() : end + 1);
   }
   void TakeAwayUninstaller() {
     EXPECT_TRUE(removal::Exists(uninstDir + "\\QvUtUninst.exe"));
@@ -465,6 +473,61 @@ TEST_F(Uninstaller, AMissingLogShowsTheErrorWithItsPath) {
     wiz::Click(GetDlgItem(box, IDOK));
     ASSERT_TRUE(un.WaitExit()) << c.args;
     EXPECT_EQ(un.ExitCode(), 0u);
+    un.Kill();
+  }
+}
+
+// A log that is not whole opens no window and removes nothing: the error box
+// names the file, the program ends.
+TEST_F(Uninstaller, ADamagedLogShowsTheErrorAndRemovesNothing) {
+  std::string exe = uninstDir + "\\qvuninst.exe";
+  removal::MakeFile(exe);
+  ASSERT_TRUE(CopyFileA((engine::ModuleDir() + "\\..\\..\\uninstall\\qvuninst.exe").c_str(),
+                        exe.c_str(), FALSE));
+  const std::string victim = target + "\\victim.dat";
+  const std::string whole =
+      logfx::Header(target, "QvUninstallerTest") +
+      logfx::Section("UNINSTALL", {{"Files", {logfx::FileRec(victim), logfx::FileRec(victim)}}}) +
+      logfx::StandardTexts();
+  auto without = [&](const std::string& text, const std::string& part) {
+    std::string cut = text;
+    size_t at = cut.find(part);
+    if (at != std::string::npos) cut.erase(at, part.size());
+    return cut;
+  };
+  std::string lfOnly = whole, random;
+  for (size_t at = lfOnly.find("\r\n"); at != std::string::npos; at = lfOnly.find("\r\n", at))
+    lfOnly.erase(at, 1);
+  uint32_t seed = 12345;
+  for (int i = 0; i < 3000; ++i) random += (char)((seed = seed * 1103515245u + 12345u) >> 24);
+  const size_t midRecord = whole.find(victim) + victim.size() / 2;
+  struct {
+    const char* what;
+    std::string log;
+  } cases[] = {
+      {"cut at 10 bytes", whole.substr(0, 10)},
+      {"cut inside the header", whole.substr(0, whole.find("Path="))},
+      {"cut inside a record", whole.substr(0, midRecord)},
+      {"LF line ends", lfOnly},
+      {"random bytes", random},
+      {"no signature line", without(whole, "Signature=QV10C\r\n")},
+      {"no header", whole.substr(whole.find("\r\n[") + 2)},
+      {"no uninstaller texts", whole.substr(0, whole.find("\r\n[UNINSTALLCMD]") + 2)},
+  };
+  for (const auto& c : cases) {
+    removal::MakeFile(victim, "the product's");
+    removal::MakeFile(logPath, c.log);
+    ASSERT_TRUE(un.Start(exe + " " + logPath)) << c.what;
+    HWND box = un.Wait(kBox, "Error!");
+    ASSERT_TRUE(box) << c.what;
+    std::string text = kLogDamaged;
+    text.replace(text.find("%s"), 2, logPath);
+    EXPECT_EQ(BoxText(box), text) << c.what;
+    wiz::Click(GetDlgItem(box, IDOK));
+    ASSERT_TRUE(un.WaitExit()) << c.what;
+    EXPECT_EQ(un.ExitCode(), 0u) << c.what;
+    EXPECT_TRUE(removal::Exists(victim)) << c.what;
+    EXPECT_EQ(machine::ReadBytes(logPath), c.log) << c.what << ": the log is left as it was";
     un.Kill();
   }
 }

@@ -50,6 +50,40 @@ TEST(UuninstLog, TextsFlagsAndFolder) {
   }
 }
 
+// Only a log as the setup program writes it counts as whole; whatever was cut
+// before its uninstaller texts, converted or replaced is damaged.
+TEST(UuninstLog, DamagedLogsAreToldFromWholeOnes) {
+  const std::string whole = SampleLog();
+  EXPECT_TRUE(UninstallLogIntact(whole));
+  EXPECT_TRUE(UninstallLogIntact(Header(kFolder) + Texts({{"Title", "x"}}))) << "no lists is fine";
+  const size_t texts = whole.find("\r\n[UNINSTALLCMD]");
+  for (size_t n = 0; n <= texts + 2; ++n)
+    ASSERT_FALSE(UninstallLogIntact(whole.substr(0, n))) << "cut at " << n;
+  std::string lfOnly = whole, random;
+  for (size_t at = lfOnly.find("\r\n"); at != std::string::npos; at = lfOnly.find("\r\n", at))
+    lfOnly.erase(at, 1);
+  uint32_t seed = 7;
+  for (int i = 0; i < 4000; ++i) random += (char)((seed = seed * 1103515245u + 12345u) >> 24);
+  std::string noPath = whole;
+  noPath.replace(noPath.find("Path=") + 5, kFolder.size(), "");
+  struct {
+    const char* what;
+    std::string log;
+  } damaged[] = {
+      {"LF line ends", lfOnly},
+      {"a lone CR", whole.substr(0, 40) + "\r" + whole.substr(40)},
+      {"random bytes", random},
+      {"random bytes after the signature", "Signature=QV10C\r\n" + random + "\r\n"},
+      {"no signature line", whole.substr(whole.find("\r\n") + 2)},
+      {"no header", "Signature=QV10C\r\n" + whole.substr(whole.find("\r\n[") + 2)},
+      {"no install folder", noPath},
+      {"no uninstaller texts", whole.substr(0, texts + 2)},
+      {"empty uninstaller texts", whole.substr(0, texts + 2) + "\r\n[UNINSTALLCMD]\r\n"},
+      {"no line end at the end", whole.substr(0, whole.size() - 2)},
+  };
+  for (const auto& c : damaged) EXPECT_FALSE(UninstallLogIntact(c.log)) << c.what;
+}
+
 TEST(UuninstLog, WalkKeepsOrderAndWholeRecords) {
   std::string log = SampleLog();
   // The byte 0xA7 in a file name does not split its record.

@@ -241,7 +241,7 @@ TEST(WndCore, CommandReachesTheControlOnceThenItsParent) {
     std::unique_ptr<TTestTop> top(NewTop(100, 60));
     int commands = 0;
     uint32_t commandId = 0;
-    top->handle = [&](TWndMessage& m, bool&, LRESULT&) {
+    top->handle = [&](TWndMessage& m, TRoute&, LRESULT&) {
       if (m.msg == WM_COMMAND) {
         commands++;
         commandId = LOWORD(m.wParam);
@@ -251,8 +251,8 @@ TEST(WndCore, CommandReachesTheControlOnceThenItsParent) {
     std::unique_ptr<TTestControl> button(
         NewControl(top->Handle(), "BUTTON", WS_VISIBLE | BS_PUSHBUTTON, "OK"));
     button->SetSize(40, 20);
-    button->handle = [&](TWndMessage& m, bool& passOn, LRESULT&) {
-      if (m.msg == TWM_COMMAND && controlStops) passOn = false;
+    button->handle = [&](TWndMessage& m, TRoute& route, LRESULT&) {
+      if (m.msg == TWM_COMMAND && controlStops) route = TRoute::handled;
       return false;
     };
     SendMessageA(button->Handle(), BM_CLICK, 0, 0);
@@ -270,10 +270,10 @@ TEST(WndCore, DrawItemIsReflectedToTheOwnerDrawnControl) {
   std::unique_ptr<TTestControl> button(
       NewControl(top->Handle(), "BUTTON", WS_VISIBLE | BS_OWNERDRAW, "X"));
   HWND drawnItem = nullptr;
-  button->handle = [&](TWndMessage& m, bool& passOn, LRESULT& result) {
+  button->handle = [&](TWndMessage& m, TRoute& route, LRESULT& result) {
     if (m.msg != TWM_DRAWITEM) return false;
     drawnItem = ((const DRAWITEMSTRUCT*)m.lParam)->hwndItem;
-    passOn = false;
+    route = TRoute::handled;
     result = TRUE;
     return true;
   };
@@ -290,9 +290,9 @@ TEST(WndCore, ControlColourRequestsAreAnsweredByTheControl) {
   std::unique_ptr<TTestControl> label(
       NewControl(top->Handle(), "STATIC", WS_VISIBLE | SS_LEFT, ""));
   HBRUSH brush = CreateSolidBrush(0x00FF00);
-  label->handle = [&](TWndMessage& m, bool& passOn, LRESULT& result) {
+  label->handle = [&](TWndMessage& m, TRoute& route, LRESULT& result) {
     if (m.msg != TWM_CTLCOLOR) return false;
-    passOn = false;
+    route = TRoute::handled;
     result = (LRESULT)brush;
     return true;
   };
@@ -324,12 +324,12 @@ TEST(WndCore, KeysGoToTheTopLevelWindowOnceThenTheFocusedWindow) {
     int commands = 0;
     top->OnKeyCommand = [&](TWnd*, uint32_t id) {
       if (id == 500) commands++;
-      return !topHandles;
+      return topHandles ? TRoute::handled : TRoute::passOn;
     };
     int downs = 0;
     focus->OnKeyDown = [&](TWnd*, uint32_t, uint32_t) {
       downs++;
-      return true;
+      return TRoute::passOn;
     };
     SendMessageA(focus->Handle(), WM_KEYDOWN, 'K', KeyData('K', false));
     EXPECT_EQ(g_suppressNextTranslation, topHandles) << "no characters for a handled key";
@@ -350,9 +350,9 @@ TEST(WndCore, TopLevelWithoutDialogKeysLeavesKeysToTheFocusedWindow) {
   uint32_t chord[2] = {1, 'K'};
   top->SetChord(0, 500, chord);
   int topCommands = 0, ownCommands = 0;
-  top->OnKeyCommand = [&](TWnd*, uint32_t) { return topCommands++, false; };
+  top->OnKeyCommand = [&](TWnd*, uint32_t) { return topCommands++, TRoute::handled; };
   focus->SetChord(0, 600, chord);
-  focus->OnKeyCommand = [&](TWnd*, uint32_t id) { return ownCommands += id == 600, false; };
+  focus->OnKeyCommand = [&](TWnd*, uint32_t id) { return ownCommands += id == 600, TRoute::handled; };
   focus->TakeFocus();
   SendMessageA(focus->Handle(), WM_KEYDOWN, 'K', KeyData('K', false));
   SendMessageA(focus->Handle(), WM_KEYUP, 'K', KeyData('K', true));
@@ -409,7 +409,7 @@ TEST(WndCore, StateOperations) {
   EXPECT_TRUE(w->enabled);
   int ticks = 0;
   TProbe<TWnd_Child>* timed = WndNew<TProbe<TWnd_Child>>("", top->Handle());
-  timed->handle = [&](TWndMessage& m, bool&, LRESULT&) { return ticks += m.msg == WM_TIMER, false; };
+  timed->handle = [&](TWndMessage& m, TRoute&, LRESULT&) { return ticks += m.msg == WM_TIMER, false; };
   timed->StartTimer(10);
   EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }));
   timed->StopTimer();
@@ -450,7 +450,7 @@ TEST(WndCore, HitTestAndCursorEvents) {
   int cursorAsks = 0;
   child->OnSetCursor = [&](TWnd*, uint32_t hit, uint32_t mouse) {
     cursorAsks++;
-    return hit == HTCLIENT && mouse == WM_MOUSEMOVE;
+    return hit == HTCLIENT && mouse == WM_MOUSEMOVE ? TRoute::handled : TRoute::passOn;
   };
   // The parent sees the request first and hands it to the child under the cursor.
   LRESULT answer = top->Send(WM_SETCURSOR, (WPARAM)child->Handle(), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -511,7 +511,7 @@ TEST(WndCore, PumpMessagesRunsWhileTheFlagIsSet) {
   std::unique_ptr<TTestTop> top(NewTop(50, 50));
   bool running = true;
   int pings = 0;
-  top->handle = [&](TWndMessage& m, bool&, LRESULT&) {
+  top->handle = [&](TWndMessage& m, TRoute&, LRESULT&) {
     if (m.msg == kPing && ++pings == 3) running = false;
     return false;
   };
@@ -539,9 +539,9 @@ TEST(WndCore, TranslationIsSkippedOnceAfterAHandledChord) {
   uint32_t chord[2] = {1, 'Q'};
   w->SetChord(0, 700, chord);
   bool handleIt = true;
-  w->OnKeyCommand = [&](TWnd*, uint32_t) { return !handleIt; };
+  w->OnKeyCommand = [&](TWnd*, uint32_t) { return handleIt ? TRoute::handled : TRoute::passOn; };
   int chars = 0;
-  w->OnChar = [&](TWnd*, uint32_t, uint32_t) { return chars++, true; };
+  w->OnChar = [&](TWnd*, uint32_t, uint32_t) { return chars++, TRoute::passOn; };
   w->TakeFocus();
   for (bool handled : {true, false}) {
     handleIt = handled;

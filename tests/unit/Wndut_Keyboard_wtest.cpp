@@ -146,8 +146,8 @@ TEST_F(WndKeys, OwnKeyTableKeepsAKeyFromTheTopLevelWindow) {
   uint32_t chordB[2] = {1, 'B'};
   top->SetChord(0, 300, chordB);
   int topFired = 0, ownDowns = 0;
-  top->OnKeyCommand = [&](TWnd*, uint32_t id) { return topFired += id == 300, false; };
-  s1->OnKeyDown = [&](TWnd*, uint32_t vk, uint32_t) { return ownDowns += vk == 'B', true; };
+  top->OnKeyCommand = [&](TWnd*, uint32_t id) { return topFired += id == 300, TRoute::handled; };
+  s1->OnKeyDown = [&](TWnd*, uint32_t vk, uint32_t) { return ownDowns += vk == 'B', TRoute::passOn; };
   auto press = [&] {
     topFired = ownDowns = 0;
     if (!FocusOn(s1.get())) return false;
@@ -170,7 +170,7 @@ TEST_F(WndKeys, ChordsOfTableZeroFireInOrderUntilHandled) {
   bool handleFirst = false;
   s1->OnKeyCommand = [&](TWnd*, uint32_t id) {
     fired.push_back(id);
-    return !(handleFirst && id == 400);
+    return handleFirst && id == 400 ? TRoute::handled : TRoute::passOn;
   };
   auto press = [&] {
     fired.clear();
@@ -189,7 +189,7 @@ TEST_F(WndKeys, AltChordsOfTheTopLevelWindow) {
   MakeMnemonicChord(altX, 'X');
   top->SetChord(0, 0x80000000u | 77, altX);
   uint32_t firedId = 0;
-  top->OnKeyCommand = [&](TWnd*, uint32_t id) { return firedId = id, false; };
+  top->OnKeyCommand = [&](TWnd*, uint32_t id) { return firedId = id, TRoute::handled; };
   EXPECT_TRUE(Calm([&] {
     firedId = 0;
     if (!FocusOn(s3.get())) return false;
@@ -206,7 +206,7 @@ TEST_F(WndKeys, KeyStateIsClearedWhenTheFocusMoves) {
   uint32_t chordA[2] = {1, 'A'};
   s2->SetChord(0, 500, chordA);
   int fired = 0;
-  s2->OnKeyCommand = [&](TWnd*, uint32_t) { return fired++, false; };
+  s2->OnKeyCommand = [&](TWnd*, uint32_t) { return fired++, TRoute::handled; };
   EXPECT_TRUE(Calm([&] {
     fired = 0;
     if (!FocusOn(s1.get())) return false;

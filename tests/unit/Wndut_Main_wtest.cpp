@@ -457,8 +457,8 @@ TEST_F(MainWindows, CentreOnScreen) {
 
 TEST_F(MainWindows, MenuAndAcceleratorCommands) {
   std::vector<uint32_t> menus, accels;
-  main->OnMenuCommand = [&](TWnd*, uint32_t id) { return menus.push_back(id), true; };
-  main->OnAccelerator = [&](TWnd*, uint32_t id) { return accels.push_back(id), true; };
+  main->OnMenuCommand = [&](TWnd*, uint32_t id) { return menus.push_back(id), TRoute::handled; };
+  main->OnAccelerator = [&](TWnd*, uint32_t id) { return accels.push_back(id), TRoute::handled; };
   main->Send(WM_COMMAND, MAKEWPARAM(301, 0), 0);
   main->Send(WM_COMMAND, MAKEWPARAM(302, 1), 0);
   EXPECT_EQ(menus, std::vector<uint32_t>{301});

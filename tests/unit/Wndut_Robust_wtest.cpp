@@ -64,13 +64,13 @@ TEST(WndRobust, HandlersFreeingTheirOwnObject) {
        [](TWnd* w) {
          uint32_t chord[2] = {1, 'Z'};
          w->SetChord(0, 900, chord);
-         w->OnKeyCommand = [](TWnd* s, uint32_t) { return delete s, false; };
+         w->OnKeyCommand = [](TWnd* s, uint32_t) { return delete s, TRoute::handled; };
        },
        [](HWND h) {
          SendMessageA(h, WM_KEYDOWN, 'Z', KeyData('Z', false));
        }},
       {"key down",
-       [](TWnd* w) { w->OnKeyDown = [](TWnd* s, uint32_t, uint32_t) { return delete s, true; }; },
+       [](TWnd* w) { w->OnKeyDown = [](TWnd* s, uint32_t, uint32_t) { return delete s, TRoute::passOn; }; },
        [](HWND h) { SendMessageA(h, WM_KEYDOWN, 'Y', KeyData('Y', false)); }},
       {"paint",
        [](TWnd* w) { w->OnPaint = [](TWnd* s, HDC, const RECT&, const RECT&) { delete s; }; },
@@ -130,11 +130,11 @@ TEST(WndRobust, NestedMessagesDuringABroadcast) {
   for (int i = 0; i < 5; ++i) kids.push_back(WndNew<TProbe<TWnd_Child>>("", top->Handle()));
   TProbe<TWnd_Child>* late = nullptr;
   HWND killed = kids[3]->Handle();
-  kids[1]->handle = [&](TWndMessage& m, bool&, LRESULT&) {
+  kids[1]->handle = [&](TWndMessage& m, TRoute&, LRESULT&) {
     if (m.msg == kPing) top->BroadcastToChildren(kPong, 0, 0);  // re-entered
     return false;
   };
-  kids[2]->handle = [&](TWndMessage& m, bool&, LRESULT&) {
+  kids[2]->handle = [&](TWndMessage& m, TRoute&, LRESULT&) {
     if (m.msg == kPing) {
       DestroyWindow(killed);                                        // a later sibling goes
       late = WndNew<TProbe<TWnd_Child>>("", top->Handle());         // a new one comes
@@ -206,10 +206,30 @@ DWORD UserObjects() {
   return n;
 }
 
-// Whether the global atoms behind the toolkit's property names exist: Win32
-// deletes them with the last property of their name.
+// The toolkit's property names. Their global atoms are shared by every
+// process of the window station and live exactly as long as some window
+// carries such a property: Win32 deletes them with the last one.
+const char* const kToolkitProps[] = {"QUAVPROP_OBJ", "QUAVPROP_FNT"};
+
 bool ToolkitAtomsPresent() {
-  return GlobalFindAtomA("QUAVPROP_OBJ") != 0 || GlobalFindAtomA("QUAVPROP_FNT") != 0;
+  for (const char* name : kToolkitProps)
+    if (GlobalFindAtomA(name)) return true;
+  return false;
+}
+
+BOOL CALLBACK FindToolkitWindow(HWND h, LPARAM found) {
+  for (const char* name : kToolkitProps)
+    if (GetPropA(h, name)) *(bool*)found = true;
+  if (!*(bool*)found) EnumChildWindows(h, FindToolkitWindow, found);
+  return !*(bool*)found;
+}
+
+// A window of any process (other test programs run beside this one) that
+// carries a toolkit property.
+bool ToolkitWindowsAnywhere() {
+  bool found = false;
+  EnumWindows(FindToolkitWindow, (LPARAM)&found);
+  return found;
 }
 
 // One window of the mix below, made and freed.
@@ -249,7 +269,6 @@ void MakeAndFree(TTestTop* top, int i) {
 }
 
 TEST(WndRobust, TenThousandWindowsLeaveNoHandlesBehind) {
-  bool atomsBefore = ToolkitAtomsPresent();
   std::unique_ptr<TTestTop> top(NewTop(200, 100));
   EXPECT_TRUE(ToolkitAtomsPresent());
   // Warm up what the system and the drawing layer cache (classes, contexts,
@@ -268,9 +287,16 @@ TEST(WndRobust, TenThousandWindowsLeaveNoHandlesBehind) {
          (unsigned long)userBefore, (unsigned long)userAfter);
   EXPECT_LE(gdiAfter, gdiBefore + 2);
   EXPECT_LE(userAfter, userBefore);
+  // With no toolkit window left anywhere, no atom of the toolkit may be left.
   top.reset();
   Drain();
-  EXPECT_EQ(ToolkitAtomsPresent(), atomsBefore) << "the atoms go with the last window";
+  bool othersBefore = ToolkitWindowsAnywhere();
+  bool atoms = ToolkitAtomsPresent();
+  bool othersAfter = ToolkitWindowsAnywhere();
+  if (othersBefore || othersAfter)
+    printf("atoms not compared: another program shows toolkit windows\n");
+  else
+    EXPECT_FALSE(atoms) << "the atoms go with the last window";
 }
 
 }  // namespace

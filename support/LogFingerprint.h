@@ -1,0 +1,38 @@
+// LogFingerprint: the fingerprint of an install log and where it is kept.
+//
+// The uninstaller runs with the rights of whoever installed, but the install
+// log lies in the install folder, which others may be able to change. So the
+// setup program stores the SHA-256 of the log it wrote (64 lowercase hex
+// digits) as the value "InstallLogSHA256" of the product's uninstall
+// registration (the key <key> below HKEY_LOCAL_MACHINE's
+// Software\Microsoft\Windows\CurrentVersion\Uninstall), which only the
+// installing account's privilege level can write; every rewrite of the log
+// rewrites it. The uninstaller checks the log
+// against it before it removes anything.
+#pragma once
+#include <string>
+
+// The name of the registry value.
+extern const char* const kLogFingerprintValue;  // "InstallLogSHA256"
+
+// How a log compares with its stored fingerprint.
+enum TLogTrust {
+  logTrusted,        // the fingerprint is there and matches
+  logChanged,        // the fingerprint is there and does not match
+  logNoFingerprint,  // no fingerprint (no key, an older log, or no uninstall key name)
+};
+
+#ifdef _WIN32
+// The SHA-256 of the bytes as 64 lowercase hex digits (the system's CryptoAPI);
+// empty when the system cannot hash.
+std::string LogFingerprintOf(const std::string& bytes);
+// The registration key below HKEY_LOCAL_MACHINE; empty for an empty key name.
+std::string LogFingerprintKey(const std::string& uninstallKey);
+// Writes the fingerprint of the log's bytes into the registration (made when
+// missing); false when the key name is empty or the value cannot be written.
+bool LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes);
+// Removes the value; the key itself stays.
+void LogFingerprintRemove(const std::string& uninstallKey);
+// The log's bytes against the stored fingerprint.
+TLogTrust LogFingerprintCheck(const std::string& uninstallKey, const std::string& logBytes);
+#endif
