@@ -6,15 +6,11 @@
 
 namespace {
 
-uint32_t lastError = 0;
-
-// The calling thread's system error, answered to the caller (and still kept
-// for FsLastError until its last caller takes the answers instead).
+// The calling thread's system error, for the caller to answer; a failure
+// always has a code.
 uint32_t SystemError() {
   uint32_t error = GetLastError();
-  if (error == 0) error = ERROR_GEN_FAILURE;  // a failure always has a code
-  lastError = error;
-  return error;
+  return error ? error : ERROR_GEN_FAILURE;
 }
 
 DWORD AccessOf(uint32_t mode) {
@@ -101,7 +97,7 @@ uint32_t WriteHandle(HANDLE file, const void* bytes, size_t size) {
     DWORD put = 0;
     if (!WriteFile(file, (const char*)bytes + done, (DWORD)(size - done), &put, nullptr))
       return SystemError();
-    if (put == 0) return lastError = ERROR_WRITE_FAULT;
+    if (put == 0) return ERROR_WRITE_FAULT;
     done += put;
   }
   return 0;
@@ -122,8 +118,6 @@ uint32_t WriteWhole(const std::string& path, const void* bytes, size_t size, uin
 
 }  // namespace
 
-uint32_t FsLastError() { return lastError; }
-
 HANDLE FsOpen(const std::string& path, uint32_t mode, uint32_t& error) {
   error = 0;
   if (!FsPathFits(path)) {
@@ -132,10 +126,7 @@ HANDLE FsOpen(const std::string& path, uint32_t mode, uint32_t& error) {
   }
   HANDLE file = CreateFileA(path.c_str(), AccessOf(mode), ShareOf(mode), nullptr,
                             DispositionOf(mode), AttributesAndFlagsOf(mode), nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = GetLastError();
-    if (error == 0) error = ERROR_GEN_FAILURE;
-  }
+  if (file == INVALID_HANDLE_VALUE) error = SystemError();
   return file;
 }
 

@@ -90,10 +90,6 @@ std::string FsArgumentPath(const std::string& arguments);
 typedef bool (*TFsEnumProc)(const std::string& path, void* context);
 
 #ifdef _WIN32
-// The last error recorded by a failed read or write (0 until one fails).
-// Process-wide and sticky: prefer the error the call itself answers.
-uint32_t FsLastError();
-
 // Opens by mode word; on failure INVALID_HANDLE_VALUE and, in error, the
 // system error code (ERROR_INVALID_NAME for a path that does not fit).
 HANDLE FsOpen(const std::string& path, uint32_t mode, uint32_t& error);

@@ -65,7 +65,10 @@ bool LogFingerprintStore(const std::string& uninstallKey, const std::string& log
 
 void LogFingerprintRemove(const std::string& uninstallKey) {
   std::string key = LogFingerprintKey(uninstallKey);
-  if (!key.empty()) RegValueDelete(HKEY_LOCAL_MACHINE, key, kLogFingerprintValue);
+  if (key.empty()) return;
+  RegValueDelete(HKEY_LOCAL_MACHINE, key, kLogFingerprintValue);
+  // A registration that only the fingerprint made goes with it.
+  if (RegKeyIsEmpty(HKEY_LOCAL_MACHINE, key)) RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
 }
 
 TLogTrust LogFingerprintCheck(const std::string& uninstallKey, const std::string& logBytes) {

@@ -31,7 +31,7 @@ std::string LogFingerprintKey(const std::string& uninstallKey);
 // Writes the fingerprint of the log's bytes into the registration (made when
 // missing); false when the key name is empty or the value cannot be written.
 bool LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes);
-// Removes the value; the key itself stays.
+// Removes the value, and the key when nothing else is left in it.
 void LogFingerprintRemove(const std::string& uninstallKey);
 // The log's bytes against the stored fingerprint.
 TLogTrust LogFingerprintCheck(const std::string& uninstallKey, const std::string& logBytes);

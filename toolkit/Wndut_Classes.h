@@ -8,18 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "DialogResult.h"
 #include "Wndut.h"
 
-// Modal results of the message boxes (and the answers of the setup dialogs).
-enum : int32_t {
-  mrNone = 0,
-  mrNo = 1,
-  mrYes = 2,
-  mrOk = 2,
-  mrAll = 3,
-  mrCancel = 4,
-  mrSkip = 5,
-};
+// The modal results of the message boxes are the dialog results
+// (DialogResult.h: dlgYes, dlgNo, ...).
 
 // Defaults of the group and image classes.
 const uint32_t groupAlignDefault = 0x80040000;  // members docked left, lined up
@@ -108,7 +101,8 @@ class TWnd_ChildPages : public TWnd_Child {
 // ---------------------------------------------------------------------------
 // Texts and labels.
 
-// A child window with a text of its own (the window caption stays as created).
+// A child window with a text of its own, drawn by the window (the window text
+// follows it, for screen readers and other programs).
 class TWnd_Txt : public TWnd_Child {
  public:
   void SetText(const std::string& text) override;  // store, Invalidate

@@ -6,9 +6,11 @@
 
 // --- TWnd_Txt -------------------------------------------------------------------
 
-// The text is the label's own: the window caption stays as it was created.
+// The text is the label's own (it draws it); the window text follows it, so
+// that screen readers and other programs can read what the label shows.
 void TWnd_Txt::SetText(const std::string& t) {
   text = t;
+  TWnd_Child::SetText(t);
   Invalidate();
 }
 

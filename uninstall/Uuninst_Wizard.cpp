@@ -90,7 +90,7 @@ bool TMainUninstall::ReadLog() {
   offer = UninstallInt(fullLog, "CustomUninstall") != 0;
   nextText = Text("UNBTNNEXT");
   startText = Text("UNBTNSTART");
-  if (!fullLog.empty() && UninstallLogIntact(fullLog)) return true;
+  if (!fullLog.empty() && UninstallLogIntact(fullLog)) return TrustLog();
   // A missing or damaged log: nothing is removed, the run fails.
   startCode = exitFailed;
   UINT textId = fullLog.empty() ? kLogMissingId : kLogDamagedId;

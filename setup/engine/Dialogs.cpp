@@ -63,9 +63,19 @@ std::vector<TDlgButton> TSetupDialogs::Buttons(TDlgButtonSet set) const {
   return {};
 }
 
+// While the question is up, the progress window takes no input: its Cancel
+// would put the cancel question over this one.
 int32_t TSetupDialogs::ShowSetupMessage(const std::string& title, const std::string& text,
                                         uintptr_t icon, TDlgButtonSet set) {
-  return windows_.ShowMessage(title, text, icon, Buttons(set));
+  const bool outermost = !asking_;
+  asking_ = true;
+  if (outermost) windows_.ProgressTakeInput(false);
+  int32_t answer = windows_.ShowMessage(title, text, icon, Buttons(set));
+  if (outermost) {
+    windows_.ProgressTakeInput(true);
+    asking_ = false;
+  }
+  return answer;
 }
 
 int32_t TSetupDialogs::AskDialog(const std::string& section, TDlgButtonSet set, TDlgRule rule) {

@@ -11,17 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "DialogResult.h"
+
 #include "Script.h"
 
-// The answers of the dialogs (the result codes of their buttons).
-enum : int32_t {
-  dlgNo = 1,
-  dlgYes = 2,
-  dlgOk = 2,
-  dlgAll = 3,
-  dlgCancel = 4,
-  dlgSkip = 5,
-};
 
 enum TDlgButtonSet : int32_t {
   btnsAllYesNo,
@@ -53,6 +46,10 @@ class TSetupWindows {
   // The progress window.
   virtual void ProgressShow(bool visible) = 0;
   virtual void ProgressEnableCancel(bool enabled) = 0;
+  // Whether the progress window takes input at all (its Cancel button, its
+  // close box); off while a question of the run is up. (A stand-in without
+  // a window has nothing to do.)
+  virtual void ProgressTakeInput(bool on) { (void)on; }
   // The bar's range (0 .. max) and position; both already fit the control.
   virtual void ProgressSetRange(int32_t max) = 0;
   virtual void ProgressSetPos(int32_t pos) = 0;
@@ -166,7 +163,8 @@ class TSetupDialogs {
   // key's text (expanded) and answers false.
   bool ShowProgressItem();
   // The Cancel button: a cancel is requested when DLG_CONFIRMSETUPCANCEL is
-  // answered Yes.
+  // answered Yes. While a question is up it does nothing: no question is
+  // stacked over another.
   void CancelClicked();
   bool CancelRequested() const { return cancel_; }
 
@@ -179,6 +177,7 @@ class TSetupDialogs {
   std::string captions_[kCaptionCount];
   std::string itemText_;  // the text key's text, not yet expanded
   bool cancel_ = false;
+  bool asking_ = false;  // a question is up
   uint64_t range_ = 0;
   uint64_t position_ = 0;
   int32_t scale_ = 0;  // the control shows range_ and position_ shifted right by this

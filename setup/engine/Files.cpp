@@ -47,9 +47,8 @@ bool IsShortName(const std::string& name) {
 
 // A failed write of the temporary file: the dialog its system error calls for.
 // A full disk is reported by WriteFile as ERROR_DISK_FULL, so that code counts
-// as a full disk too.
-void TempWriteFailed(TInstallRun& run) {
-  uint32_t error = FsLastError();
+// as a full disk too, and so does a run folder that could not be made.
+void TempWriteFailed(TInstallRun& run, uint32_t error) {
   if (error == ERROR_OUTOFMEMORY) {
     run.stop = true;
     run.dialogs.AskOutOfMemory();
@@ -100,13 +99,20 @@ TMemBuf EntryView(const TailEntryLoc& entry) {
 }
 
 // The temporary copy of the entry's data.
+// Writes the temporary copy; answers the system error of the failure (0 when
+// written).
+uint32_t TempCopyError(const TInstallRun& run, const TFileCopy& copy, const TailEntryLoc& entry) {
+  if (run.runTempDir.empty()) return ERROR_CANNOT_MAKE;  // the run's folder could not be made
+  if (copy.namePart.empty()) return ERROR_INVALID_NAME;
+  return FsWriteAllError(copy.tempFile, EntryView(entry), fsModeReadWrite);
+}
+
 bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const TailEntryLoc& entry) {
   copy.tempFile = run.runTempDir + copy.namePart;
-  if (copy.namePart.empty() || run.runTempDir.empty() ||
-      !FsWriteAll(copy.tempFile, EntryView(entry), fsModeReadWrite)) {
+  if (uint32_t error = TempCopyError(run, copy, entry)) {
     // What a failed write left (a part of the data on a full disk) goes too.
     FsDelete(copy.tempFile);
-    TempWriteFailed(run);
+    TempWriteFailed(run, error);
     return false;
   }
   // The short form: the run folder's, taken once, and the name's, which for
@@ -276,7 +282,7 @@ void InstallFileItem(TInstallRun& run) {
 
   SetVariable(run.ctx, "@INSTITEM", name);
   if (run.dialogs.ShowProgressItem()) run.stop = true;
-  run.dialogs.StepProgress((uint32_t)RecordInt(rec, "Size", 0));
+  run.dialogs.StepProgress(RecordSize(rec, "Size"));
 
   TailEntryLoc entry = TailIndexFind(run.entries, RecordText(rec, "Pack id"));
   bool located = false;

@@ -51,4 +51,6 @@ bool TSetupDialogs::ShowProgressItem() {
   return false;
 }
 
-void TSetupDialogs::CancelClicked() { cancel_ = AskConfirmSetupCancel() == dlgYes; }
+void TSetupDialogs::CancelClicked() {
+  if (!asking_) cancel_ = AskConfirmSetupCancel() == dlgYes;
+}

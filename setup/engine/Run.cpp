@@ -6,6 +6,7 @@
 #ifdef _WIN32
 
 #include "FilesUt.h"
+#include "LogFingerprint.h"
 #include "RegUt.h"
 
 namespace {
@@ -129,7 +130,12 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
   DeleteOutdatedRegistration(run);
   CopyUninstallTexts(run);
   std::string path = InstallLogPath(run);
-  if (WriteInstallLog(path, run.log.Text())) return true;
+  if (WriteInstallLog(path, run.log.Text())) {
+    // The uninstaller removes what the log says only when the log is still
+    // the one written here.
+    LogFingerprintStore(GetVariable(run.ctx, "@UNINSTKEY"), run.log.Text());
+    return true;
+  }
   SetVariable(run.ctx, "@INSTITEM", path);
   StopOnCancel(run, run.dialogs.AskFileWriteError());
   if (run.stop) RollBackInstall(run, runLog);

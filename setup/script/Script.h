@@ -83,6 +83,10 @@ int32_t ScriptTextToInt(const std::string& text, int32_t def);
 // the shorter of the two); anything else gives def.
 bool ScriptBool(const std::string& text, bool def);
 int32_t RecordInt(const std::string& record, const std::string& key, int32_t def);
+// A byte count of a record ("Size"): decimal digits read as 64 bits, so that
+// entries of 2 GB and more (the builder takes up to 4 GB - 1) keep their
+// size; 0 when missing or not a number, the largest value when beyond it.
+uint64_t RecordSize(const std::string& record, const std::string& key);
 
 // --- Variables ---------------------------------------------------------------------
 

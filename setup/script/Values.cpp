@@ -30,3 +30,24 @@ bool ScriptBool(const std::string& text, bool def) {
 int32_t RecordInt(const std::string& record, const std::string& key, int32_t def) {
   return ScriptTextToInt(RecordText(record, key), def);
 }
+
+uint64_t RecordSize(const std::string& record, const std::string& key) {
+  std::string text = RecordText(record, key);
+  TxtTrimSpaces(text);
+  // Decimal, or hexadecimal after "$" (as every integer of a script).
+  const bool hex = !text.empty() && text[0] == '$';
+  const uint64_t base = hex ? 16 : 10;
+  if (text.size() <= (hex ? 1u : 0u)) return 0;
+  uint64_t value = 0;
+  for (size_t i = hex ? 1 : 0; i < text.size(); ++i) {
+    char c = text[i];
+    int digit = c >= '0' && c <= '9' ? c - '0'
+                : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                              : -1;
+    if (digit < 0) return 0;
+    if (value > (UINT64_MAX - (uint64_t)digit) / base) return UINT64_MAX;
+    value = value * base + (uint64_t)digit;
+  }
+  return value;
+}

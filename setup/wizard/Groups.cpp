@@ -13,7 +13,8 @@ void AddGroup(const TSetupContext& ctx, TGroupState& g, const std::string& group
 }
 
 void AddFileSize(TInstallRun& run) {
-  run.totalSize += (uint32_t)RecordInt(run.item.record, "Size", 0);
+  uint64_t size = RecordSize(run.item.record, "Size");
+  run.totalSize = run.totalSize + size < run.totalSize ? UINT64_MAX : run.totalSize + size;
 }
 
 }  // namespace

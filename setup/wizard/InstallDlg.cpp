@@ -68,6 +68,11 @@ void TWizardWindows::ProgressShow(bool visible) {
   }
 }
 
+// The whole window: its buttons, its close box and its keys.
+void TWizardWindows::ProgressTakeInput(bool on) {
+  if (Progress(wizard_)) Progress(wizard_)->SetEnabled(on);
+}
+
 void TWizardWindows::ProgressEnableCancel(bool enabled) {
   if (Progress(wizard_)) Progress(wizard_)->cancel->SetEnabled(enabled);
 }

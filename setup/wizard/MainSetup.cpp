@@ -96,9 +96,6 @@ void TMainSetup::BuildWizard() {
   SetupFillSystemVariables(c);
   SetupSetScriptVariables(c);
   SetPageShown(c, "CUST", false);
-  // The introduction is the one page text that is expanded: only now do the
-  // variables it may name exist.
-  intrLabel->SetText(PageTextExpanded(c, "INTR", "Text"));
   RefreshPageImage();
   backdrop = ScriptBool(ScriptText(c, "BACKCLOTH", "Enabled"), false);
   backUp = (COLORREF)ScriptInt(c, "BACKCLOTH", "UPColor", (int32_t)GetSysColor(COLOR_BTNFACE));
@@ -122,6 +119,10 @@ void TMainSetup::BuildWizard() {
     goOn = DetectPreviousInstall(TSetupCore::dialogs, previous);
     if (goOn) {
       UsePreviousFolders();
+      // The introduction is the one page text that is expanded: only now do
+      // the variables it may name hold their values (the target with the
+      // product's folder, a previous installation's folders).
+      intrLabel->SetText(PageTextExpanded(c, "INTR", "Text"));
       goOn = NextClicked() && !Finished();
     }
   }

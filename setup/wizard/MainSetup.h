@@ -71,6 +71,7 @@ class TWizardWindows : public TSetupWindows {
                       const std::vector<TDlgButton>& buttons) override;
   void ProgressShow(bool visible) override;
   void ProgressEnableCancel(bool enabled) override;
+  void ProgressTakeInput(bool on) override;
   void ProgressSetRange(int32_t max) override;
   void ProgressSetPos(int32_t pos) override;
   void ProgressSetLabel(const std::string& text) override;

@@ -30,6 +30,7 @@ class TScriptedWindows : public TSetupWindows {
   std::string label;
   std::vector<std::string> labels;  // every non-empty label shown, in order
   int32_t pumps = 0;                // calls of HandleWaitingMessages
+  bool progressTakesInput = true;
 
   // ---- how to behave ----
   int32_t labelChars = 0;  // 0: no shortening
@@ -39,6 +40,8 @@ class TScriptedWindows : public TSetupWindows {
   int32_t cancelAtPump = 0;
   // Called at every message round with its number (fault injection).
   std::function<void(int32_t)> onPump;
+  // Called while each message dialog is up (a click elsewhere meanwhile).
+  std::function<void(const std::string& title)> whileShown;
 
   // Answers for a title, used in turn; the last one stays for later dialogs.
   void Answer(const std::string& title, std::vector<int32_t> codes) {
@@ -60,10 +63,12 @@ class TScriptedWindows : public TSetupWindows {
       if (it->second.size() > 1) it->second.pop_front();
     }
     seen.push_back(TSeenDialog{title, text, buttons, answer});
+    if (whileShown) whileShown(title);
     return answer;
   }
   void ProgressShow(bool visible) override { progressVisible = visible; }
   void ProgressEnableCancel(bool enabled) override { cancelEnabled = enabled; }
+  void ProgressTakeInput(bool on) override { progressTakesInput = on; }
   void ProgressSetRange(int32_t max) override { range = max; }
   void ProgressSetPos(int32_t pos) override {
     position = pos;

@@ -25,6 +25,42 @@ std::string NamesIn(const std::string& list) {
 struct Faults : ::testing::Test {
   TEngine e{"faults"};
   std::string Files(const char* section) { return NamesIn(TxtReadKey(e.Log(), section, "Files", fmtRaw)); }
+
+  // b.dat replaces a file of the machine, so it goes through a temporary
+  // copy; before it, a folder takes the copy's place, so the copy cannot even
+  // be opened. The dialog it asks is answered with answer.
+  bool RunWithBlockedTemporaryCopy(int32_t answer) {
+    e.Clean();
+    CreateDirectoryA(e.root.c_str(), nullptr);
+    MakeFile(e.target + "\\b.dat", "old", "2000/01/01 00:00:00");
+    e.Start(ListSection("FILES", {FileRec("«@T»\\a.dat", "[0000]"), FileRec("«@T»\\b.dat", "[0000]"),
+                                  FileRec("«@T»\\c.dat", "[0000]")}));
+    e.Add("[0000]", "data");
+    e.s->win.Answer("DLG_FILEWRITEERROR", {answer});
+    TInstallRun* run = &e.s->run;
+    std::string blocked;
+    e.s->win.onPump = [run, &blocked](int32_t pump) {
+      if (pump != 2) return;
+      blocked = run->runTempDir + "b.dat";
+      CreateDirectoryA(blocked.c_str(), nullptr);
+    };
+    bool completed = e.Run();
+    // The run could not remove its temporary folder with the intruder in it.
+    RemoveDirectoryA(blocked.c_str());
+    RemoveDirectoryA(FsDirPart(blocked).c_str());
+    return completed;
+  }
+
+  // huge.dat replaces a file of the machine; its temporary copy goes to the
+  // small disk, which it does not fit.
+  bool RunWithFullDiskForTheTemporaryCopy(const std::string& disk) {
+    MakeFile(e.target + "\\huge.dat", "old", "2000/01/01 00:00:00");
+    e.Start(ListSection("FILES", {FileRec("«@T»\\small.dat", "[0000]"), FileRec("«@T»\\huge.dat", "[0001]")}));
+    e.s->ctx.tempDir = disk + "\\";
+    e.Add("[0000]", "small");
+    e.Add("[0001]", std::string(512 * 1024, 'x'));
+    return e.Run();
+  }
 };
 
 TEST_F(Faults, TargetFolderThatCannotBeMade) {
@@ -90,25 +126,7 @@ TEST_F(Faults, TemporaryCopyThatCannotBeWritten) {
   // is written straight to its target): b.dat is on the machine already.
   for (int32_t answer : {dlgSkip, dlgCancel}) {
     SCOPED_TRACE(answer);
-    e.Clean();
-    CreateDirectoryA(e.root.c_str(), nullptr);
-    MakeFile(e.target + "\\b.dat", "old", "2000/01/01 00:00:00");
-    e.Start(ListSection("FILES", {FileRec("«@T»\\a.dat", "[0000]"), FileRec("«@T»\\b.dat", "[0000]"),
-                                  FileRec("«@T»\\c.dat", "[0000]")}));
-    e.Add("[0000]", "data");
-    e.s->win.Answer("DLG_FILEWRITEERROR", {answer});
-    // Before the second file, something takes the temporary copy's place.
-    TInstallRun* run = &e.s->run;
-    std::string blocked;
-    e.s->win.onPump = [run, &blocked](int32_t pump) {
-      if (pump != 2) return;
-      blocked = run->runTempDir + "b.dat";
-      CreateDirectoryA(blocked.c_str(), nullptr);
-    };
-    bool completed = e.Run();
-    // The run could not remove its temporary folder with the intruder in it.
-    RemoveDirectoryA(blocked.c_str());
-    RemoveDirectoryA(FsDirPart(blocked).c_str());
+    bool completed = RunWithBlockedTemporaryCopy(answer);
     ASSERT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
     EXPECT_EQ(e.s->win.seen[0].text, e.target + "\\b.dat");
     EXPECT_EQ(e.Var("@SETUPRESULT"), answer == dlgSkip ? "0" : "8");
@@ -157,13 +175,7 @@ TEST_F(Faults, DiskFullWhileCopying) {
 TEST_F(Faults, DiskFullForTheTemporaryCopy) {
   std::string disk = SmallDisk();
   if (disk.empty()) GTEST_SKIP() << "no small disk could be mounted (needs the right to mount a tmpfs)";
-  // The temporary copy is made for a file that replaces one.
-  MakeFile(e.target + "\\huge.dat", "old", "2000/01/01 00:00:00");
-  e.Start(ListSection("FILES", {FileRec("«@T»\\small.dat", "[0000]"), FileRec("«@T»\\huge.dat", "[0001]")}));
-  e.s->ctx.tempDir = disk + "\\";
-  e.Add("[0000]", "small");
-  e.Add("[0001]", std::string(512 * 1024, 'x'));
-  EXPECT_FALSE(e.Run());
+  EXPECT_FALSE(RunWithFullDiskForTheTemporaryCopy(disk));
   EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_DISKFULL"});
   EXPECT_EQ(e.Var("@SETUPRESULT"), "6");
   EXPECT_FALSE(Exists(e.target + "\\small.dat"));
@@ -171,6 +183,18 @@ TEST_F(Faults, DiskFullForTheTemporaryCopy) {
   // The run's temporary folder on that disk is gone as well.
   std::string left = Snapshot(disk);
   EXPECT_EQ(left.find("QVS"), std::string::npos) << left;
+}
+
+// Each failure asks its own dialog: an open that fails after a full disk is
+// a write error, not a full disk again.
+TEST_F(Faults, AnOpenFailureAfterAFullDiskAsksForItself) {
+  std::string disk = SmallDisk();
+  if (disk.empty()) GTEST_SKIP() << "no small disk could be mounted (needs the right to mount a tmpfs)";
+  EXPECT_FALSE(RunWithFullDiskForTheTemporaryCopy(disk));
+  EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_DISKFULL"});
+  EXPECT_TRUE(RunWithBlockedTemporaryCopy(dlgSkip));
+  EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
+  EXPECT_EQ(e.Var("@SETUPRESULT"), "0");
 }
 
 }  // namespace

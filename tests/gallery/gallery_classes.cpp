@@ -308,7 +308,7 @@ void BuildDialogs() {
   g.dialog->Create("", g.main->Handle());
   g.dialog->font->SetFromHandle(gui);
   g.dialog->SetFitToText(true);
-  g.dialog->AddButtons({"&Retry", "&Skip", "Cancel"}, {6, mrSkip, mrCancel});
+  g.dialog->AddButtons({"&Retry", "&Skip", "Cancel"}, {6, dlgSkip, dlgCancel});
   g.dialog->SetTexts("Text dialog", "The file is in use by another program.\rClose it and retry.");
   g.dialog->PlaceOnScreen(20, 500, 0);
 
@@ -316,7 +316,7 @@ void BuildDialogs() {
   g.box->Create("", g.main->Handle());
   g.box->font->SetFromHandle(gui);
   g.box->SetFitToText(true);
-  g.box->AddButtons({"&All", "&Yes", "&No"}, {mrAll, mrYes, mrNo});
+  g.box->AddButtons({"&All", "&Yes", "&No"}, {dlgAll, dlgYes, dlgNo});
   g.box->buttons.back()->SetSecondChord(ChordEscape);
   g.box->Image()->SetSystemIcon(IDI_EXCLAMATION);
   g.box->SetTexts("Message box", "A newer version of the file is installed.\rReplace it?");

@@ -11,8 +11,12 @@
 #include <algorithm>
 
 #include "EngineKit.h"
+#include "InstallLog.h"
 #include "InstallLogFixture.h"
+#include "LogFingerprint.h"
+#include "RegUt.h"
 #include "RemovalMachine.h"
+#include "Uuninst.h"
 #include "WizardDriver.h"
 
 namespace {
@@ -197,6 +201,17 @@ class Uninstaller : public ::testing::Test, protected machine::TProductMachine {
     start = start == std::string::npos ? 0 : start + 1;
     return text.substr(0, start) + text.substr(end == std::string::npos ? text.size() : end + 1);
   }
+  // Starts the uninstaller from the registration, waits for the warning about
+  // the log (its text goes on after the log's path with reason) and presses
+  // its button.
+  void AnswerWarning(const std::string& reason, int button) {
+    ASSERT_TRUE(un.Start(UninstallString()));
+    HWND warning = un.Wait(kBox, "Error!");
+    ASSERT_TRUE(warning) << "no warning";
+    EXPECT_NE(BoxText(warning).find(logPath + "\r\n" + reason), std::string::npos)
+        << BoxText(warning);
+    wiz::Click(GetDlgItem(warning, button));
+  }
   void TakeAwayUninstaller() {
     EXPECT_TRUE(removal::Exists(uninstDir + "\\QvUtUninst.exe"));
     removal::RemoveTree(uninstDir);
@@ -335,7 +350,10 @@ TEST_F(Uninstaller, WithoutTheChoiceItOpensOnTheReadyPage) {
   std::string log = removal::ReadFileText(logPath);
   size_t at = log.find("CustomUninstall=1\r\n");
   ASSERT_NE(at, std::string::npos);
-  removal::WriteLog(logPath, log.substr(0, at) + log.substr(at + 19));
+  // A log written without the choice, fingerprint and all.
+  const std::string withoutChoice = log.substr(0, at) + log.substr(at + 19);
+  removal::WriteLog(logPath, withoutChoice);
+  ASSERT_TRUE(LogFingerprintStore(UninstallKeyName(withoutChoice), withoutChoice));
   std::string installed = Machine();
   StartFromRegistration();
   EXPECT_TRUE(Button(kStart));
@@ -530,6 +548,85 @@ TEST_F(Uninstaller, ADamagedLogShowsTheErrorAndRemovesNothing) {
     EXPECT_EQ(machine::ReadBytes(logPath), c.log) << c.what << ": the log is left as it was";
     un.Kill();
   }
+}
+
+// What a log names that the installation did not make, added after the log
+// was written: a file of the system folder, files of another folder (also
+// through names with a trailing dot or blank), a help file with its viewer's
+// companions, a shortcut and a registry value of someone else's. The log no
+// longer matches its fingerprint: the user is told so, and when the user
+// agrees only the files inside the log's own folder go; none of the others,
+// nor the shared library, the shortcuts or the registry values of the product.
+TEST_F(Uninstaller, ATamperedLogRemovesNothingOutsideItsFolder) {
+  Install();
+  char windows[MAX_PATH] = "";
+  GetWindowsDirectoryA(windows, sizeof windows);
+  const std::string other = base + "\\Other", foreignKey = "Software\\QvUtForeign";
+  const std::string system = std::string(windows) + "\\QvUtVictim.ini";
+  struct {
+    std::string listed, onDisk;
+  } files[] = {
+      {system, system},
+      {other + "\\keep.txt", other + "\\keep.txt"},
+      {other + "\\dot.txt.", other + "\\dot.txt"},
+      {other + "\\blank.txt ", other + "\\blank.txt"},
+      {other + "\\guide.hlp", other + "\\guide.hlp"},
+  };
+  std::string log = machine::ReadBytes(logPath);
+  for (const auto& f : files) {
+    removal::MakeFile(f.onDisk, "not the product's");
+    LogAppendRecord(log, kLogUninstall, kListFiles, "Name=" + f.listed);
+  }
+  for (const char* companion : {".gid", ".fts", ".ftg"})
+    removal::MakeFile(other + "\\guide" + companion, "the help viewer's");
+  removal::MakeFile(other + "\\foreign.lnk", "someone's shortcut");
+  LogAppendRecord(log, kLogUninstall, kListLinks, "Name=" + other + "\\foreign.lnk");
+  RegValueWriteStr(HKEY_CURRENT_USER, foreignKey, "Keep", true, "someone's");
+  const std::string foreignRec = "Key=HKEY_CURRENT_USER\\" + foreignKey + "\xF7\xF7Name=Keep";
+  LogAppendRecord(log, kLogUninstall, kListRegisters, foreignRec);
+  LogAppendRecord(log, kLogUninstallReg, kListRegisters, foreignRec);
+  removal::MakeFile(target + "\\planted.txt", "inside the log's folder");
+  LogAppendRecord(log, kLogUninstall, kListFiles, "Name=" + target + "\\planted.txt");
+  removal::MakeFile(logPath, log);
+
+  AnswerWarning("was changed after the installation.", IDYES);
+  main = un.Wait("WNDMAIN", kTitle);
+  ASSERT_TRUE(main) << "no uninstaller window";
+  Press(kNext);
+  Press(kStart);
+  // The shared library lies outside: no question about it.
+  Answer(kStartQuestion, IDYES);
+  Answer(kRemoved, IDOK);
+  ASSERT_TRUE(un.WaitExit());
+
+  for (const auto& f : files) EXPECT_TRUE(removal::Exists(f.onDisk)) << f.listed;
+  for (const char* companion : {".gid", ".fts", ".ftg"})
+    EXPECT_TRUE(removal::Exists(other + "\\guide" + companion)) << companion;
+  EXPECT_TRUE(removal::Exists(other + "\\foreign.lnk"));
+  std::string value;
+  EXPECT_TRUE(RegValueReadStr(HKEY_CURRENT_USER, foreignKey, "Keep", value));
+  EXPECT_TRUE(removal::Exists(shared1)) << "outside the log's folder";
+  EXPECT_EQ(removal::SharedCount(shared1), 1);
+  EXPECT_TRUE(removal::Exists(menu + "\\Readme.lnk")) << "the start menu is outside";
+  EXPECT_TRUE(RegValueReadStr(HKEY_LOCAL_MACHINE, uninstallKey, "UninstallString", value))
+      << "the registration stays";
+  // Inside the log's folder everything listed went.
+  EXPECT_FALSE(removal::Exists(target + "\\planted.txt"));
+  EXPECT_FALSE(removal::Exists(target + "\\app.txt"));
+  FsDelete(system);
+  RegDeleteKeyA(HKEY_CURRENT_USER, foreignKey.c_str());
+}
+
+// A registration without the fingerprint (a log written before logs were
+// protected) is told apart from a changed one; No removes nothing at all.
+TEST_F(Uninstaller, ALogWithoutFingerprintRemovesNothingOnNo) {
+  Install();
+  RegValueDelete(HKEY_LOCAL_MACHINE, uninstallKey, kLogFingerprintValue);
+  const std::string installed = Machine();
+  AnswerWarning("carries no fingerprint of its installation", IDNO);
+  ASSERT_TRUE(un.WaitExit());
+  EXPECT_EQ(un.ExitCode(), 0u);
+  EXPECT_EQ(Machine(), installed);
 }
 
 }  // namespace

@@ -145,6 +145,29 @@ TEST_F(Dialogs, ShowProgressItemShortensTheItemAndShowsTheTextKey) {
   EXPECT_EQ(win.label, "Key HKEY_CURRENT_USER\\x");
 }
 
+// A Cancel (or the progress window's close box) while a question of the run
+// is up asks nothing: the questions are never stacked, and the progress
+// window takes input again once the question is answered.
+TEST_F(Dialogs, NoQuestionIsStackedOverAnother) {
+  Use("[DLG_FILEOLDER]\r\nTitle=Older?\r\n[DLG_CONFIRMSETUPCANCEL]\r\nTitle=Cancel?\r\n");
+  win.Answer("Cancel?", {dlgYes});
+  std::vector<bool> inputWhileShown;
+  win.whileShown = [&](const std::string&) {
+    inputWhileShown.push_back(win.progressTakesInput);
+    dlg.CancelClicked();
+  };
+  dlg.AskDialog("DLG_FILEOLDER", btnsAllYesNo, TDlgRule{});
+  EXPECT_EQ(win.Titles(), std::vector<std::string>{"Older?"});
+  EXPECT_EQ(inputWhileShown, std::vector<bool>{false});
+  EXPECT_TRUE(win.progressTakesInput);
+  EXPECT_FALSE(dlg.CancelRequested());
+  // Once it is answered, the Cancel asks its own question (once).
+  win.whileShown = nullptr;
+  dlg.CancelClicked();
+  EXPECT_EQ(win.Titles(), (std::vector<std::string>{"Older?", "Cancel?"}));
+  EXPECT_TRUE(dlg.CancelRequested());
+}
+
 TEST_F(Dialogs, ConfirmedCancelFreezesTheLabel) {
   Use("[DLG_CONFIRMSETUPCANCEL]\r\nTitle=Cancel?\r\n[DLG_INSTALL]\r\nTextFile=«@INSTITEM»\r\n");
   dlg.SetProgressTextKey("TextFile");

@@ -85,15 +85,13 @@ TEST_F(FsFolder, ByteBufferFormsMatchTheTextForms) {
   MemBufClear(in);
 }
 
-TEST_F(FsFolder, FailedOpensGiveEmptyOrFalseWithoutALastError) {
-  uint32_t before = FsLastError();
+TEST_F(FsFolder, FailedOpensGiveEmptyOrFalse) {
   EXPECT_EQ(FsReadAll(P("missing"), fsModeRead), "");
   EXPECT_FALSE(FsWriteAll(P("missing"), std::string("x"), fsModeRead | fsWrite));  // must exist
   EXPECT_FALSE(Exists(P("missing")));
   EXPECT_FALSE(FsWriteAll(P("no\\such\\folder.txt"), std::string("x"), fsModeReadWrite));
   EXPECT_FALSE(FsWriteAll("", std::string("x"), fsModeReadWrite));
   EXPECT_EQ(FsOpen("", fsModeRead), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(FsLastError(), before);
 }
 
 // Each call answers its own failure: an earlier, unrelated one does not show
@@ -128,11 +126,10 @@ TEST_F(FsFolder, OpensAndWritesAnswerTheirOwnError) {
   EXPECT_EQ(FsReadAll(P("b.txt"), fsModeRead), "new");
 }
 
-TEST_F(FsFolder, FailedWriteRecordsTheSystemError) {
+TEST_F(FsFolder, FailedWriteLeavesTheFileAsItWas) {
   Make("a.txt", "old");
   // Opened for reading only, so the write itself fails.
   EXPECT_FALSE(FsWriteAll(P("a.txt"), std::string("new"), fsRead | fsShareRead));
-  EXPECT_EQ(FsLastError(), (uint32_t)ERROR_ACCESS_DENIED);
   EXPECT_EQ(FsReadAll(P("a.txt"), fsModeRead), "old");
 }
 

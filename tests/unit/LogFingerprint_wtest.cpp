@@ -50,8 +50,9 @@ TEST(LogFingerprint, StoredCheckedAndRemoved) {
   EXPECT_EQ(LogFingerprintCheck(name, log + "more"), logNoFingerprint);
   EXPECT_FALSE(LogFingerprintStore("", log)) << "no key name, no fingerprint";
   EXPECT_EQ(LogFingerprintCheck("", log), logNoFingerprint);
-  EXPECT_TRUE(RegKeyIsEmpty(HKEY_LOCAL_MACHINE, key)) << "the key itself stays";
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
+  HKEY left = nullptr;
+  EXPECT_FALSE(RegKeyOpen(HKEY_LOCAL_MACHINE, key, false, left, KEY_READ)) << "the emptied key went too";
+  if (left) RegCloseKey(left);
 }
 
 }  // namespace

@@ -241,6 +241,33 @@ TEST_F(Groups, SizesBeyondFourGigabytesDoNotWrap) {
   EXPECT_EQ(GetVariable(ctx, "@INSTAMOUNT"), FormatSize(100 + 1024ULL * 5000000));
 }
 
+// Entries of 3 GB and more (no such file needed: their records say so): the
+// sizes go as 64 bits from the record through the total to the progress bar.
+TEST_F(Groups, EntriesOfSeveralGigabytesKeepTheirSizeToTheProgressBar) {
+  const uint64_t three = 3ull << 30, five = 5ull << 30;
+  std::string records = "\r\n\"Groups=BASE÷÷Name=big÷÷Size=" + std::to_string(three) +
+                        "\r\n\"Groups=BASE÷÷Name=bigger÷÷Size=$" + "140000000" + "\r\n";
+  TxtWriteKey(ctx.script, "FILES", "List", Ansi(records), fmtRaw);
+  SelectSetupTypeGroups(ctx, g, "Min;Min");
+  EXPECT_EQ(ComputeInstallSize(dlg, g), (int64_t)(three + five));
+  dlg.SetProgressRange(three + five);
+  EXPECT_LE(win.range, 0x7FFFFFFF);
+  dlg.StepProgress(RecordSize(Ansi("Name=big÷÷Size=" + std::to_string(three)), "Size"));
+  EXPECT_EQ(dlg.ProgressPosition(), three);
+  EXPECT_NEAR((double)win.position / win.range, 3.0 / 8.0, 1e-6);
+  dlg.StepProgress(RecordSize(Ansi("Size=$140000000"), "Size"));
+  EXPECT_EQ(dlg.ProgressPosition(), three + five);
+  EXPECT_EQ(win.position, win.range);
+  struct {
+    const char* text;
+    uint64_t size;
+  } sizes[] = {{"Size=3221225472", three}, {"Size=4294967295", 0xFFFFFFFFull},
+               {"Size= 4294967296 ", 1ull << 32}, {"Size=$C0000000", three},
+               {"Size=99999999999999999999", UINT64_MAX}, {"Size=-1", 0},
+               {"Size=12x", 0}, {"Size=$", 0}, {"Name=a", 0}};
+  for (const auto& c : sizes) EXPECT_EQ(RecordSize(c.text, "Size"), c.size) << c.text;
+}
+
 TEST_F(Groups, NoTypesPreviousGroupsAndEmptyTypes) {
   EXPECT_TRUE(SelectSetupTypeGroups(ctx, g, "").empty());
   EXPECT_EQ(g.current, "BASE;EXTRA;DOCS;FIX");

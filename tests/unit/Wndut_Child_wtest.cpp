@@ -185,11 +185,11 @@ TEST_F(ChildWindows, LabelRectanglesFollowTheShadowOffsets) {
   EXPECT_EQ(label->textFormat, 0u);
   label->SetTextFormat(tfRight | tfDraw);
   EXPECT_EQ(label->textFormat, (uint32_t)tfRight);
-  // The label's text is its own: the caption stays.
+  // The label draws its own text; the window text follows it for other programs.
   label->SetText("label text");
   std::string caption;
   label->GetText(caption);
-  EXPECT_EQ(caption, "");
+  EXPECT_EQ(caption, "label text");
   EXPECT_EQ(label->Text(), "label text");
 }
 

@@ -185,7 +185,7 @@ TEST_F(MainWindows, MessageBoxFromInsideTheModalLoopOfAnotherWindow) {
   std::unique_ptr<TBox> box;
   TScript s;
   s.When([&] { return wizard->IsModal() && Visible(wizard.get()); }, [&] {
-     box.reset(NewBox(wizard->Handle(), {"&Yes", "&No"}, {mrYes, mrNo}));
+     box.reset(NewBox(wizard->Handle(), {"&Yes", "&No"}, {dlgYes, dlgNo}));
      answer = box->ShowModal();
      wizardBackAfterBox = wizard->IsModal() && Enabled(wizard.get()) && wizard->disableCount == 0 &&
                           main->disableCount == 1;
@@ -198,7 +198,7 @@ TEST_F(MainWindows, MessageBoxFromInsideTheModalLoopOfAnotherWindow) {
       .When([&] { return answer != -1; }, [&] { wizard->Close(); });
   EXPECT_EQ(RunModal(wizard.get(), s), 0);
   EXPECT_TRUE(s.Done());
-  EXPECT_EQ(answer, mrNo);
+  EXPECT_EQ(answer, dlgNo);
   EXPECT_TRUE(wizardDisabledDuringBox);
   EXPECT_TRUE(wizardBackAfterBox) << "the box's end re-enables the wizard only";
   EXPECT_EQ(main->disableCount, 0);
@@ -265,7 +265,7 @@ TEST_F(MainWindows, SystemMenuCloseAnswersTheResultCodeTheWindowHad) {
 }
 
 TEST_F(MainWindows, ButtonResultCodesEndTheLoopUnlessZero) {
-  TBox* box = NewBox(main->Handle(), {"&Stay", "&All"}, {0, mrAll});
+  TBox* box = NewBox(main->Handle(), {"&Stay", "&All"}, {0, dlgAll});
   std::unique_ptr<TBox> own(box);
   int stayClicks = 0;
   box->buttons[0]->OnClick = [&](TWnd*) { ++stayClicks; };
@@ -277,7 +277,7 @@ TEST_F(MainWindows, ButtonResultCodesEndTheLoopUnlessZero) {
         stillModal = box->IsModal();
         PostMessageA(box->buttons[1]->Handle(), BM_CLICK, 0, 0);
       });
-  EXPECT_EQ(RunModal(box, s), mrAll);
+  EXPECT_EQ(RunModal(box, s), dlgAll);
   EXPECT_TRUE(stillModal) << "a button with result code 0 does not end the dialog";
 }
 
@@ -288,10 +288,10 @@ TEST_F(MainWindows, MessageBoxesAnswerEachCodeFromAClickEnterAndEsc) {
   struct TSet {
     std::vector<std::string> captions;
     std::vector<int32_t> codes;
-  } sets[] = {{{"&All", "&Yes", "&No"}, {mrAll, mrYes, mrNo}},
-              {{"&Skip", "&Cancel"}, {mrSkip, mrCancel}},
-              {{"&Ok"}, {mrOk}},
-              {{"&Yes", "&No"}, {mrYes, mrNo}}};
+  } sets[] = {{{"&All", "&Yes", "&No"}, {dlgAll, dlgYes, dlgNo}},
+              {{"&Skip", "&Cancel"}, {dlgSkip, dlgCancel}},
+              {{"&Ok"}, {dlgOk}},
+              {{"&Yes", "&No"}, {dlgYes, dlgNo}}};
   enum How { kClick, kEnter, kEsc };
   for (const TSet& set : sets) {
     for (size_t i = 0; i < set.codes.size(); ++i) {
@@ -328,7 +328,7 @@ TEST_F(MainWindows, MessageBoxesAnswerEachCodeFromAClickEnterAndEsc) {
 }
 
 TEST_F(MainWindows, EscWithoutAnEscapeChordDoesNotAnswer) {
-  std::unique_ptr<TBox> box(NewBox(main->Handle(), {"&Yes", "&No"}, {mrYes, mrNo}));
+  std::unique_ptr<TBox> box(NewBox(main->Handle(), {"&Yes", "&No"}, {dlgYes, dlgNo}));
   bool stayed = false;
   EXPECT_TRUE(Calm([&] {
     TScript s;
@@ -339,22 +339,22 @@ TEST_F(MainWindows, EscWithoutAnEscapeChordDoesNotAnswer) {
           stayed = box->IsModal();
           PostMessageA(box->buttons[1]->Handle(), BM_CLICK, 0, 0);
         });
-    return RunModal(box.get(), s) == mrNo && s.Done();
+    return RunModal(box.get(), s) == dlgNo && s.Done();
   }));
   EXPECT_TRUE(stayed);
 }
 
 TEST_F(MainWindows, AltMnemonicClicksTheButtonWhereverTheFocusIs) {
-  std::unique_ptr<TBox> box(NewBox(main->Handle(), {"&All", "&Yes", "&No"}, {mrAll, mrYes, mrNo}));
+  std::unique_ptr<TBox> box(NewBox(main->Handle(), {"&All", "&Yes", "&No"}, {dlgAll, dlgYes, dlgNo}));
   int32_t r = -1;
   EXPECT_TRUE(Calm([&] {
     TScript s;
     s.When([&] { return box->IsModal() && GetFocus() == box->buttons[0]->Handle(); },
            [&] { PostAltChord(GetFocus(), 'N'); });
     r = RunModal(box.get(), s);
-    return r == mrNo;
+    return r == dlgNo;
   }));
-  EXPECT_EQ(r, mrNo);
+  EXPECT_EQ(r, dlgNo);
 }
 
 TEST_F(MainWindows, ButtonRowLayoutAndDialogLimits) {

@@ -288,6 +288,27 @@ TEST_F(WizardRun, CancelAsksExitAndLeavesNothing) {
   ExpectNothingInstalled();
 }
 
+// The welcome text is expanded once the target has its product folder: the
+// folder page and the welcome page name the same folder.
+TEST_F(WizardRun, WelcomeTextNamesTheFullTarget) {
+  std::string script = Script("INTR;FLDR;INST;SEND", "MIN;FULL");
+  const std::string plain = Ansi("Text=Page INTR\r\n");
+  ASSERT_NE(script.find(plain), std::string::npos);
+  script.replace(script.find(plain), plain.size(), Ansi("Text=This installs into «@T».\r\n"));
+  Build(script);
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-INTR");
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(FindChild(w, "WNDCHILD", "This installs into " + target + "."))
+      << "the welcome text names " << target;
+  w = Press(w, "&Next", "P-FLDR");
+  EXPECT_TRUE(FindChild(w, "Edit", target));
+  Click(Button(w, "&Cancel"));
+  AnswerDialog("DLG_EXIT", "&Yes");
+  ASSERT_TRUE(setup.WaitExit());
+  ExpectNothingInstalled();
+}
+
 TEST_F(WizardRun, InvalidTargetFolderStaysOnThePage) {
   Build(Script("FLDR;INST;SEND", "MIN;FULL"));
   ASSERT_TRUE(setup.Start(exe, ""));
