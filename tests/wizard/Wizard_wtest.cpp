@@ -444,6 +444,44 @@ TEST_F(WizardRun, OptionalGroupsPageOnlyAfterATypeWithThem) {
   EXPECT_TRUE(Exists(target + "\\opt2.txt"));
 }
 
+// While a file's question is up, the progress window takes no input: its
+// Cancel asks nothing over the question.
+TEST_F(WizardRun, NoCancelQuestionOverAFileQuestion) {
+  // a.txt on the machine is newer than the package's: the run asks.
+  FsForceDirs(target);
+  FsWriteAll(target + "\\a.txt", "newer", fsModeReadWrite);
+  SYSTEMTIME later = {2030, 1, 2, 1, 12, 0, 0, 0};
+  FILETIME t;
+  SystemTimeToFileTime(&later, &t);
+  HANDLE h = CreateFileA((target + "\\a.txt").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  SetFileTime(h, &t, &t, &t);
+  CloseHandle(h);
+  Build(Script("INST;SEND", "MIN;FULL",
+               "[DLG_FILEOLDER]\r\nTitle=DLG_FILEOLDER\r\nText=Keep the newer file?\r\n"));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-INST");
+  ASSERT_TRUE(w);
+  Click(Button(w, "&Next"));
+  ASSERT_TRUE(setup.Wait(kMain, "DLG_FILEOLDER"));
+  HWND progress = setup.Find(kMain, "DLG_INSTALL");
+  ASSERT_TRUE(progress);
+  EXPECT_FALSE(IsWindowEnabled(progress));
+  // Even a click that reaches the button itself (a mouse cannot, the window
+  // is disabled) asks nothing; a stacked question would keep it from returning.
+  HWND cancel = Button(progress, "&Cancel");
+  ASSERT_TRUE(cancel);
+  SendMessageTimeoutA(cancel, BM_CLICK, 0, 0, SMTO_NORMAL, 5000, nullptr);
+  EXPECT_FALSE(setup.Find(kMain, "DLG_CONFIRMSETUPCANCEL")) << "a question over the question";
+  AnswerDialog("DLG_FILEOLDER", "&No");
+  w = Wizard("P-SEND");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(FsReadAll(target + "\\a.txt", fsModeRead), "newer");
+  Click(Button(w, "&Finish"));
+  ASSERT_TRUE(setup.WaitExit());
+}
+
 TEST_F(WizardRun, ProgressCancelRollsBack) {
   // Many files, so that the run is still going when Cancel is pressed.
   std::string files;
