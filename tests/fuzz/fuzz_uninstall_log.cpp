@@ -53,6 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TxtWriteKey(rewritten, kLogUninstall, "", TxtReadKey(state.keptLog, kLogUninstall, "", fmtRaw), fmtRaw);
   UninstallText(log, "DLGENDOK");
   UninstallTestFlag(log);
-  UninstallFolder(log);
+  // A whole log ends its lines in CR LF and names its install folder.
+  if (UninstallLogIntact(log) && (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0 ||
+                                  UninstallFolder(log).empty()))
+    std::abort();
+  // A path inside a folder is longer than the folder and goes on with '\'.
+  const std::string folder = UninstallFolder(log);
+  for (const std::string& row : texts) {
+    std::string path = RecordText(row.substr(row.find(": ") + 2), "Name");
+    if (PathInsideFolder(path, folder) &&
+        (path.size() <= NoTrailingBackslash(folder).size() ||
+         path[NoTrailingBackslash(folder).size()] != '\\'))
+      std::abort();
+  }
   return 0;
 }
