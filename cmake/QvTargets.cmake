@@ -19,12 +19,23 @@ function(qv_unit_library name)
   endif()
   if(WIN32)
     target_link_libraries(${name} PUBLIC ${QV_WIN_LIBS})
+    target_compile_options(${name} PRIVATE ${QV_PRODUCT_OPTIMIZE})
   endif()
 endfunction()
 
-# A Windows GUI program (-mwindows) with an optional resource script.
+# A Windows GUI program (-mwindows) with an optional resource script, built
+# as it ships: sections nothing refers to are dropped at link time, and the
+# debugging information goes into NAME.dbg beside the program, which keeps
+# only a link to it (.gnu_debuglink: gdb finds the symbols for a crash dump).
 function(qv_gui_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} WIN32 ${ARG_SOURCES})
+  add_executable(${name} WIN32 ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/support/runtime/QuietTerminate.cpp
+    ${CMAKE_SOURCE_DIR}/support/runtime/QuietFaults.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--gc-sections)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${name}> ${name}.dbg
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${name}.dbg $<TARGET_FILE_NAME:${name}>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
+    VERBATIM)
 endfunction()

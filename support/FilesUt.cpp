@@ -75,6 +75,7 @@ bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* tar
 
 void* GrowText(void* target, size_t size) {
   std::string& text = *(std::string*)target;
+  if (size > text.max_size()) return nullptr;  // more than a text holds: a failed read too
   try {
     text.resize(size);
   } catch (...) {
