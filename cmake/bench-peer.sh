@@ -2,13 +2,18 @@
 # Peer benchmark (make bench-peer; runs inside cmake/harness.sh): the same
 # payloads packed and installed by our setup program and by NSIS installers
 # (makensis, store and default compression), all run under Wine in this one
-# run, unattended: ours through its wizard worked by the Windows-side driver
-# (Next on the ready page, Finish on the end page, Remove and the two answers
-# in the uninstaller), NSIS with /S. Prints one table per payload: package
-# size, build time, install and uninstall wall time, peak working set of the
-# installer and of the uninstaller, and the ratios ours/NSIS.
-# Payloads: random bytes (incompressible), 1,000 files of 4 KB, 10,000 files
-# of 1 KB, one file of 512 MB. Our programs are packed stripped, as shipped.
+# run: ours unattended with /VERYSILENT where the setup program has it (else
+# through its wizard worked by the Windows-side driver: Next on the ready
+# page, Finish on the end page, Remove and the two answers in the
+# uninstaller), NSIS with /S. Each installer is built once and installed and
+# removed PEER_RUNS times (default 3); the figures are the medians. Prints one
+# table per payload: package size, build time, install and uninstall wall
+# time, peak working set of the installer and of the uninstaller, and the
+# ratios ours/NSIS; then the summary against NSIS store with the targets.
+# Payloads: random bytes (incompressible), 1,000 files of 4 KB in one folder,
+# 10,000 files of 1 KB in folders of 100, one file of 512 MB, and none at all
+# (the empty package). Our programs are packed as the build makes them
+# (stripped, debugging information in NAME.dbg).
 set -eu
 B=$(cd "${1:-build}" && pwd)
 . "$(dirname "$0")/wine-env.sh"
@@ -36,15 +41,27 @@ FS=$(printf '\367\367')
 LQ=$(printf '\253')
 RQ=$(printf '\273')
 
-# make_payload NAME COUNT SIZE: COUNT files of SIZE bytes in $W/NAME/files.
+# make_payload NAME COUNT SIZE PERDIR: COUNT files of SIZE bytes in $W/NAME/files,
+# all in that folder (PERDIR 0) or PERDIR to a subfolder d000, d001, ...
 make_payload() {
   mkdir -p "$W/$1/files"
-  if [ "$2" = 1 ]; then
+  if [ "$2" = 0 ]; then
+    return
+  elif [ "$2" = 1 ]; then
     head -c "$3" /dev/urandom > "$W/$1/files/f00000"
   else
     head -c $(($2 * $3)) /dev/urandom | (cd "$W/$1/files" && split -b "$3" -d -a 5 - f)
   fi
+  [ "$4" = 100 ] || return 0
+  # f00000..f00099 go to d000, f00100..f00199 to d001, ...
+  (cd "$W/$1/files" && for p in $(ls | cut -c1-4 | sort -u); do
+     mkdir "d${p#f}" && mv "$p"?? "d${p#f}/"
+   done)
 }
+
+# The payload's files (paths below files/, with / between the parts) and its folders.
+payload_files() { (cd "$W/$1/files" && find . -type f | sed 's|^\./||' | sort); }
+payload_dirs() { (cd "$W/$1/files" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r); }
 
 # Our setup script: the ready and end pages only, every file a FILES record,
 # the uninstaller and its registration.
@@ -57,7 +74,7 @@ our_script() {
     printf '[PAGE_INST]\r\nTitle=Peer INST\r\n[PAGE_SEND]\r\nTitle=Peer SEND\r\nBtnCanc=&Finish\r\n'
     printf '[FILES_GROUPS]\r\nGroups=BASE\r\n'
     printf '[FILES]\r\nDefaultPath=C:\\qvpeer\r\nDefaultDir=ours-%s\r\nList=\r\n' "$name"
-    ls "$W/$name/files" | awk -v fs="$FS" -v l="$LQ" -v r="$RQ" \
+    payload_files "$name" | tr / '\\' | awk -v fs="$FS" -v l="$LQ" -v r="$RQ" \
       '{ printf "\"Groups=BASE%sName=%s@T%s\\%s%sSource=%s\r\n", fs, l, r, $0, fs, $0 }'
     printf '"Groups=BASE%sName=%s@T%s\\QvUninst.exe%sPack id=[UNINSTALLER]%sLogWritten=False\r\n' \
       "$FS" "$LQ" "$RQ" "$FS" "$FS"
@@ -73,7 +90,7 @@ our_script() {
 }
 
 # The NSIS script: the same files into C:\qvpeer\nsis-NAME-KIND, an uninstaller
-# that deletes each file by name, and the same registration.
+# that deletes each file by name and each folder, and the same registration.
 nsis_script() {
   name=$1 kind=$2
   dir="C:\\qvpeer\\nsis-$name-$kind"
@@ -87,12 +104,13 @@ nsis_script() {
     [ "$kind" = store ] && printf '%s\n' "SetCompress off"
     printf '%s\n' "Section"
     printf '%s\n' "  SetOutPath \"\$INSTDIR\""
-    printf '%s\n' "  File /r \"files\\*.*\""
+    [ -z "$(payload_files "$name")" ] || printf '%s\n' "  File /r \"files\\*.*\""
     printf '%s\n' "  WriteUninstaller \"\$INSTDIR\\uninst.exe\""
     printf '%s\n' "  WriteRegStr HKLM \"$key\" \"UninstallString\" '\"\$INSTDIR\\uninst.exe\"'"
     printf '%s\n' "SectionEnd"
     printf '%s\n' "Section Uninstall"
-    ls "$W/$name/files" | awk '{ printf "  Delete \"$INSTDIR\\%s\"\n", $0 }'
+    payload_files "$name" | tr / '\\' | awk '{ printf "  Delete \"$INSTDIR\\%s\"\n", $0 }'
+    payload_dirs "$name" | tr / '\\' | awk '{ printf "  RMDir \"$INSTDIR\\%s\"\n", $0 }'
     printf '%s\n' "  Delete \"\$INSTDIR\\uninst.exe\""
     printf '%s\n' "  RMDir \"\$INSTDIR\""
     printf '%s\n' "  DeleteRegKey HKLM \"$key\""
@@ -109,7 +127,59 @@ drive() {
   esac
 }
 
-# One row of figures per installer: NAME KIND -> "size build install uninstall peakI peakU".
+# median: the middle of the numbers on stdin ("fail" when one of them failed).
+median() {
+  sort -n | awk '{ v[NR] = $1; if ($1 == "fail") bad = 1 } END { print (NR == 0 || bad) ? "fail" : v[int((NR + 1) / 2)] }'
+}
+
+# runs NAME DIR INSTALL UNINSTALL: RUNS installs and removals, each a driver call
+# (a shell function name and its arguments are taken as they are given);
+# prints "install peakI uninstall peakU left" as medians (left: the largest
+# number of payload files a removal left behind).
+runs() {
+  name=$1 dir=$2 inst_fn=$3 un_fn=$4
+  : > "$W/$name/runs"
+  i=0
+  while [ $i -lt "$RUNS" ]; do
+    i=$((i + 1))
+    inst=$($inst_fn)
+    un=$($un_fn)
+    left=$(find "$C_DIR/$dir" -name 'f*' 2>/dev/null | wc -l)
+    echo "$inst $un $left" >> "$W/$name/runs"
+    rm -rf "$C_DIR/$dir"
+  done
+  echo "$(awk '{ print $1 }' "$W/$name/runs" | median) $(awk '{ print $2 }' "$W/$name/runs" | median)" \
+       "$(awk '{ print $3 }' "$W/$name/runs" | median) $(awk '{ print $4 }' "$W/$name/runs" | median)" \
+       "$(awk '{ print $5 }' "$W/$name/runs" | sort -n | tail -n 1)"
+}
+
+# Ours: unattended with /VERYSILENT where the setup program has it, else through
+# its wizard worked by the driver.
+ours_install() {
+  if [ "$OURS_SILENT" = 1 ]; then
+    drive run "\"$(winpath "$W/$name/ours.exe")\" /VERYSILENT"
+  else
+    drive setup "$(winpath "$W/$name/ours.exe")" "Peer "
+  fi
+}
+ours_uninstall() {
+  target="C:\\qvpeer\\ours-$name"
+  if [ "$OURS_SILENT" = 1 ]; then
+    drive run "\"$target\\QvUninst.exe\" /VERYSILENT $target\\Instlog.lsl"
+  else
+    drive uninst "$target\\QvUninst.exe $target\\Instlog.lsl" "Peer uninstall"
+  fi
+  wine reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvPeer_$name" /f \
+    >/dev/null 2>&1 || true
+}
+nsis_install() { drive run "\"$(winpath "$W/$name/nsis-$kind.exe")\" /S"; }
+# _?= runs the uninstaller in place, so the driver waits for the removal itself.
+nsis_uninstall() {
+  target="C:\\qvpeer\\nsis-$name-$kind"
+  drive run "\"$target\\uninst.exe\" /S _?=$target"
+}
+
+# One row of figures per installer: NAME [KIND] -> "size build install peakI uninstall peakU left".
 measure_ours() {
   name=$1
   our_script "$name"
@@ -117,15 +187,7 @@ measure_ours() {
   "$MKPACKAGE" build --stub "$STUB" --script "$W/$name/product.ini" --root "$W/$name/files" \
     --out "$W/$name/ours.exe" --entry "[UNINSTALLER]=$UNINST" >/dev/null
   t1=$(now)
-  size=$(stat -c %s "$W/$name/ours.exe")
-  inst=$(drive setup "$(winpath "$W/$name/ours.exe")" "Peer ")
-  target="C:\\qvpeer\\ours-$name"
-  un=$(drive uninst "$target\\QvUninst.exe $target\\Instlog.lsl" "Peer uninstall")
-  left=$(find "$C_DIR/ours-$name" -name 'f*' 2>/dev/null | wc -l)
-  rm -rf "$C_DIR/ours-$name"
-  wine reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvPeer_$name" /f \
-    >/dev/null 2>&1 || true
-  echo "$size $(secs "$t0" "$t1") $inst $un $left"
+  echo "$(stat -c %s "$W/$name/ours.exe") $(secs "$t0" "$t1") $(runs "$name" "ours-$name" ours_install ours_uninstall)"
 }
 
 measure_nsis() {
@@ -134,14 +196,7 @@ measure_nsis() {
   t0=$(now)
   (cd "$W/$name" && makensis -V1 "nsis-$kind.nsi" >/dev/null)
   t1=$(now)
-  size=$(stat -c %s "$W/$name/nsis-$kind.exe")
-  inst=$(drive run "\"$(winpath "$W/$name/nsis-$kind.exe")\" /S")
-  target="C:\\qvpeer\\nsis-$name-$kind"
-  # _?= runs the uninstaller in place, so the driver waits for the removal itself.
-  un=$(drive run "\"$target\\uninst.exe\" /S _?=$target")
-  left=$(find "$C_DIR/nsis-$name-$kind" -name 'f*' 2>/dev/null | wc -l)
-  rm -rf "$C_DIR/nsis-$name-$kind"
-  echo "$size $(secs "$t0" "$t1") $inst $un $left"
+  echo "$(stat -c %s "$W/$name/nsis-$kind.exe") $(secs "$t0" "$t1") $(runs "$name" "nsis-$name-$kind" nsis_install nsis_uninstall)"
 }
 
 # report TITLE OURS STORE DEFAULT: the table of one payload.
@@ -171,18 +226,53 @@ report() {
     }'
 }
 
+# figure NAME OURS PEER TARGET: one line of the summary against NSIS store.
+figure() {
+  awk -v n="$1" -v a="$2" -v b="$3" -v t="$4" 'BEGIN {
+    r = (a == "fail" || b == "fail" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b)
+    printf "| %-44s | %12s | %12s | %6s | %-14s |\n", n, a, b, r, t }'
+}
+secs_of() { [ "$1" = fail ] && echo fail || awk -v ms="$1" 'BEGIN { printf "%.2f", ms / 1000 }'; }
+kb_of() { awk -v b="$1" 'BEGIN { printf "%.0f KB", b / 1024 }'; }
+
+OURS_SILENT=0
+grep -q '/VERYSILENT' "$(dirname "$0")/../docs/script-guide.md" 2>/dev/null && OURS_SILENT=1
+RUNS=${PEER_RUNS:-3}
 echo "bench-peer: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo),"
 echo "  $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(wine --version), $(makensis -VERSION)"
+echo "  medians of $RUNS installs and removals each; ours $( [ "$OURS_SILENT" = 1 ] && echo "with /VERYSILENT" || echo "through its wizard, worked by the driver"), NSIS with /S"
 mkdir -p "$C_DIR"
-for payload in "files4k 1000 4096 1,000 files of 4 KB" "files1k 10000 1024 10,000 files of 1 KB" \
-            "big512m 1 536870912 one file of 512 MB"; do
+: > "$W/summary"
+for payload in "files4k 1000 4096 0 1,000 files of 4 KB" \
+            "files1k 10000 1024 100 10,000 files of 1 KB, 100 per folder" \
+            "big512m 1 536870912 0 one file of 512 MB" "empty 0 0 0 no payload files"; do
   set -- $payload
-  name=$1 count=$2 size=$3
-  shift 3
-  make_payload "$name" "$count" "$size"
+  name=$1 count=$2 size=$3 perdir=$4
+  shift 4
+  make_payload "$name" "$count" "$size" "$perdir"
   ours=$(measure_ours "$name")
   store=$(measure_nsis "$name" store)
   zlib=$(measure_nsis "$name" zlib)
   report "$* ($name)" "$ours" "$store" "$zlib"
+  echo "$name $ours | $store" >> "$W/summary"
   rm -rf "$W/$name"
 done
+
+# The issue's figures against NSIS store, from the tables above.
+col() { awk -v n="$1" -v side="$2" -v c="$3" '$1 == n { split($0, h, "|"); split(side == "ours" ? substr(h[1], length(n) + 2) : h[2], f, " "); print f[c] }' "$W/summary"; }
+echo
+echo "Against NSIS store (seconds; medians):"
+printf '| %-44s | %12s | %12s | %6s | %-14s |\n' "figure" "ours" "NSIS store" "ratio" "target"
+figure "install, 1,000 x 4 KB" "$(secs_of "$(col files4k ours 3)")" "$(secs_of "$(col files4k nsis 3)")" "<= 1.0"
+figure "install, 10,000 x 1 KB (100 per folder)" "$(secs_of "$(col files1k ours 3)")" "$(secs_of "$(col files1k nsis 3)")" "<= 1.0"
+figure "growth of install, 1,000 -> 10,000 files" \
+  "$(awk -v a="$(col files1k ours 3)" -v b="$(col files4k ours 3)" 'BEGIN { printf "%.2f", a / b }')" \
+  "$(awk -v a="$(col files1k nsis 3)" -v b="$(col files4k nsis 3)" 'BEGIN { printf "%.2f", a / b }')" "ours <= 11"
+figure "install, one 512 MB file" "$(secs_of "$(col big512m ours 3)")" "$(secs_of "$(col big512m nsis 3)")" "<= 0.8"
+for n in files4k files1k big512m empty; do
+  figure "uninstall, $n" "$(secs_of "$(col $n ours 5)")" "$(secs_of "$(col $n nsis 5)")" "<= 1.0"
+done
+figure "install, empty package" "$(secs_of "$(col empty ours 3)")" "$(secs_of "$(col empty nsis 3)")" "<= 1.0"
+figure "empty package size (stub, script, uninstaller)" "$(kb_of "$(col empty ours 1)")" "$(kb_of "$(col empty nsis 1)")" "-"
+figure "setup stub as packed (stripped)" "$(kb_of "$(stat -c %s "$STUB")")" "-" "<= 400 KB"
+figure "uninstaller (stripped)" "$(kb_of "$(stat -c %s "$UNINST")")" "-" "<= 300 KB"
