@@ -13,7 +13,8 @@
 # Payloads: random bytes (incompressible), 1,000 files of 4 KB in one folder,
 # 10,000 files of 1 KB in folders of 100, one file of 512 MB, and none at all
 # (the empty package). Our programs are packed as the build makes them
-# (stripped, debugging information in NAME.dbg).
+# (stripped, debugging information in NAME.dbg). PEER_PAYLOADS="files4k empty"
+# runs only the payloads named (files4k files1k big512m empty).
 set -eu
 B=$(cd "${1:-build}" && pwd)
 . "$(dirname "$0")/wine-env.sh"
@@ -232,8 +233,9 @@ figure() {
     r = (a == "fail" || b == "fail" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b)
     printf "| %-44s | %12s | %12s | %6s | %-14s |\n", n, a, b, r, t }'
 }
-secs_of() { [ "$1" = fail ] && echo fail || awk -v ms="$1" 'BEGIN { printf "%.2f", ms / 1000 }'; }
-kb_of() { awk -v b="$1" 'BEGIN { printf "%.0f KB", b / 1024 }'; }
+quot() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || a == "fail" || b == "" || b == "fail" || b + 0 == 0) print "-"; else printf "%.2f", a / b }'; }
+secs_of() { case "$1" in fail | "") echo "${1:--}" ;; *) awk -v ms="$1" 'BEGIN { printf "%.2f", ms / 1000 }' ;; esac; }
+kb_of() { case "$1" in "") echo - ;; *) awk -v b="$1" 'BEGIN { printf "%.0f KB", b / 1024 }' ;; esac; }
 
 OURS_SILENT=0
 grep -q '/VERYSILENT' "$(dirname "$0")/../docs/script-guide.md" 2>/dev/null && OURS_SILENT=1
@@ -249,6 +251,7 @@ for payload in "files4k 1000 4096 0 1,000 files of 4 KB" \
   set -- $payload
   name=$1 count=$2 size=$3 perdir=$4
   shift 4
+  case " ${PEER_PAYLOADS:-$name} " in *" $name "*) ;; *) continue ;; esac
   make_payload "$name" "$count" "$size" "$perdir"
   ours=$(measure_ours "$name")
   store=$(measure_nsis "$name" store)
@@ -265,9 +268,8 @@ echo "Against NSIS store (seconds; medians):"
 printf '| %-44s | %12s | %12s | %6s | %-14s |\n' "figure" "ours" "NSIS store" "ratio" "target"
 figure "install, 1,000 x 4 KB" "$(secs_of "$(col files4k ours 3)")" "$(secs_of "$(col files4k nsis 3)")" "<= 1.0"
 figure "install, 10,000 x 1 KB (100 per folder)" "$(secs_of "$(col files1k ours 3)")" "$(secs_of "$(col files1k nsis 3)")" "<= 1.0"
-figure "growth of install, 1,000 -> 10,000 files" \
-  "$(awk -v a="$(col files1k ours 3)" -v b="$(col files4k ours 3)" 'BEGIN { printf "%.2f", a / b }')" \
-  "$(awk -v a="$(col files1k nsis 3)" -v b="$(col files4k nsis 3)" 'BEGIN { printf "%.2f", a / b }')" "ours <= 11"
+figure "growth of install, 1,000 -> 10,000 files" "$(quot "$(col files1k ours 3)" "$(col files4k ours 3)")" \
+  "$(quot "$(col files1k nsis 3)" "$(col files4k nsis 3)")" "ours <= 11"
 figure "install, one 512 MB file" "$(secs_of "$(col big512m ours 3)")" "$(secs_of "$(col big512m nsis 3)")" "<= 0.8"
 for n in files4k files1k big512m empty; do
   figure "uninstall, $n" "$(secs_of "$(col $n ours 5)")" "$(secs_of "$(col $n nsis 5)")" "<= 1.0"

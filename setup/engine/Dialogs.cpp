@@ -67,6 +67,8 @@ std::vector<TDlgButton> TSetupDialogs::Buttons(TDlgButtonSet set) const {
 // would put the cancel question over this one.
 int32_t TSetupDialogs::ShowSetupMessage(const std::string& title, const std::string& text,
                                         uintptr_t icon, TDlgButtonSet set) {
+  // The progress window behind the message shows the item it is about.
+  FlushProgress();
   const bool outermost = !asking_;
   asking_ = true;
   if (outermost) windows_.ProgressTakeInput(false);

@@ -101,6 +101,9 @@ enum TSetupDlg : int32_t {
 
 const TDlgRow& DialogRow(TSetupDlg dlg);
 
+// Milliseconds of a clock that only goes forward: the progress window's.
+uint64_t SteadyClockMs();
+
 class TSetupDialogs {
  public:
   TSetupDialogs(TSetupContext& ctx, TSetupWindows& windows);
@@ -162,6 +165,17 @@ class TSetupDialogs {
   // changes nothing; else shortens @INSTITEM to fit the label, shows the text
   // key's text (expanded) and answers false.
   bool ShowProgressItem();
+  // The bar and the label show the current state at most every
+  // kProgressShowMs: each update is a repaint and calls to the window server,
+  // which cost more than a small file. A range, a reset and the first item of
+  // a list show at once; FlushProgress shows what is still pending, and is
+  // called before every message dialog and at the end of every list (so the
+  // last item is shown and the bar ends where the run got).
+  static const uint64_t kProgressShowMs = 40;
+  void FlushProgress();
+  // The clock of those updates, in milliseconds (tests set their own).
+  typedef uint64_t (*TClock)();
+  void SetClock(TClock clock) { clock_ = clock; }
   // The Cancel button: a cancel is requested when DLG_CONFIRMSETUPCANCEL is
   // answered Yes. While a question is up it does nothing: no question is
   // stacked over another.
@@ -171,6 +185,8 @@ class TSetupDialogs {
  private:
   enum { kAll, kYes, kNo, kSkip, kCancel, kOk, kBrowse, kCaptionCount };
   void ShowPosition();
+  void ShowLabel();
+  void ShowWhenDue();
 
   TSetupContext& ctx_;
   TSetupWindows& windows_;
@@ -181,4 +197,10 @@ class TSetupDialogs {
   uint64_t range_ = 0;
   uint64_t position_ = 0;
   int32_t scale_ = 0;  // the control shows range_ and position_ shifted right by this
+  TClock clock_ = SteadyClockMs;
+  bool shownOnce_ = false;      // something was shown since the list began
+  uint64_t shownAt_ = 0;        // when the bar or label were last shown
+  bool positionPending_ = false;
+  bool labelPending_ = false;
+  int32_t labelChars_ = -1;     // what fits the label, asked once per list (-1: not yet)
 };

@@ -7,6 +7,8 @@
 //   LogWrite.cpp    merge with a previous log, uninstaller texts, writing the log
 //   Files.cpp       file items
 //   FileCopy.cpp    the copy attempt through the version services
+//   LocatorFolders.cpp the locator's answer for new files, from listed folders
+//   MadeFolder.cpp  the folder the walk made, whose files it knows
 //   SharedCounts.cpp shared-library counts
 //   Registry.cpp    registry items
 //   Links.cpp       shortcut items
@@ -21,6 +23,8 @@
 
 #include "Dialogs.h"
 #include "InstallLog.h"
+#include "LocatorFolders.h"
+#include "MadeFolder.h"
 #include "Script.h"
 #include "Tail.h"
 
@@ -76,6 +80,10 @@ struct TInstallRun {
   TInstallProc executeItem = nullptr;
   TInstallProc resetPrograms = nullptr;
   void* hookContext = nullptr;
+  // Every file asked of the file system and through the locator and the
+  // version services, with none of the shortcuts for new files (the reference
+  // the shortcuts are tested by).
+  bool servicesOnly = false;
 
   // ---- the run ----
   bool stop = false;
@@ -86,8 +94,9 @@ struct TInstallRun {
   std::string runTempDir;  // this run's own temporary folder, with a trailing backslash
   std::string runTempDirShort;  // its short form, with a trailing backslash
   std::string windowsDir;  // the FILES walk's Windows folder for the file locator
-  std::string lastFolder;  // the folder made for the previous file
+  TMadeFolder folder;      // the folder of the previous file, made by the walk or not
   TTailIndex entries;      // the package's entries by name, for the FILES walk
+  TLocatorFolders locator;  // the names of the locator's folders, listed once per FILES walk
   // "Name=" + path of every file of the previous removal list, ASCII upper case.
   std::unordered_set<std::string> previousFiles;
   // What this run did that a roll-back may undo: for each logged file name

@@ -50,6 +50,14 @@ uint32_t LocateFile(TFileCopy& copy, bool shared) {
   return r;
 }
 
+uint32_t LocatedInOwnFolder(TFileCopy& copy) {
+  copy.curDir.clear();
+  copy.destDir = FolderText(copy.lookupDir.c_str());
+  copy.target = copy.destDir + "\\" + copy.namePart;
+  // The locator's bit for a file found in no other folder than the destination.
+  return VFF_CURNEDEST;
+}
+
 uint32_t TryInstallFile(TFileCopy& copy, uint32_t flags) {
   if (!(flags & VIFF_FORCEINSTALL) && !copy.existing.empty() &&
       (!HasVersionResource(copy.existing) || !HasVersionResource(copy.tempFile)) &&

@@ -24,6 +24,7 @@ struct TFileCopy {
   std::string target;         // destDir \ namePart
   bool targetExisted = false; // a file was at the target before the first attempt
   bool created = false;       // the run put the file at the target where none was
+  bool straight = false;      // written straight to its name, without the version services
   int32_t attributes = 0;     // "Attributes"
   bool hasTime = false;       // "Time" given: the local file time to give the file
 #ifdef _WIN32
@@ -35,6 +36,11 @@ struct TFileCopy {
 // Asks the file locator for the current and destination folders; answers its
 // result bits.
 uint32_t LocateFile(TFileCopy& copy, bool shared);
+// The locator's answer for a file that is not shared, is not at its target
+// and whose name neither the Windows nor the system folder holds (known
+// without asking it, see LocatorFolders.h): no current copy, the file's own
+// folder as its destination.
+uint32_t LocatedInOwnFolder(TFileCopy& copy);
 // One copy attempt; answers the services' result bits (0 = installed).
 uint32_t TryInstallFile(TFileCopy& copy, uint32_t flags);
 // Deletes the services' temporary file when the last result reports one.

@@ -66,8 +66,10 @@ bool ChooseLookup(TInstallRun& run, TFileCopy& copy, const std::string& name) {
   int32_t instMode = RecordInt(run.item.record, "InstMode", 3);
   copy.namePart = FsNamePart(name);
   // (Asking the attributes first spares the far slower short-path lookup
-  // for the files that are not there yet.)
-  copy.existing = FsAttrMatch(name, 0xFFFFFFFF) ? FsShortPath(name) : std::string();
+  // for the files that are not there yet; in a folder the walk made, a name
+  // it put nothing under is not asked at all.)
+  const bool absent = !run.servicesOnly && KnownAbsent(run.folder, FsDirPart(name), copy.namePart);
+  copy.existing = !absent && FsAttrMatch(name, 0xFFFFFFFF) ? FsShortPath(name) : std::string();
   if (!copy.existing.empty()) {
     run.item.status = logUpdated;
     copy.lookupName = FsNamePart(copy.existing);
@@ -83,11 +85,7 @@ bool ChooseLookup(TInstallRun& run, TFileCopy& copy, const std::string& name) {
 void PrepareFolders(TInstallRun& run, TFileCopy& copy, const std::string& name) {
   copy.windowsDir = run.windowsDir;
   // One folder usually takes many files in a row: it is made (or found) once.
-  std::string folder = FsDirPart(name);
-  if (!TxtSame(folder, run.lastFolder, 0)) {
-    FsForceDirs(folder);
-    run.lastFolder = folder;
-  }
+  EnterFolder(run.folder, FsDirPart(name));
   TxtStripRun(copy.lookupDir, -1, '\\', fndBackward);
 }
 
@@ -219,21 +217,33 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
 // with its time. Answers false when it was not: a file has appeared there
 // meanwhile, or the write failed (the services then meet the same problem
 // and report it as they do for every other file).
-bool WriteNewFile(TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
-  if (shared || !copy.existing.empty() || copy.namePart.empty() ||
+bool WriteNewFile(TInstallRun& run, TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
+  if (run.servicesOnly || shared || !copy.existing.empty() || copy.namePart.empty() ||
       !TxtSame(copy.destDir, copy.lookupDir, 0) ||
       !FsWriteNew(copy.target, EntryView(entry), copy.hasTime ? &copy.time : nullptr))
     return false;
   if (copy.attributes != 0) SetFileAttributesA(copy.target.c_str(), (DWORD)copy.attributes);
   copy.created = true;
+  copy.straight = true;
   return true;
+}
+
+// The locator's answer: known for a new file that is not shared and whose
+// name the Windows and system folders (listed at the walk's first such file)
+// do not hold; else asked.
+uint32_t Locate(TInstallRun& run, TFileCopy& copy, bool shared) {
+  if (run.servicesOnly || shared || !copy.existing.empty()) return LocateFile(copy, shared);
+  if (!run.locator.tried) ListLocatorFolders(run.locator, run.windowsDir);
+  if (!LocatorAnswerKnown(run.locator, copy.namePart, copy.lookupDir.size()))
+    return LocateFile(copy, shared);
+  return LocatedInOwnFolder(copy);
 }
 
 // The located file's way to its target: written straight when it is new, or
 // through a temporary copy and the version services. Answers whether a
 // target was reached (a failed temporary write reaches none).
 bool InstallLocated(TInstallRun& run, TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
-  if (LocatorRefused(run, LocateFile(copy, shared)) || WriteNewFile(copy, shared, entry)) return true;
+  if (LocatorRefused(run, Locate(run, copy, shared)) || WriteNewFile(run, copy, shared, entry)) return true;
   if (!WriteTempCopy(run, copy, entry)) return false;
   InstallThroughServices(run, copy);
   FsDelete(copy.tempFile);
@@ -258,7 +268,8 @@ void InstallFiles(TInstallRun& run) {
   // trailing backslashes; the same for every file.
   run.windowsDir = FsShortPath(GetVariable(run.ctx, "@W"));
   TxtStripRun(run.windowsDir, -1, '\\', fndBackward);
-  run.lastFolder.clear();
+  run.folder = TMadeFolder();
+  run.locator = TLocatorFolders();
   // Each file finds its entry in an index made once, not by a walk of the
   // package from its start.
   TailIndexEntries(run.ctx.package, false, run.entries);
@@ -292,6 +303,10 @@ void InstallFileItem(TInstallRun& run) {
   } else if (ChooseLookup(run, copy, name)) {
     PrepareFolders(run, copy, name);
     located = InstallLocated(run, copy, shared, entry);
+    // A later file of this name asks the locator (this one may be in one of
+    // its folders now) and the file system.
+    if (located) NoteInstalledName(run.locator, copy.namePart);
+    NotePut(run.folder, FsDirPart(name), copy.namePart, copy.straight);
   }
 
   if (!run.stop && shared && located && !copy.target.empty() &&

@@ -1,5 +1,7 @@
 // engine: the progress operations of the install run: bar, item label and
 // the cancel request.
+#include <chrono>
+
 #include "Dialogs.h"
 
 namespace {
@@ -7,6 +9,12 @@ namespace {
 const uint64_t kControlMax = 0x7FFFFFFF;
 
 }  // namespace
+
+uint64_t SteadyClockMs() {
+  return (uint64_t)std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void TSetupDialogs::SetProgressRange(uint64_t max) {
   range_ = max;
@@ -19,17 +27,40 @@ void TSetupDialogs::SetProgressRange(uint64_t max) {
 void TSetupDialogs::ShowPosition() {
   uint64_t shown = position_ < range_ ? position_ : range_;
   windows_.ProgressSetPos((int32_t)(shown >> scale_));
+  positionPending_ = false;
+}
+
+void TSetupDialogs::ShowLabel() {
+  windows_.ProgressSetLabel(ExpandText(ctx_, itemText_));
+  labelPending_ = false;
+}
+
+void TSetupDialogs::ShowWhenDue() {
+  uint64_t now = clock_();
+  if (shownOnce_ && now - shownAt_ < kProgressShowMs) return;
+  shownOnce_ = true;
+  shownAt_ = now;
+  FlushProgress();
+}
+
+void TSetupDialogs::FlushProgress() {
+  if (positionPending_) ShowPosition();
+  if (labelPending_) ShowLabel();
 }
 
 void TSetupDialogs::ResetProgress() {
   cancel_ = false;
-  SetProgress(0);
+  position_ = 0;
+  ShowPosition();
+  labelPending_ = false;
+  labelChars_ = -1;
   windows_.ProgressSetLabel(std::string());
 }
 
 void TSetupDialogs::SetProgress(uint64_t position) {
   position_ = position;
-  ShowPosition();
+  positionPending_ = true;
+  ShowWhenDue();
 }
 
 void TSetupDialogs::StepProgress(uint64_t amount) {
@@ -39,15 +70,19 @@ void TSetupDialogs::StepProgress(uint64_t amount) {
 
 void TSetupDialogs::SetProgressTextKey(const std::string& key) {
   itemText_ = ScriptText(ctx_, "DLG_INSTALL", key);
+  // A new list: its first item shows at once, in a label measured again.
+  shownOnce_ = false;
+  labelChars_ = -1;
 }
 
 bool TSetupDialogs::ShowProgressItem() {
   if (cancel_) return true;
   std::string item = GetVariable(ctx_, "@INSTITEM");
-  int32_t chars = windows_.ProgressLabelChars();
-  if (chars > 0) TxtShortenPath(item, chars, 0);
+  if (labelChars_ < 0) labelChars_ = windows_.ProgressLabelChars();
+  if (labelChars_ > 0) TxtShortenPath(item, labelChars_, 0);
   SetVariable(ctx_, "@INSTITEM", item);
-  windows_.ProgressSetLabel(ExpandText(ctx_, itemText_));
+  labelPending_ = true;
+  ShowWhenDue();
   return false;
 }
 

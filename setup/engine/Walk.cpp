@@ -37,6 +37,7 @@ void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc 
     run.item.record = ExpandText(run.ctx, item);
     if (handler) handler(run);
   }
+  run.dialogs.FlushProgress();
 }
 
 void ResetItem(TInstallRun& run) {

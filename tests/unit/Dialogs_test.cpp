@@ -10,10 +10,20 @@
 
 namespace {
 
+// The progress window's clock: each reading a full update interval after the
+// last (every update is due), or standing still.
+uint64_t clockNow = 0;
+bool clockRuns = true;
+uint64_t TestClock() { return clockRuns ? (clockNow += TSetupDialogs::kProgressShowMs) : clockNow; }
+
 struct Dialogs : ::testing::Test {
   TSetupContext ctx;
   TScriptedWindows win;
   TSetupDialogs dlg{ctx, win};
+  Dialogs() {
+    clockRuns = true;
+    dlg.SetClock(TestClock);
+  }
 
   void Use(const std::string& script, const char* suffix = "^EN") {
     SetupUseScript(ctx, Ansi(script));
@@ -187,6 +197,45 @@ TEST_F(Dialogs, ConfirmedCancelFreezesTheLabel) {
   EXPECT_EQ(GetVariable(ctx, "@INSTITEM"), "C:\\a\\b\\c\\d\\e\\f\\second");
   dlg.ResetProgress();
   EXPECT_FALSE(dlg.CancelRequested());
+}
+
+// Within one update interval the window shows the first item of a list and
+// then nothing until the interval is over; a flush (a message dialog, the end
+// of the list) shows the last item and the last position.
+TEST_F(Dialogs, ProgressShowsAtMostOncePerInterval) {
+  Use("[DLG_FILEOLDER]\r\nTitle=Older\r\n[DLG_INSTALL]\r\nTextFile=«@INSTITEM»\r\n");
+  dlg.SetProgressRange(100);
+  dlg.SetProgressTextKey("TextFile");
+  clockRuns = false;
+  for (int i = 1; i <= 10; ++i) {
+    SetVariable(ctx, "@INSTITEM", "f" + std::to_string(i));
+    EXPECT_FALSE(dlg.ShowProgressItem());
+    dlg.StepProgress(10);
+  }
+  EXPECT_EQ(win.labels, std::vector<std::string>({"f1"}));
+  EXPECT_EQ(win.position, 0);
+  EXPECT_EQ(dlg.ProgressPosition(), 100u);
+  // Every item still sets its (shortened) @INSTITEM, which dialogs show.
+  EXPECT_EQ(GetVariable(ctx, "@INSTITEM"), "f10");
+  dlg.AskFileOlder();
+  EXPECT_EQ(win.labels, std::vector<std::string>({"f1", "f10"}));
+  EXPECT_EQ(win.position, 100);
+  // Once the interval is over, the next change shows at once.
+  SetVariable(ctx, "@INSTITEM", "f11");
+  dlg.ShowProgressItem();
+  EXPECT_EQ(win.labels.size(), 2u);
+  clockNow += TSetupDialogs::kProgressShowMs;
+  SetVariable(ctx, "@INSTITEM", "f12");
+  dlg.ShowProgressItem();
+  EXPECT_EQ(win.labels.back(), "f12");
+  // The next list's first item shows at once, and the flush at its end
+  // leaves nothing pending.
+  dlg.SetProgressTextKey("TextFile");
+  SetVariable(ctx, "@INSTITEM", "g1");
+  dlg.ShowProgressItem();
+  EXPECT_EQ(win.labels.back(), "g1");
+  dlg.FlushProgress();
+  EXPECT_EQ(win.labels.back(), "g1");
 }
 
 }  // namespace
