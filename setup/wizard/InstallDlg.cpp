@@ -112,6 +112,10 @@ int32_t TWizardWindows::ProgressLabelChars() {
 void TWizardWindows::HandleWaitingMessages() {
   // Only during a run: the size sums walk the same lists from a click handler.
   if (!wizard_.running) return;
+  DWORD now = GetTickCount();
+  if (pumped_ && now - pumpedAt_ < kPumpEveryMs) return;
+  pumped_ = true;
+  pumpedAt_ = now;
   while (PumpOneMessage()) {
   }
 }

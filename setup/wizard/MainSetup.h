@@ -80,6 +80,12 @@ class TWizardWindows : public TSetupWindows {
 
  private:
   TMainSetup& wizard_;
+  // Messages are looked at once every kPumpEveryMs during a run, not before
+  // every item: each look is a call to the window server, and a click or a
+  // repaint waits no longer than that.
+  static const DWORD kPumpEveryMs = 10;
+  bool pumped_ = false;
+  DWORD pumpedAt_ = 0;
 };
 
 // What the wizard owns before its window exists: the context, the dialogs'
