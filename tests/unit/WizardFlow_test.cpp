@@ -250,6 +250,12 @@ TEST_F(Groups, EntriesOfSeveralGigabytesKeepTheirSizeToTheProgressBar) {
   TxtWriteKey(ctx.script, "FILES", "List", Ansi(records), fmtRaw);
   SelectSetupTypeGroups(ctx, g, "Min;Min");
   EXPECT_EQ(ComputeInstallSize(dlg, g), (int64_t)(three + five));
+  // Every step shows at once: the progress window's clock moves a whole update
+  // interval per reading.
+  dlg.SetClock([] {
+    static uint64_t now = 0;
+    return now += TSetupDialogs::kProgressShowMs;
+  });
   dlg.SetProgressRange(three + five);
   EXPECT_LE(win.range, 0x7FFFFFFF);
   dlg.StepProgress(RecordSize(Ansi("Name=big÷÷Size=" + std::to_string(three)), "Size"));
