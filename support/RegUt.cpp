@@ -4,8 +4,15 @@
 #ifdef _WIN32
 
 #include "Strut.h"
+#include "SysLibs.h"
 
 namespace {
+
+bool g_view64 = false;
+HKEY g_autoRoot = HKEY_LOCAL_MACHINE;
+
+// The access mask with the process's view flag.
+REGSAM InView(REGSAM access) { return g_view64 ? access | KEY_WOW64_64KEY : access; }
 
 // Reads a value's type and data bytes, opening the key for reading only.
 bool ReadRaw(HKEY root, const std::string& subkey, const std::string& name, DWORD& type,
@@ -38,12 +45,19 @@ bool WriteRaw(HKEY root, const std::string& subkey, const std::string& name, boo
 
 }  // namespace
 
+void RegSetView64(bool on) { g_view64 = on; }
+bool RegView64() { return g_view64; }
+void RegSetAutoRoot(HKEY root) { g_autoRoot = root; }
+HKEY RegAutoRoot() { return g_autoRoot; }
+
 HKEY RegRootFromName(const std::string& name) {
-  int32_t value = TxtKwdFind(name, regRootTable, (int32_t)name.size(), 0);
-  return (HKEY)(intptr_t)value;
+  uint32_t value = (uint32_t)TxtKwdFind(name, regRootTable, (int32_t)name.size(), 0);
+  if (value == regAutoRootValue) return g_autoRoot;
+  return (HKEY)(uintptr_t)value;
 }
 
 std::string RegRootName(HKEY root) {
+  if ((uint32_t)(uintptr_t)root == regAutoRootValue) root = g_autoRoot;
   if (!root) return std::string();
   return TxtKwdName((int32_t)(intptr_t)root, regRootTable);
 }
@@ -51,9 +65,10 @@ std::string RegRootName(HKEY root) {
 bool RegKeyOpen(HKEY root, const std::string& subkey, bool create, HKEY& key, REGSAM access) {
   key = nullptr;
   if (!root) return false;
+  if ((uint32_t)(uintptr_t)root == regAutoRootValue) root = g_autoRoot;
   LONG rc = create ? RegCreateKeyExA(root, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                     access, nullptr, &key, nullptr)
-                   : RegOpenKeyExA(root, subkey.c_str(), 0, access, &key);
+                                     InView(access), nullptr, &key, nullptr)
+                   : RegOpenKeyExA(root, subkey.c_str(), 0, InView(access), &key);
   if (rc == ERROR_SUCCESS) return true;
   key = nullptr;
   return false;
@@ -126,13 +141,25 @@ bool RegKeyIsEmpty(HKEY root, const std::string& subkey) {
   return ok && subkeys == 0 && values == 0;
 }
 
+// RegDeleteKeyExA exists from Windows XP x64 / Vista on: taken at run time, so
+// the program still loads where it is missing (32-bit systems need no view).
+bool RegKeyDelete(HKEY root, const std::string& subkey) {
+  if ((uint32_t)(uintptr_t)root == regAutoRootValue) root = g_autoRoot;
+  if (!root) return false;
+  if (!g_view64) return RegDeleteKeyA(root, subkey.c_str()) == ERROR_SUCCESS;
+  typedef LONG(WINAPI * TDeleteKeyEx)(HKEY, LPCSTR, REGSAM, DWORD);
+  static const TDeleteKeyEx deleteKeyEx =
+      (TDeleteKeyEx)(void*)SysLibProc("advapi32.dll", "RegDeleteKeyExA");
+  return deleteKeyEx && deleteKeyEx(root, subkey.c_str(), KEY_WOW64_64KEY, 0) == ERROR_SUCCESS;
+}
+
 void RegDeleteEmptyKeys(const std::string& fullKey) {
   size_t sep = fullKey.find('\\');
   if (sep == std::string::npos) return;
   HKEY root = RegRootFromName(fullKey.substr(0, sep));
   std::string subkey = fullKey.substr(sep + 1);
   while (!subkey.empty()) {
-    if (RegKeyIsEmpty(root, subkey)) RegDeleteKeyA(root, subkey.c_str());
+    if (RegKeyIsEmpty(root, subkey)) RegKeyDelete(root, subkey);
     std::string last;
     TxtGetTkn(subkey, last, "\\", 0, tknFromEnd | tknDelete);
   }

@@ -8,6 +8,14 @@
 // only for read access (so keys the user may read but not change, such as
 // HKEY_LOCAL_MACHINE for a standard user, can be read), writes and deletions
 // for full access. Failures come back as false or the empty text.
+//
+// Two settings hold for the whole process and are made once at start-up,
+// before the first key is opened, from the run's install mode: the registry
+// view (a 64-bit install on 64-bit Windows opens every key in the 64-bit view,
+// KEY_WOW64_64KEY; otherwise the process's own view, as always) and the root
+// that the name HKEY_AUTO (short HKA) stands for (HKEY_LOCAL_MACHINE for an
+// all-users install, HKEY_CURRENT_USER for a per-user one). Every operation
+// below follows both, so callers name keys as before.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -46,9 +54,23 @@ std::string RegDataFromText(const std::string& text, const std::string& typeName
 void RegTextFromData(const std::string& data, uint32_t type, std::string& text,
                      std::string& typeName);
 
+// The value of HKEY_AUTO and HKA in regRootTable: not a root key itself,
+// RegRootFromName answers the root it currently stands for.
+const uint32_t regAutoRootValue = 0x8000000F;
+
 #ifdef _WIN32
+// The registry view of every key the process opens from now on: true = the
+// 64-bit view. Default false (no view flag: the process's own view).
+void RegSetView64(bool on);
+bool RegView64();
+// The root that HKEY_AUTO / HKA stands for from now on (HKEY_LOCAL_MACHINE
+// until set).
+void RegSetAutoRoot(HKEY root);
+HKEY RegAutoRoot();
+
 // 0 for a name not in the table (matched over its whole length, ASCII case ignored).
 HKEY RegRootFromName(const std::string& name);
+// The name of a root; the real root's name for the HKEY_AUTO value.
 std::string RegRootName(HKEY root);
 
 // Opens (create: creates missing keys) root\subkey with the given access; the
@@ -73,6 +95,8 @@ bool RegValueWriteInt(HKEY root, const std::string& subkey, const std::string& n
 bool RegValueDelete(HKEY root, const std::string& subkey, const std::string& name);
 // The key opens and holds no values and no subkeys.
 bool RegKeyIsEmpty(HKEY root, const std::string& subkey);
+// Deletes root\subkey (which must hold no subkeys) in the process's view.
+bool RegKeyDelete(HKEY root, const std::string& subkey);
 // Deletes the key of the full key text ('HKEY_CURRENT_USER\Software\A\B') when
 // empty, then each ancestor below the root that is (or became) empty.
 void RegDeleteEmptyKeys(const std::string& fullKey);

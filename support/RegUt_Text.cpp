@@ -6,7 +6,8 @@
 
 // Entries: name length, name, value (4 bytes, low byte first); the literal's
 // own zero ends the table. The root values are those of the predefined root
-// keys (HKEY_CLASSES_ROOT is 0x80000000 and so on).
+// keys (HKEY_CLASSES_ROOT is 0x80000000 and so on); HKEY_AUTO and HKA share
+// regAutoRootValue, resolved to a real root by RegRootFromName.
 const uint8_t regRootTable[] =
     "\x11" "HKEY_CLASSES_ROOT" "\x00\x00\x00\x80"
     "\x11" "HKEY_CURRENT_USER" "\x01\x00\x00\x80"
@@ -14,7 +15,9 @@ const uint8_t regRootTable[] =
     "\x0A" "HKEY_USERS" "\x03\x00\x00\x80"
     "\x15" "HKEY_PERFORMANCE_DATA" "\x04\x00\x00\x80"
     "\x13" "HKEY_CURRENT_CONFIG" "\x05\x00\x00\x80"
-    "\x0D" "HKEY_DYN_DATA" "\x06\x00\x00\x80";
+    "\x0D" "HKEY_DYN_DATA" "\x06\x00\x00\x80"
+    "\x09" "HKEY_AUTO" "\x0F\x00\x00\x80"
+    "\x03" "HKA" "\x0F\x00\x00\x80";
 
 const uint8_t regTypeTable[] =
     "\x04" "TEXT" "\x01\x00\x00\x00"

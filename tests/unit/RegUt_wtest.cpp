@@ -338,3 +338,63 @@ TEST_F(RegReadOnlyKey, WritesAndDeletesStillFail) {
 }
 
 }  // namespace
+
+// ---- the process's view and the HKEY_AUTO root ------------------------------------
+
+namespace {
+
+BOOL OnWow64() {
+  BOOL wow64 = FALSE;
+  IsWow64Process(GetCurrentProcess(), &wow64);
+  return wow64;
+}
+
+bool KeyInView(const std::string& subkey, REGSAM view) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, subkey.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+}  // namespace
+
+// HKEY_LOCAL_MACHINE\Software is one of the keys 64-bit Windows keeps apart per
+// view: a write in the 64-bit view is not seen in the 32-bit one, and the
+// removal of empty keys works in the same view.
+TEST(RegView, The64BitViewReachesTheOtherHalfOfTheMachineKeys) {
+  if (!OnWow64()) GTEST_SKIP() << "32-bit Windows has one view";
+  const std::string parent = "Software\\QvViewTest" + std::to_string(GetCurrentProcessId());
+  const std::string subkey = parent + "\\Inner";
+  RegSetView64(true);
+  EXPECT_TRUE(RegValueWriteStr(HKEY_LOCAL_MACHINE, subkey, "v", true, "64"));
+  std::string text;
+  EXPECT_TRUE(RegValueReadStr(HKEY_LOCAL_MACHINE, subkey, "v", text));
+  EXPECT_EQ(text, "64");
+  EXPECT_TRUE(KeyInView(subkey, KEY_WOW64_64KEY));
+  EXPECT_FALSE(KeyInView(subkey, KEY_WOW64_32KEY));
+  RegSetView64(false);
+  EXPECT_FALSE(RegValueReadStr(HKEY_LOCAL_MACHINE, subkey, "v", text));
+  RegSetView64(true);
+  EXPECT_TRUE(RegValueDelete(HKEY_LOCAL_MACHINE, subkey, "v"));
+  RegDeleteEmptyKeys("HKEY_LOCAL_MACHINE\\" + subkey);
+  EXPECT_FALSE(KeyInView(parent, KEY_WOW64_64KEY));
+  RegSetView64(false);
+  EXPECT_FALSE(RegView64());
+}
+
+TEST_F(RegKey, AutoRootStandsForTheRootOfTheScope) {
+  for (const char* name : {"HKEY_AUTO", "HKA", "hka", "Hkey_Auto"})
+    EXPECT_EQ(RegRootFromName(name), HKEY_LOCAL_MACHINE) << name;
+  RegSetAutoRoot(HKEY_CURRENT_USER);
+  EXPECT_EQ(RegRootFromName("HKA"), HKEY_CURRENT_USER);
+  EXPECT_EQ(RegRootName(RegRootFromName("HKEY_AUTO")), "HKEY_CURRENT_USER");
+  EXPECT_EQ(RegRootName((HKEY)(uintptr_t)regAutoRootValue), "HKEY_CURRENT_USER");
+  EXPECT_TRUE(RegValueWriteStr((HKEY)(uintptr_t)regAutoRootValue, K(), "v", true, "x"));
+  DWORD type;
+  std::string data;
+  EXPECT_TRUE(RawRead(K(), "v", type, data));
+  RegSetAutoRoot(HKEY_LOCAL_MACHINE);
+  EXPECT_EQ(RegRootFromName("HKA"), HKEY_LOCAL_MACHINE);
+  EXPECT_EQ(RegRootFromName("HKEY_AUTOX"), (HKEY)0);
+}
