@@ -1,0 +1,110 @@
+// InstallMode: the script keys and log lines of a run's architecture and
+// scope (portable), and the process-wide mode with what follows from it.
+#include "InstallMode.h"
+
+#include "Strut.h"
+
+namespace {
+
+const char kArchitectureKey[] = "Architecture";
+const char kScopeKey[] = "Scope";
+
+bool Is(const std::string& text, const char* word) { return TxtSame(text, word, 0); }
+
+}  // namespace
+
+TPrivileges PrivilegesFromText(const std::string& text) {
+  if (text.empty()) return privAbsent;
+  if (Is(text, "admin")) return privAdmin;
+  if (Is(text, "user")) return privUser;
+  if (Is(text, "choose")) return privChoose;
+  return privInvalid;
+}
+
+bool ArchitectureFromText(const std::string& text, bool& x64) {
+  if (text.empty() || Is(text, "x86")) {
+    x64 = false;
+    return true;
+  }
+  if (!Is(text, "x64")) return false;
+  x64 = true;
+  return true;
+}
+
+TInstallScope ScopeOfPrivileges(TPrivileges privileges) {
+  if (privileges == privUser) return scopeCurrentUser;
+  if (privileges == privAdmin || privileges == privChoose) return scopeAllUsers;
+  return scopeLegacy;
+}
+
+std::string InstallModeLogLines(const TInstallMode& mode) {
+  std::string lines;
+  if (mode.x64) lines += std::string(kArchitectureKey) + "=x64\r\n";
+  if (mode.scope != scopeLegacy)
+    lines += std::string(kScopeKey) + (mode.scope == scopeCurrentUser ? "=user\r\n" : "=all\r\n");
+  return lines;
+}
+
+TInstallMode InstallModeFromLog(const std::string& log) {
+  // Only the header counts: the key reader would go on into the sections,
+  // whose texts (UNINSTALLCMD) are the publisher's.
+  const std::string header = log.substr(0, log.find("\r\n["));
+  TInstallMode mode;
+  ArchitectureFromText(TxtReadKey(header, "", kArchitectureKey, fmtText), mode.x64);
+  std::string scope = TxtReadKey(header, "", kScopeKey, fmtText);
+  if (Is(scope, "user")) mode.scope = scopeCurrentUser;
+  if (Is(scope, "all")) mode.scope = scopeAllUsers;
+  return mode;
+}
+
+#ifdef _WIN32
+
+#include "RegUt.h"
+#include "SysLibs.h"
+
+namespace {
+
+TInstallMode g_mode;
+
+}  // namespace
+
+bool SysIs64BitWindows() {
+  typedef BOOL(WINAPI * TIsWow64Process)(HANDLE, PBOOL);
+  static const TIsWow64Process isWow64 =
+      (TIsWow64Process)(void*)SysLibProc("kernel32.dll", "IsWow64Process");
+  BOOL wow64 = FALSE;
+  return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
+}
+
+void ApplyInstallMode(const TInstallMode& mode) {
+  g_mode = mode;
+  RegSetView64(InstallModeNative64());
+  RegSetAutoRoot(mode.scope == scopeCurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
+}
+
+const TInstallMode& CurrentInstallMode() { return g_mode; }
+
+bool InstallModeNative64() { return g_mode.x64 && SysIs64BitWindows(); }
+
+namespace {
+
+typedef BOOL(WINAPI* TDisableCall)(PVOID*);
+typedef BOOL(WINAPI* TRevertCall)(PVOID);
+
+}  // namespace
+
+TNativeFileSystem::TNativeFileSystem() {
+  if (!InstallModeNative64()) return;
+  static const TDisableCall disable =
+      (TDisableCall)(void*)SysLibProc("kernel32.dll", "Wow64DisableWow64FsRedirection");
+  off_ = disable && disable(&old_);
+}
+
+TNativeFileSystem::~TNativeFileSystem() {
+  if (!off_) return;
+  static const TRevertCall revert =
+      (TRevertCall)(void*)SysLibProc("kernel32.dll", "Wow64RevertWow64FsRedirection");
+  if (revert) revert(old_);
+}
+
+#endif
