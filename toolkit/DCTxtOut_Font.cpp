@@ -1,13 +1,15 @@
 // TTxt_Font: a logical font, its handle, a colour and change notification.
 #include "DCTxtOut.h"
 
+#include "DpiScale.h"
+
 #ifdef _WIN32
 #include <cstring>
 
 LOGFONTA DefaultLogFont() {
   LOGFONTA lf;
   std::memset(&lf, 0, sizeof lf);
-  lf.lfHeight = -11;
+  lf.lfHeight = -DpiScaleBy(11, ScreenDpi());
   lf.lfWeight = FW_NORMAL;
   lf.lfCharSet = DEFAULT_CHARSET;
   std::strcpy(lf.lfFaceName, "MS Sans Serif");

@@ -1,6 +1,8 @@
 // The bottom button row of the wizard windows (setup program and uninstaller).
 #include "Wndut_Classes.h"
 
+#include "DpiScale.h"
+
 #ifdef _WIN32
 
 namespace {
@@ -12,7 +14,7 @@ TWnd_WizardButtons WndNewWizardButtons(HWND parent, const std::string& rowName,
                                        const std::string& cancel) {
   TWnd_WizardButtons w;
   w.row = WndNew<TWnd_Child>(rowName, parent);
-  w.row->SetHeight(kRowHeight);
+  w.row->SetHeight(Dpi(kRowHeight));
   w.row->SetEdges(EdgeSet(1));
   w.row->SetEdgePlacement(alTop | alClip);
   w.row->SetAlign(alBottom | alClip);
@@ -21,7 +23,7 @@ TWnd_WizardButtons WndNewWizardButtons(HWND parent, const std::string& rowName,
   w.next = TWnd_Button::NewPush(next, row);
   w.cancel = TWnd_Button::NewPush(cancel, row);
   for (TWnd_Button* b : {w.back, w.next, w.cancel}) {
-    b->SetSize(pushButtonWidth, pushButtonHeight);
+    b->SetSize(Dpi(pushButtonWidth), Dpi(pushButtonHeight));
     b->SetGroup(1);
   }
   // Right to left: Cancel at the right edge, Next and Back before it.

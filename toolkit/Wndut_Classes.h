@@ -309,7 +309,7 @@ class TWnd_Button : public TWnd_Ctrl_Subclass {
 };
 
 // The size of the push buttons of dialogs and wizard windows.
-const int32_t pushButtonWidth = 74;
+const int32_t pushButtonWidth = 74;  // at 96 DPI: scale with Dpi()
 const int32_t pushButtonHeight = 22;
 
 // The button row at the bottom of a wizard window: a panel with an edge on

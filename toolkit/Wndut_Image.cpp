@@ -2,6 +2,8 @@
 // (with a transparent colour) or from an icon or animated cursor.
 #include "Wndut_Classes.h"
 
+#include "DpiScale.h"
+
 #ifdef _WIN32
 
 // --- TWnd_Image ----------------------------------------------------------------
@@ -64,8 +66,12 @@ TWnd_ImageBmp::~TWnd_ImageBmp() { TWnd_ImageBmp::FreeImage(); }
 void TWnd_ImageBmp::SetBitmapData(const void* data, int32_t size, uint32_t transparent,
                                   uint32_t paletteFlags) {
   FreeImage();
-  if (data && size > 0 && BmpLoadFromMemory(data, size, bitmap.image, paletteFlags) > 0)
+  // Made at the bitmap's own size (a picked pixel names a pixel of it), then
+  // scaled with its mask to the system DPI like the rest of the layout.
+  if (data && size > 0 && BmpLoadFromMemory(data, size, bitmap.image, paletteFlags) > 0) {
     BmpMakeMask(bitmap, transparent);
+    BmpScaleToDpi(bitmap);
+  }
   ImageLoaded();
 }
 

@@ -2,6 +2,8 @@
 // end the modal loop with their result codes, and an image left of the text.
 #include "Wndut_Classes.h"
 
+#include "DpiScale.h"
+
 #ifdef _WIN32
 
 namespace {
@@ -33,19 +35,20 @@ void TWnd_TxtDialogBox::Initialize() {
   TWnd_Main::Initialize();
   anchor = anchorCentre;
   dialogKeys = true;
-  extraHeight = 40;
+  extraHeight = Dpi(40);
 
   label = WndNew<TWnd_Label_AutoSize>("", hwnd);
   label->SetAlign(alTop);
-  label->WrapPadded(0, kTextMargin, kTextMargin, kTextMargin, kTextMargin);
+  const int32_t margin = Dpi(kTextMargin);
+  label->WrapPadded(0, margin, margin, margin, margin);
   label->autoSize = false;
   label->SetTextFormat(tfNoWrap);
 
   buttonRow = WndNew<TWnd_ChildGroup_Align>("", hwnd);
-  buttonRow->SetSpacing(kRowSpacing);
-  buttonRow->SetHeight(pushButtonHeight);
+  buttonRow->SetSpacing(Dpi(kRowSpacing));
+  buttonRow->SetHeight(Dpi(pushButtonHeight));
   buttonRow->SetAlign(0x102);
-  buttonRow->SetGaps(0, -kTextMargin);
+  buttonRow->SetGaps(0, -margin);
 }
 
 void TWnd_TxtDialogBox::SetTexts(const std::string& caption, const std::string& text) {
@@ -57,12 +60,13 @@ void TWnd_TxtDialogBox::SetTexts(const std::string& caption, const std::string& 
 TWnd_Button* TWnd_TxtDialogBox::AddButton(const std::string& caption, int32_t code) {
   TWnd_Button* b = TWnd_Button::NewPush("", buttonRow->Handle());
   buttons.push_back(b);
-  b->SetWidth(pushButtonWidth);
+  b->SetWidth(Dpi(pushButtonWidth));
   b->SetText(caption);
   b->resultCode = code;
   b->SetGroup(1);
   buttonRow->AddChild(b);
-  SetSizeLimits(buttonRow->Outermost()->desiredWidth + 2 * kTextMargin, 0, kMinDialogHeight, 0);
+  SetSizeLimits(buttonRow->Outermost()->desiredWidth + 2 * Dpi(kTextMargin), 0,
+                Dpi(kMinDialogHeight), 0);
   return b;
 }
 
@@ -104,9 +108,9 @@ void TWnd_MessageBox::Initialize() {
   image->OnImageLoaded = [text](TWnd* sender) {
     text->SetMinHeight(static_cast<TWnd_Image*>(sender)->imageHeight);
   };
-  extraWidth = kImageColumn;
-  image->SetWidth(kImageColumn);
-  image->SetPlacement(2, 0, 0x200);
+  extraWidth = Dpi(kImageColumn);
+  image->SetWidth(extraWidth);
+  image->SetPlacement(Dpi(2), 0, 0x200);
   image->SetAlign(0x240000);
 }
 
