@@ -8,6 +8,7 @@
 #ifdef _WIN32
 
 #include "FilesUt.h"
+#include "InstallMode.h"
 #include "RegUt.h"
 
 namespace {
@@ -135,13 +136,17 @@ void RemoveEverything(TRun& run) {
   TUninstallState& state = run.state;
   RemoveRegistryList(run, state.workingLog, kLogUninstall);
 
-  Walk(run, state.workingLog, kLogUninstall, kListFiles, RemoveFile);
-  FsDelete(state.logPath);
-  if (state.everythingSelected)
-    RemoveInstallFolder(run);
-  else
-    RewriteLog(state);
-  UseRemembered(run, RemoveFolderChain);
+  {
+    // A 64-bit product's files in the system folder are the 64-bit ones.
+    TNativeFileSystem native;
+    Walk(run, state.workingLog, kLogUninstall, kListFiles, RemoveFile);
+    FsDelete(state.logPath);
+    if (state.everythingSelected)
+      RemoveInstallFolder(run);
+    else
+      RewriteLog(state);
+    UseRemembered(run, RemoveFolderChain);
+  }
 
   if (state.everythingSelected && state.trust == logTrusted) {
     // The fingerprint goes first, so the registration's key can go when empty.

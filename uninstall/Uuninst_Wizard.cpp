@@ -9,7 +9,9 @@
 #include <algorithm>
 
 #include "DiagLog.h"
+#include "DpiScale.h"
 #include "FilesUt.h"
+#include "Uuninst_Start.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ const UINT kLogUnprotectedId = 65524;
 const int32_t kFormWidth = 340;
 const int32_t kFormHeight = 286;
 const int32_t kRadioHeight = 20;
-// Room the list box gives beside its widest row.
+// Lengths at 96 DPI (scaled with Dpi). Room the list box gives beside its widest row.
 const int32_t kRowExtentSlack = 10;
 
 std::string ResourceString(UINT id) {
@@ -37,7 +39,7 @@ std::string ResourceString(UINT id) {
 TWnd_Label_AutoSize* PageText(TWnd* page, const std::string& text) {
   TWnd_Label_AutoSize* label = WndNew<TWnd_Label_AutoSize>("", page->Handle());
   label->SetTextFormat(0);  // left, top, wrapped at the page's width
-  label->WrapPadded(0, 0, 8, 0, 8);
+  label->WrapPadded(0, 0, Dpi(8), 0, Dpi(8));
   label->SetAlign(alTop | alClip);
   label->SetText(text);
   return label;
@@ -46,6 +48,8 @@ TWnd_Label_AutoSize* PageText(TWnd* page, const std::string& text) {
 }  // namespace
 
 int UninstallMain() {
+  int exitCode = 0;
+  if (UninstallHandOverIfElevationNeeded(exitCode)) return exitCode;
   TMainUninstall* main = new TMainUninstall();
   main->Create("", nullptr);
   if (main->Started())
@@ -82,9 +86,8 @@ void TMainUninstall::Destroyed() {
 
 // The log named by the command line (everything after the program's path).
 bool TMainUninstall::ReadLog() {
-  std::string program, arguments;
-  FsSplitOwnCommandLine(program, arguments);
-  std::string logPath = FsArgumentPath(arguments);
+  bool elevated = false;
+  std::string logPath = FsArgumentPath(UninstallArguments(elevated));
   std::string fullLog = logPath.empty() ? std::string() : FsReadAll(logPath, fsModeRead);
   UninstallBegin(state, logPath, fullLog);
   offer = UninstallInt(fullLog, "CustomUninstall") != 0;
@@ -128,12 +131,12 @@ void TMainUninstall::BuildWindow() {
   dialogKeys = true;
   SetLayoutOrder(2);
   anchor = 8;
-  SetClientSize(kFormWidth, kFormHeight);
-  SetPaddingAll(8);
+  SetClientSize(Dpi(kFormWidth), Dpi(kFormHeight));
+  SetPaddingAll(Dpi(8));
   CentreOnScreen();
   BuildButtonRow();
   pages = WndNew<TWnd_ChildPages>("", hwnd);
-  pages->WrapPadded(0, 0, 4, 0, 4);
+  pages->WrapPadded(0, 0, Dpi(4), 0, Dpi(4));
   pages->SetAlign(alFill);
   pages->AddPages(3);
   BuildPages();
@@ -156,13 +159,13 @@ void TMainUninstall::BuildPages() {
   PageText(first, Text("PAGE1"));
   if (offer) {
     TWnd_Child* group = WndNew<TWnd_Child>("", first->Handle());
-    group->SetHeight(2 * kRadioHeight + 8);
+    group->SetHeight(Dpi(2 * kRadioHeight + 8));
     group->SetAlign(alTop | alClip);
     autoButton = TWnd_Button::NewRadio(Text("UNBTNAUTO"), group->Handle());
     customButton = TWnd_Button::NewRadio(Text("UNBTNCUSTOM"), group->Handle());
     for (TWnd_Button* b : {autoButton, customButton}) {
-      b->SetHeight(kRadioHeight);
-      b->SetGaps(8, 2);
+      b->SetHeight(Dpi(kRadioHeight));
+      b->SetGaps(Dpi(8), Dpi(2));
       b->SetAlign(alTop | alClip);
       b->SetGroup(2);
     }
@@ -172,8 +175,8 @@ void TMainUninstall::BuildPages() {
   TWnd* select = pages->Page(pgUnSelect);
   PageText(select, Text("PAGE2"));
   selectAllButton = TWnd_Button::NewPush(Text("UNBTNSELALL"), select->Handle());
-  selectAllButton->SetSize(pushButtonWidth, pushButtonHeight);
-  selectAllButton->SetGaps(0, 4);
+  selectAllButton->SetSize(Dpi(pushButtonWidth), Dpi(pushButtonHeight));
+  selectAllButton->SetGaps(0, Dpi(4));
   selectAllButton->SetAlign(alConsumeHeight | 0x01);
   selectAllButton->OnClick = [this](TWnd*) { SelectAllClicked(); };
   rows = new TWnd_ListBox();
@@ -188,7 +191,7 @@ void TMainUninstall::BuildPages() {
 
 void TMainUninstall::FillRows() {
   for (const std::string& row : SelectionRows(state.fullLog)) rows->AddString(row);
-  rows->SetHorizontalExtent(rows->WidestItemWidth() + kRowExtentSlack);
+  rows->SetHorizontalExtent(rows->WidestItemWidth() + Dpi(kRowExtentSlack));
   rows->SelectAll(true);
   SelectionChanged();
 }
