@@ -78,6 +78,9 @@ bool SysIs64BitWindows() {
 
 void ApplyInstallMode(const TInstallMode& mode) {
   g_mode = mode;
+  // The version services are loaded now: while the redirection is off
+  // (TNativeFileSystem) a system library loaded would be the 64-bit one.
+  if (InstallModeNative64()) SysVersionApi();
   RegSetView64(InstallModeNative64());
   RegSetAutoRoot(mode.scope == scopeCurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
 }

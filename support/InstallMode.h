@@ -40,6 +40,9 @@ bool ArchitectureFromText(const std::string& text, bool& x64);
 struct TInstallMode {
   bool x64 = false;
   TInstallScope scope = scopeLegacy;
+  // The script's key (not logged): with privChoose an earlier installation
+  // may be under either root.
+  TPrivileges privileges = privAbsent;
 };
 
 // The scope a run starts with for its privileges (choose starts as all users,
