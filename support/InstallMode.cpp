@@ -31,6 +31,27 @@ bool ArchitectureFromText(const std::string& text, bool& x64) {
   return true;
 }
 
+const char kAllUsersSwitch[] = "/ALLUSERS";
+const char kCurrentUserSwitch[] = "/CURRENTUSER";
+
+bool ScopeFromSwitches(const std::string& arguments, TInstallScope& scope) {
+  static const struct {
+    const char* word;
+    TInstallScope scope;
+  } kSwitches[] = {{kAllUsersSwitch, scopeAllUsers}, {kCurrentUserSwitch, scopeCurrentUser}};
+  bool found = false;
+  std::string word;
+  for (int32_t i = 0, n = TxtCountTkns(arguments, " "); i < n; ++i) {
+    TxtGetTkn(arguments, word, " ", i, 0);
+    for (const auto& s : kSwitches)
+      if (Is(word, s.word)) {
+        scope = s.scope;
+        found = true;
+      }
+  }
+  return found;
+}
+
 TInstallScope ScopeOfPrivileges(TPrivileges privileges) {
   if (privileges == privUser) return scopeCurrentUser;
   if (privileges == privAdmin || privileges == privChoose) return scopeAllUsers;
@@ -55,6 +76,19 @@ TInstallMode InstallModeFromLog(const std::string& log) {
   if (Is(scope, "user")) mode.scope = scopeCurrentUser;
   if (Is(scope, "all")) mode.scope = scopeAllUsers;
   return mode;
+}
+
+bool PathInFolder(const std::string& path, const std::string& folder) {
+  std::string f = folder;
+  TxtStripRun(f, -1, '\\', fndBackward);
+  if (f.empty() || path.size() < f.size() || !TxtSame(path.substr(0, f.size()), f, 0)) return false;
+  return path.size() == f.size() || path[f.size()] == '\\';
+}
+
+std::string FolderHolding(const std::string& path, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders)
+    if (PathInFolder(path, folder)) return folder;
+  return std::string();
 }
 
 #ifdef _WIN32
@@ -88,6 +122,28 @@ void ApplyInstallMode(const TInstallMode& mode) {
 const TInstallMode& CurrentInstallMode() { return g_mode; }
 
 bool InstallModeNative64() { return g_mode.x64 && SysIs64BitWindows(); }
+
+namespace {
+
+std::string EnvFolder(const char* name) {
+  char buf[MAX_PATH];
+  DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> MachineFolders() {
+  std::vector<std::string> folders;
+  char windows[MAX_PATH];
+  UINT n = GetWindowsDirectoryA(windows, sizeof windows);
+  if (n > 0 && n < sizeof windows) folders.push_back(std::string(windows, n));
+  for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+    std::string folder = EnvFolder(name);
+    if (!folder.empty()) folders.push_back(folder);
+  }
+  return folders;
+}
 
 namespace {
 

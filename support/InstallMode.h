@@ -21,6 +21,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum TInstallScope : uint8_t {
   scopeLegacy = 0,       // no "Privileges" key: machine-wide, the installing user's menu
@@ -49,13 +50,33 @@ struct TInstallMode {
 // the wizard or a switch may change it).
 TInstallScope ScopeOfPrivileges(TPrivileges privileges);
 
+// The switches that answer the scope question of Privileges=choose without
+// asking (unattended runs; the elevated instance gets /ALLUSERS): the last of
+// /ALLUSERS and /CURRENTUSER among the blank-separated words of the argument
+// text (ASCII case ignored). False, scope unchanged, when neither is there.
+extern const char kAllUsersSwitch[];
+extern const char kCurrentUserSwitch[];
+bool ScopeFromSwitches(const std::string& arguments, TInstallScope& scope);
+
 // The log header lines of a mode ("Architecture=x64\r\n", "Scope=user\r\n" or
 // "Scope=all\r\n"); empty for a 32-bit legacy run.
 std::string InstallModeLogLines(const TInstallMode& mode);
 // The mode a log's header records (a log without the keys: 32-bit legacy).
 TInstallMode InstallModeFromLog(const std::string& log);
 
+// Whether path lies in folder or is folder itself (ASCII case ignored, a
+// trailing backslash of folder ignored; "C:\\Program Files (x86)" is not in
+// "C:\\Program Files"). An empty folder holds nothing.
+bool PathInFolder(const std::string& path, const std::string& folder);
+// The first of folders that holds path, or the empty text.
+std::string FolderHolding(const std::string& path, const std::vector<std::string>& folders);
+
 #ifdef _WIN32
+// The machine's folders a per-user install must not write into: the Windows
+// folder (with the system folders in it) and the machine's Program Files in
+// both views.
+std::vector<std::string> MachineFolders();
+
 // Whether the process runs on 64-bit Windows (a 32-bit process under WOW64).
 bool SysIs64BitWindows();
 

@@ -54,3 +54,45 @@ TEST(InstallMode, LogLinesRoundTrip) {
   EXPECT_FALSE(old.x64);
   EXPECT_EQ(old.scope, scopeLegacy);
 }
+
+TEST(InstallMode, PathsInFolders) {
+  const struct {
+    const char *path, *folder;
+    bool in;
+  } cases[] = {
+      {"C:\\Program Files\\P\\a.exe", "C:\\Program Files", true},
+      {"c:\\program files\\P", "C:\\Program Files\\", true},
+      {"C:\\Program Files", "C:\\Program Files", true},
+      {"C:\\Program Files (x86)\\P", "C:\\Program Files", false},
+      {"C:\\Program", "C:\\Program Files", false},
+      {"C:\\Users\\u\\AppData\\Local\\Programs\\P", "C:\\Windows", false},
+      {"C:\\Windows\\System32\\x.dll", "C:\\Windows", true},
+      {"C:\\anything", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathInFolder(c.path, c.folder), c.in) << c.path << " in " << c.folder;
+  const std::vector<std::string> folders = {"C:\\Windows", "C:\\Program Files (x86)", "C:\\Program Files"};
+  EXPECT_EQ(FolderHolding("C:\\Program Files\\P\\a", folders), "C:\\Program Files");
+  EXPECT_EQ(FolderHolding("C:\\Program Files (x86)\\P", folders), "C:\\Program Files (x86)");
+  EXPECT_EQ(FolderHolding("D:\\P", folders), "");
+}
+
+TEST(InstallMode, ScopeSwitches) {
+  const struct {
+    const char* args;
+    bool found;
+    TInstallScope scope;
+  } cases[] = {
+      {"", false, scopeLegacy},
+      {"/S", false, scopeLegacy},
+      {"/ALLUSERS", true, scopeAllUsers},
+      {"/S /currentuser", true, scopeCurrentUser},
+      {"/CURRENTUSER /ALLUSERS", true, scopeAllUsers},
+      {"/ALLUSERSX /CURRENTUSERS", false, scopeLegacy},
+      {"LNG=IT  /CurrentUser", true, scopeCurrentUser},
+  };
+  for (const auto& c : cases) {
+    TInstallScope scope = scopeLegacy;
+    EXPECT_EQ(ScopeFromSwitches(c.args, scope), c.found) << c.args;
+    EXPECT_EQ(scope, c.scope) << c.args;
+  }
+}
