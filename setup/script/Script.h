@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "InstallMode.h"
 #include "Memory.h"
 #include "Record.h"
 #include "Strut.h"
@@ -33,6 +34,8 @@ struct TSetupContext {
   TNameMap variables;
   TNameMap defaults;
   std::string args;          // argument record: command-line words joined by F7 F7
+  std::string argumentText;  // the arguments as given (without the elevation marker)
+  bool elevatedInstance = false;  // started by an earlier instance to run elevated
   bool testFlag = false;     // "TEST" of the command line (first argument only)
   std::string suffix;        // language suffix: "^" and two characters
   std::string languageName;  // the system language's English name; empty with LNG
@@ -120,7 +123,9 @@ void ExpandInPlace(const TSetupContext& ctx, std::string& text);
 // stands (so TEST counts only as the first word), then makes it the argument
 // record by replacing every space with F7 F7.
 void SetupReadArguments(TSetupContext& ctx, const std::string& argumentText);
-// The same for the running program's own command line.
+// The same for the running program's own command line, after taking off the
+// marker of an elevated instance (ctx.elevatedInstance); ctx.argumentText
+// keeps the arguments as given.
 void SetupReadCommandLine(TSetupContext& ctx);
 // Language suffix and name: "^" + the first two characters of LNG when the
 // argument record has it (name empty), else from the user-default locale.
@@ -136,8 +141,20 @@ bool ScriptVersionOk(const TSetupContext& ctx);
 void SetupSetScriptVariables(TSetupContext& ctx);
 
 // The system variables (@WINVERMAJ ... @T) and the remembered folders
-// (temporary folder, product folder, start-menu default).
+// (temporary folder, product folder, start-menu default), in the process's
+// install mode (set it first: ApplyInstallMode).
 void SetupFillSystemVariables(TSetupContext& ctx);
+
+// --- Install mode --------------------------------------------------------------------
+
+// The mode the script asks for: [GLOBAL] "Architecture" and "Privileges"
+// (the scope a choice starts with). False when either key holds another word.
+bool ScriptInstallMode(const TSetupContext& ctx, TInstallMode& mode);
+// The part of SetupFillSystemVariables that follows the process's mode:
+// @KEYAUTO (the HKEY_AUTO root's name); for all users the common @STARTMENU,
+// @SMPROGRAMS, @SMSTARTUP and @DESKTOP; for the current user @PF and @CF in
+// the user's own programs folder (%LOCALAPPDATA%\Programs).
+void SetupFillModeVariables(TSetupContext& ctx);
 // The part of SetupFillSystemVariables that needs no system call: @T from
 // [FILES] DefaultPath (default «@PF»), the product folder and the start-menu
 // default.

@@ -1,5 +1,6 @@
 // script: the start-up steps that set up the script context: the command
 // line, the language, the package and its script, the version check.
+#include "Elevation.h"
 #include "FilesUt.h"
 #include "Tail.h"
 #include "Script.h"
@@ -43,6 +44,8 @@ void SetupReadCommandLine(TSetupContext& ctx) {
 #ifdef _WIN32
   FsSplitOwnCommandLine(program, arguments);
 #endif
+  ctx.elevatedInstance = TakeElevatedMarker(arguments);
+  ctx.argumentText = arguments;
   SetupReadArguments(ctx, arguments);
 }
 

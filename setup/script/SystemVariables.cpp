@@ -132,6 +132,7 @@ void SetupFillSystemVariables(TSetupContext& ctx) {
   SetTimeVariables(ctx);
   ctx.tempDir = TxtTempDir() + "\\";
 #endif
+  SetupFillModeVariables(ctx);
   SetupFillTargetFolders(ctx);
 }
 

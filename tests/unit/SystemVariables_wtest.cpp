@@ -169,3 +169,62 @@ TEST(SysVarsScript, ProgramWithoutPackageHasNoScript) {
 }
 
 }  // namespace
+
+// ---- the variables of the install mode ----------------------------------------------
+
+namespace {
+
+std::string Env(const char* name) {
+  char buf[MAX_PATH] = "";
+  DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
+  return n > 0 && n < sizeof buf ? std::string(buf, n) : "";
+}
+
+struct ModeCase {
+  bool x64;
+  TInstallScope scope;
+};
+
+// The variables of one mode, read with the mode in force; the process's mode
+// goes back to the 32-bit legacy one afterwards.
+struct ModeVars : ::testing::TestWithParam<ModeCase> {
+  TSetupContext ctx;
+  void SetUp() override {
+    TInstallMode mode;
+    mode.x64 = GetParam().x64;
+    mode.scope = GetParam().scope;
+    ApplyInstallMode(mode);
+    SetupUseScript(ctx, "[GLOBAL]\r\nInfoVersion=QV10C\r\n");
+    SetupReadArguments(ctx, "");
+    SetupFillSystemVariables(ctx);
+  }
+  void TearDown() override { ApplyInstallMode(TInstallMode()); }
+};
+
+}  // namespace
+
+TEST_P(ModeVars, FoldersAndRootFollowTheMode) {
+  const ModeCase c = GetParam();
+  const std::string local = NoTrailingBackslash(RegString(HKEY_CURRENT_USER, kShellFolders, "Local AppData"));
+  // The 64-bit Program Files of a 64-bit prefix, the 32-bit one otherwise.
+  const std::string machinePF = c.x64 && !Env("ProgramW6432").empty() ? Env("ProgramW6432") : Env("ProgramFiles");
+  if (c.scope == scopeCurrentUser) {
+    EXPECT_EQ(GetVariable(ctx, "@PF"), local + "\\Programs");
+    EXPECT_EQ(GetVariable(ctx, "@CF"), local + "\\Programs\\Common");
+    EXPECT_EQ(GetVariable(ctx, "@KEYAUTO"), "HKEY_CURRENT_USER");
+  } else {
+    EXPECT_TRUE(TxtSame(GetVariable(ctx, "@PF"), machinePF, 0)) << GetVariable(ctx, "@PF");
+    EXPECT_EQ(GetVariable(ctx, "@KEYAUTO"), "HKEY_LOCAL_MACHINE");
+  }
+  EXPECT_EQ(GetVariable(ctx, "@T"), GetVariable(ctx, "@PF"));
+  const std::string common = NoTrailingBackslash(RegString(HKEY_LOCAL_MACHINE, kShellFolders, "Common Programs"));
+  const std::string own = NoTrailingBackslash(RegString(HKEY_CURRENT_USER, kShellFolders, "Programs"));
+  EXPECT_EQ(GetVariable(ctx, "@SMPROGRAMS"), c.scope == scopeAllUsers ? common : own);
+  EXPECT_NE(common, own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeVars,
+                         ::testing::Values(ModeCase{false, scopeLegacy}, ModeCase{true, scopeLegacy},
+                                           ModeCase{false, scopeAllUsers}, ModeCase{true, scopeAllUsers},
+                                           ModeCase{false, scopeCurrentUser},
+                                           ModeCase{true, scopeCurrentUser}));
