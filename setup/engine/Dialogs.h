@@ -30,6 +30,8 @@ struct TDlgButton {
 
 // The system icon every table dialog shows (IDI_EXCLAMATION).
 const uintptr_t dlgIconExclamation = 32515;
+// The question icon (IDI_QUESTION) of the scope question.
+const uintptr_t dlgIconQuestion = 32514;
 
 // The windows of the setup dialogs. Every operation is the window's own job:
 // showing, painting and the modal loop; no decisions.

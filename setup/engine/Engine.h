@@ -145,6 +145,11 @@ void RunExecuteList(TInstallRun& run);
 
 // ---- the run and its log ----
 bool RunInstall(TInstallRun& run);
+// A per-user run (the process's scope) only when no selected FILES record
+// targets a machine folder and no REGISTER record writes under
+// HKEY_LOCAL_MACHINE; otherwise the first such record is named in a message
+// and the answer is false. Writes nothing. Any other run: true.
+bool PerUserRecordsAllowed(TInstallRun& run);
 void MergePreviousList(TInstallRun& run, const std::string& list);
 void CopyUninstallTexts(TInstallRun& run);
 // Replaces every occurrence of from (not empty) by to, left to right; the

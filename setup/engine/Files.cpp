@@ -4,6 +4,7 @@
 #ifdef _WIN32
 
 #include "FilesUt.h"
+#include "InstallMode.h"
 #include "TimeUt.h"
 #include "Tail.h"
 
@@ -282,7 +283,9 @@ void InstallFileItem(TInstallRun& run) {
   ResetItem(run);
   const std::string& rec = run.item.record;
   const std::string name = RecordText(rec, "Name");
-  const bool shared = RecordBool(rec, "Shared", false);
+  // A per-user install uses no shared counts: its shared files are private
+  // files of the product.
+  const bool shared = RecordBool(rec, "Shared", false) && CurrentInstallMode().scope != scopeCurrentUser;
   TFileCopy copy;
   copy.attributes = RecordInt(rec, "Attributes", 0);
   PutRecordField(run.item.statusRec, "Name", name);

@@ -6,6 +6,7 @@
 
 #ifdef _WIN32
 #include "FilesUt.h"
+#include "InstallMode.h"
 #include "RegUt.h"
 #endif
 
@@ -87,15 +88,25 @@ std::string LogFolder(const std::string& logPath) {
   return folder;
 }
 
+// The "UninstallString" text under the uninstall key in the root of the
+// install's scope; a script that lets the person choose the scope looks in
+// both roots, the machine's first.
+bool RegisteredUninstallCommand(const std::string& key, std::string& command) {
+  const std::string subkey = kUninstallKeyPrefix + key;
+  const bool both = CurrentInstallMode().privileges == privChoose;
+  for (HKEY root : {both ? HKEY_LOCAL_MACHINE : RegAutoRoot(), both ? HKEY_CURRENT_USER : nullptr})
+    if (root && RegValueReadStr(root, subkey, "UninstallString", command) && !command.empty())
+      return true;
+  return false;
+}
+
 // The log path of the product registered under key, or empty when it is not
 // installed: no "UninstallString" text, a program that no longer exists, or a
 // log folder that is no path.
 std::string RegisteredLogPath(const std::string& key) {
   if (key.empty()) return std::string();
   std::string command, program, arguments;
-  if (!RegValueReadStr(HKEY_LOCAL_MACHINE, kUninstallKeyPrefix + key, "UninstallString", command) ||
-      command.empty())
-    return std::string();
+  if (!RegisteredUninstallCommand(key, command)) return std::string();
   if (!FsSplitCommandLine(command, program, arguments)) return std::string();
   // The quoted form of a complete registration: '"...\QvUninst.exe" "...\Instlog.lsl"'.
   std::string logPath = FsArgumentPath(arguments);

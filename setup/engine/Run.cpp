@@ -6,6 +6,7 @@
 #ifdef _WIN32
 
 #include "FilesUt.h"
+#include "InstallMode.h"
 #include "LogFingerprint.h"
 #include "RegUt.h"
 
@@ -68,7 +69,8 @@ void StartRun(TInstallRun& run) {
   d.ResetProgress();
   std::string header = kLogHeader;
   TxtUnescape(header, 0, -1, escCrLf, '|');
-  run.log.Start(ExpandText(run.ctx, header));
+  // The mode's lines close the header (none for a 32-bit legacy run).
+  run.log.Start(ExpandText(run.ctx, header) + InstallModeLogLines(CurrentInstallMode()));
 }
 
 bool AddLinkRecordFolder(const std::string& record, void* context) {
@@ -101,7 +103,11 @@ bool ShortcutsWanted(const TInstallRun& run) {
 }
 
 void InstallLists(TInstallRun& run) {
-  InstallFiles(run);
+  {
+    // A 64-bit product's files in the system folder are the 64-bit ones.
+    TNativeFileSystem native;
+    InstallFiles(run);
+  }
   // A cancel confirmed while the last file was done stops the run too.
   if (run.dialogs.CancelRequested()) run.stop = true;
   run.dialogs.Windows().ProgressEnableCancel(false);
@@ -117,7 +123,10 @@ void DeleteOutdatedRegistration(TInstallRun& run) {
   std::string oldKey = TxtReadKey(run.previousLog, "", "Uninstall", fmtText);
   TxtTrimSpaces(oldKey);
   if (oldKey.empty() || TxtSame(oldKey, GetVariable(run.ctx, "@UNINSTKEY"), 0)) return;
-  RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kUninstallKeyPrefix) + oldKey).c_str());
+  // The earlier registration lies in the root of the earlier install's scope.
+  HKEY root = InstallModeFromLog(run.previousLog).scope == scopeCurrentUser ? HKEY_CURRENT_USER
+                                                                            : HKEY_LOCAL_MACHINE;
+  RegKeyDelete(root, std::string(kUninstallKeyPrefix) + oldKey);
 }
 
 
@@ -156,6 +165,7 @@ bool RunInstall(TInstallRun& run) {
   run.completed = false;
   bool logWritten = true;
   if (!run.ctx.testFlag) {
+    if (!PerUserRecordsAllowed(run)) return false;
     if (run.freeSpace < run.totalSize && run.dialogs.AskNotEnoughSpace() != dlgYes) return false;
     StartRun(run);
     InstallLists(run);
