@@ -4,6 +4,7 @@
 #include "MainSetup.h"
 #ifdef _WIN32
 #include "Dcout.h"
+#include "DpiScale.h"
 #include "Tail.h"
 
 namespace {
@@ -56,7 +57,7 @@ void TMainSetup::RefreshPageImage() {
   std::string name = RecordText(r, "IMGNAME");
   int32_t width = RecordInt(r, "WIDTH", ScriptInt(c, "GLOBAL", "ImageWidth", 0));
   uint32_t pos = (uint32_t)RecordInt(r, "POS", 0x202);
-  int32_t offx = RecordInt(r, "OFFX", 0), offy = RecordInt(r, "OFFY", 0);
+  int32_t offx = Dpi(RecordInt(r, "OFFX", 0)), offy = Dpi(RecordInt(r, "OFFY", 0));
   if (name.empty()) name = RecordText(PagePropText(c, "", "Image"), "IMGNAME");
   if (name != imageShown) {
     TailEntryLoc loc = TailFindEntry(c.package, name, false);
@@ -66,7 +67,7 @@ void TMainSetup::RefreshPageImage() {
   }
   image->SetPlacement(offx, offy, pos | 0x4040);
   if (width > 0)
-    image->SetWidth(width);
+    image->SetWidth(Dpi(width));
   else
     image->FitToImage();
   backButton->SetGaps(image->Outermost()->width, 0);
@@ -103,7 +104,7 @@ void TMainSetup::RefreshPageChrome() {
 
 void TMainSetup::ShowBackdrop() {
   TSetupContext& c = TSetupCore::ctx;
-  owner->SetPaddingAll(20);
+  owner->SetPaddingAll(Dpi(20));
   owner->OnPaintBackground = [this](TWnd* w, HDC dc, const RECT&, const RECT&) {
     RECT r;
     GetClientRect(w->Handle(), &r);

@@ -3,13 +3,14 @@
 // the install run with its bar, item label and Cancel button.
 #include "MainSetup.h"
 #ifdef _WIN32
+#include "DpiScale.h"
 
 void TWnd_InstallDlg::Initialize() {
   TWnd_MessageBox_Icon::Initialize();
   bar = new TWnd_Progress();
   bar->Create("", hwnd);
-  bar->SetHeight(10);
-  TWnd* shell = bar->WrapPadded(0, 10, 0, 10, 0);
+  bar->SetHeight(Dpi(10));
+  TWnd* shell = bar->WrapPadded(0, Dpi(10), 0, Dpi(10), 0);
   shell->SetBackgroundColour(GetSysColor(COLOR_BTNFACE));
   bar->SetAlign(alTop | alClip);
 }
@@ -23,7 +24,7 @@ TWnd_InstallDlg* Progress(TMainSetup& w) { return w.progress; }
 // The progress window as the wizard sets it up at start-up.
 void SetUpProgressWindow(TMainSetup& w) {
   TWnd_InstallDlg* p = w.progress;
-  p->label->SetHeight(64);
+  p->label->SetHeight(Dpi(64));
   p->label->SetTextFormat(tfVCentre);
   if (w.icon) {
     p->Image()->SetIconHandle(w.icon, imgIcon);
@@ -37,7 +38,7 @@ void SetUpProgressWindow(TMainSetup& w) {
     d->CancelClicked();
     return false;
   };
-  p->SetClientSize(360, 146);
+  p->SetClientSize(Dpi(360), Dpi(146));
   p->CentreOnScreen();
 }
 

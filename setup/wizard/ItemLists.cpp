@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Dcout.h"
+#include "DpiScale.h"
 #include "Strut.h"
 
 namespace {
@@ -71,18 +72,19 @@ int32_t Column2Start(const TListLayout& l) { return Column2X(l); }
 
 int32_t TMainSetup::ItemHeight(TWnd_ListBox* list, const TListLayout& l, int32_t index, HDC dc) {
   HGDIOBJ old = SelectObject(dc, list->font->Handle());
-  if (index == 0) Column2X(l) = WidestColumn1(*this, list, l, dc) + l.gap;
+  // The layout records hold lengths at 96 DPI.
+  if (index == 0) Column2X(l) = WidestColumn1(*this, list, l, dc) + Dpi(l.gap);
   std::string line;
   list->ItemText(index, line);
   RECT client;
   GetClientRect(list->Handle(), &client);
-  RECT r = {Column2Start(l), 0, client.right - l.col2Margin, 10000};
+  RECT r = {Column2Start(l), 0, client.right - Dpi(l.col2Margin), 10000};
   TTextMeasure m = {};
   std::string text = l.column2(*this, line);
   if (!text.empty() && r.right > r.left)
     RenderText(text, 0, 0, &r, &m, l.col2Format & ~(tfVCentre | tfBottom), dc);
   SelectObject(dc, old);
-  return std::max(m.height + l.extraHeight, l.minHeight);
+  return std::max(m.height + Dpi(l.extraHeight), Dpi(l.minHeight));
 }
 
 void TMainSetup::DrawListItem(TWnd_ListBox* list, const TListLayout& l, DRAWITEMSTRUCT* item) {
@@ -102,19 +104,22 @@ void TMainSetup::DrawListItem(TWnd_ListBox* list, const TListLayout& l, DRAWITEM
   SetBkMode(dc, TRANSPARENT);
 
   if (marks.image.dc) {
-    int32_t cell = (int32_t)l.markCell + (locked ? 24 : selected ? 12 : 0);
-    int32_t y = r.top + l.markY;
-    if (l.markFlags & 0x200) y = r.top + (r.bottom - r.top - 12) / 2 + l.markY;
-    RECT dest = {r.left + l.markX, y, r.left + l.markX + 12, y + 12};
+    // The mark strip was scaled with the DPI like the cells' positions.
+    const int32_t side = Dpi(kMarkSide);
+    int32_t cell = Dpi((int32_t)l.markCell + (locked ? 2 : selected ? 1 : 0) * kMarkSide);
+    int32_t y = r.top + Dpi(l.markY);
+    if (l.markFlags & 0x200) y = r.top + (r.bottom - r.top - side) / 2 + Dpi(l.markY);
+    const int32_t x = r.left + Dpi(l.markX);
+    RECT dest = {x, y, x + side, y + side};
     TransparentBlit(dc, marks, &r, dest, cell, 0);
   }
   if (l.hasColumn1) {
-    RECT c1 = {r.left + l.col1X, r.top + l.col1Y, Column2Start(l), r.bottom};
-    c1.right -= l.col1Margin;
+    RECT c1 = {r.left + Dpi(l.col1X), r.top + Dpi(l.col1Y), Column2Start(l), r.bottom};
+    c1.right -= Dpi(l.col1Margin);
     RenderText(l.column1(*this, line), 0, 0, &c1, nullptr, l.col1Format | tfDraw | tfClip | tfNoLineBack,
                dc);
   }
-  RECT c2 = {r.left + Column2Start(l), r.top + l.col2Y, r.right - l.col2Margin, r.bottom};
+  RECT c2 = {r.left + Column2Start(l), r.top + Dpi(l.col2Y), r.right - Dpi(l.col2Margin), r.bottom};
   if (c2.right > c2.left)
     RenderText(l.column2(*this, line), 0, 0, &c2, nullptr, l.col2Format | tfDraw | tfClip | tfNoLineBack,
                dc);

@@ -3,6 +3,7 @@
 // check and the install run, the close request and the release at the end.
 #include "MainSetup.h"
 #ifdef _WIN32
+#include "DpiScale.h"
 #include "FilesUt.h"
 #include "Strut.h"
 #include "Tail.h"
@@ -11,11 +12,7 @@ namespace {
 
 TMainSetup* g_wizard = nullptr;
 
-const char kMutexName[] = "QUAVSETUP";
 const char kErrorCaption[] = "Error!";
-const char kRunningText[] =
-    "The setup program is yet running!\r\nOtherwise it was abnormally closed and you should "
-    "restart the system.";
 const char kVersionText[] = "Installer Version Error!";
 
 }  // namespace
@@ -23,15 +20,6 @@ const char kVersionText[] = "Installer Version Error!";
 TMainSetup* SetupWizard() { return g_wizard; }
 
 int SetupMain() {
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, kMutexName);
-  if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) {
-    // A refused start lets go of the name before its message: a box left
-    // open would otherwise refuse the next real start too.
-    if (mutex) CloseHandle(mutex);
-    MessageBoxA(nullptr, kRunningText, kErrorCaption, MB_ICONWARNING);
-    return 0;
-  }
-  // The handle stays open until the process ends: a second start is refused.
   TWnd_Main* owner = new TWnd_Main();
   owner->Create("", nullptr);
   owner->SetBoundsXYWH(-1, -1, 1, 1);
@@ -43,7 +31,7 @@ int SetupMain() {
   else if (wizard->Handle() && !wizard->windowDestroyed)
     DestroyWindow(wizard->Handle());
   DestroyWindow(owner->Handle());
-  return 0;
+  return wizard->exitCode;
 }
 
 TMainSetup::TMainSetup(TWnd_Main* ownerWindow)
@@ -64,6 +52,11 @@ void TMainSetup::BuildWizard() {
   SetupChooseLanguage(c);
   SetupLoadScript(c);
   TSetupCore::dialogs.ReadButtonCaptions();
+  // Before anything reads the registry or a folder: the mode decides which.
+  if (!SetupEnterInstallMode(*this, exitCode) || !SetupTakeSingleInstance()) {
+    SetFinished();
+    return;
+  }
   pageTitle = ScriptBool(ScriptText(c, "GLOBAL", "PageTitle"), true);
   hasSummary = !ScriptText(c, "SUMMARY", "Text").empty();
   linkText = PageText(c, "SHRT", "TextLink");
@@ -87,8 +80,10 @@ void TMainSetup::BuildWizard() {
   dialogKeys = true;
   SetLayoutOrder(2);
   anchor = 8;
-  SetClientSize(ScriptInt(c, "GLOBAL", "FormWidth", 340), ScriptInt(c, "GLOBAL", "FormHeight", 286));
-  SetPaddingAll(8);
+  // Lengths of the script and of the layout are pixels at 96 DPI.
+  SetClientSize(Dpi(ScriptInt(c, "GLOBAL", "FormWidth", 340)),
+                Dpi(ScriptInt(c, "GLOBAL", "FormHeight", 286)));
+  SetPaddingAll(Dpi(8));
   CentreOnScreen();
   ApplyFontProps(font, ScriptText(c, "GLOBAL", "FormFont"));
 
@@ -105,6 +100,7 @@ void TMainSetup::BuildWizard() {
   bool goOn = true;
   if (versionOk) {
     BmpLoadResourceMasked(GetModuleHandleA(nullptr), "RADIOCHECKBMP", marks, 0x00FFFF);
+    BmpScaleToDpi(marks);
     // The folder boxes get their first texts (their handlers set @T and
     // @SMFOLDER).
     targetBox->SetText(SetupInitialTarget(c));

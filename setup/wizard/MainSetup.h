@@ -27,7 +27,11 @@
 
 class TMainSetup;
 
-// How one of the owner-drawn lists lays out and draws its items.
+// The side of one cell of the mark strip (at 96 DPI).
+const int32_t kMarkSide = 12;
+
+// How one of the owner-drawn lists lays out and draws its items (lengths at
+// 96 DPI).
 struct TListLayout {
   uint32_t markCell;        // x of the list's first 12 x 12 cell in the mark strip
   int32_t markX, markY;     // mark position in the item
@@ -186,6 +190,7 @@ class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
   TWnd_Button* linkBox = nullptr;
   TWnd_Edit* summaryBox = nullptr;
   bool running = false;  // the install run is on (the wizard is disabled meanwhile)
+  int exitCode = 0;      // the process's exit code when the wizard is gone
 
  protected:
   void ShowPageWindow(int32_t index) override;
@@ -201,8 +206,20 @@ class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
 void SetUpProgressWindow(TMainSetup& w);
 // The one wizard of the run (null before and after it).
 TMainSetup* SetupWizard();
-// The program entry: single-instance guard, owner window, wizard, modal run.
+// The program entry: owner window, wizard (which takes the single-instance
+// guard once its install mode is settled), modal run; answers the wizard's
+// exit code.
 int SetupMain();
+// The install mode of the run (StartMode.cpp), once the script is loaded:
+// refuses a script whose Architecture or Privileges cannot hold here, asks
+// the scope of Privileges=choose (or takes its switch), and hands a run that
+// needs administrator rights to an elevated instance of the program. True
+// when this instance goes on in the mode now in force; false with the exit
+// code when it ends here (refused, or the elevated instance ran).
+bool SetupEnterInstallMode(TSetupCore& core, int& exitCode);
+// Takes the named mutex of the setup program; false (after telling the
+// person) when another setup program holds it.
+bool SetupTakeSingleInstance();
 
 // Visual-property records.
 void ApplyFontProps(TTxt_Font* font, const std::string& record);

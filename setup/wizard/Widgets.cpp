@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Dcout.h"
+#include "DpiScale.h"
 #include "Strut.h"
 
 namespace {
@@ -55,7 +56,7 @@ TWnd_Label* PlainLabel(TWnd* parent, uint32_t align, const std::string& text) {
 TWnd_Edit* TextBox(TWnd* parent, uint32_t align, const std::string& text) {
   TWnd_Edit* box = new TWnd_Edit();
   box->CreateStyled("", parent->Handle(), kTextBoxStyle, WS_EX_CLIENTEDGE);
-  box->SetMargins(2, 2);
+  box->SetMargins(Dpi(2), Dpi(2));
   box->SetAlign(align);
   box->SetText(text);
   return box;
@@ -65,11 +66,11 @@ TWnd_Edit* TextBox(TWnd* parent, uint32_t align, const std::string& text) {
 TWnd_Edit* FolderBox(TWnd* parent) {
   TWnd_Edit* box = new TWnd_Edit();
   box->CreateStyled("", parent->Handle(), ES_AUTOHSCROLL, 0);
-  TWnd* shell = box->WrapPadded(WS_EX_CLIENTEDGE, 4, 2, 4, 0);
+  TWnd* shell = box->WrapPadded(WS_EX_CLIENTEDGE, Dpi(4), Dpi(2), Dpi(4), 0);
   shell->SetBackgroundColour(0xFFFFFF);
   // The box itself is 16 high: the shell adds its margins and client edge.
   RECT frame = shell->NonClientInsets();
-  shell->SetHeight(16 + 2 + frame.top + frame.bottom);
+  shell->SetHeight(Dpi(16 + 2) + frame.top + frame.bottom);
   box->SetAlign(alTop | alClip);
   return box;
 }
@@ -78,15 +79,16 @@ TWnd_Edit* FolderBox(TWnd* parent) {
 TWnd_Label* StatusLine(TWnd* parent) {
   TWnd_Label* label = WndNew<TWnd_Label>("", parent->Handle());
   label->SetTextFormat(tfVCentre);
-  TWnd* shell = label->WrapPadded(0, 6, 2, 4, 4);
+  TWnd* shell = label->WrapPadded(0, Dpi(6), Dpi(2), Dpi(4), Dpi(4));
   shell->SetEdges(EdgeSet(1));
   RECT insets;
   shell->GetFrameInsets(insets);
-  shell->SetPaddingLTRB(6 + insets.left, 2 + insets.top, 4 + insets.right, 4 + insets.bottom);
-  label->SetGaps(0, 4);
+  shell->SetPaddingLTRB(Dpi(6) + insets.left, Dpi(2) + insets.top, Dpi(4) + insets.right,
+                        Dpi(4) + insets.bottom);
+  label->SetGaps(0, Dpi(4));
   label->SetAlign(alBottom | alClip);
   // One text line inside the shell's margins and edge.
-  label->SetHeight(LineHeight(label) + 6 + insets.top + insets.bottom);
+  label->SetHeight(LineHeight(label) + Dpi(6) + insets.top + insets.bottom);
   return label;
 }
 
@@ -97,7 +99,7 @@ void TMainSetup::BuildWidgets() {
   TSetupContext& c = TSetupCore::ctx;
 
   image = WndNew<TWnd_ImageBmp>("", hwnd);
-  TWnd* imageShell = image->WrapPadded(0, 0, 0, 8, 4);
+  TWnd* imageShell = image->WrapPadded(0, 0, 0, Dpi(8), Dpi(4));
   image->SetAlign(alLeft | alClip);
   ApplyFrameProps(imageShell, PropText(c, "DEFAULT", "Image"));
   image->OnPaintBackground = [this](TWnd*, HDC dc, const RECT&, const RECT&) {
@@ -108,7 +110,7 @@ void TMainSetup::BuildWidgets() {
 
   if (pageTitle) {
     title = WndNew<TWnd_Label_AutoSize>("", hwnd);
-    TWnd* shell = title->WrapPadded(0, 6, 4, 6, 4);
+    TWnd* shell = title->WrapPadded(0, Dpi(6), Dpi(4), Dpi(6), Dpi(4));
     title->SetAlign(alTop | alClip);
     ApplyLabelProps(c, title, "GLOBAL", "Title", 0, 0);
     title->SetTransparent(true);
@@ -120,7 +122,7 @@ void TMainSetup::BuildWidgets() {
   }
 
   pages = WndNew<TWnd_ChildPages>("", hwnd);
-  pages->WrapPadded(0, 0, 4, 0, 4);
+  pages->WrapPadded(0, 0, Dpi(4), 0, Dpi(4));
   pages->SetAlign(alFill);
   pages->AddPages(pgCount);
   BuildPages();
@@ -147,25 +149,25 @@ void TMainSetup::BuildPages() {
   // Its text is expanded once the variables exist (BuildWizard).
   intrLabel = PlainLabel(page(pgIntr), alFill, "");
 
-  AutoLabel(page(pgRead), alTop | alClip, 0, 8, 0, 8, PageText(c, "READ", "Text"));
+  AutoLabel(page(pgRead), alTop | alClip, 0, Dpi(8), 0, Dpi(8), PageText(c, "READ", "Text"));
   TextBox(page(pgRead), alFill, PageText(c, "READ", "TextMemo"));
 
-  AutoLabel(page(pgCpyr), alBottom | alClip, 0, 8, 0, 8, PageText(c, "CPYR", "Text"));
+  AutoLabel(page(pgCpyr), alBottom | alClip, 0, Dpi(8), 0, Dpi(8), PageText(c, "CPYR", "Text"));
   TextBox(page(pgCpyr), alFill, PageText(c, "CPYR", "TextMemo"));
 
-  AutoLabel(page(pgUser), alTop | alClip, 0, 8, 0, 20, PageText(c, "USER", "Text"));
+  AutoLabel(page(pgUser), alTop | alClip, 0, Dpi(8), 0, Dpi(20), PageText(c, "USER", "Text"));
 
-  page(pgTyps)->SetPaddingLTRB(0, 4, 0, 2);
-  AutoLabel(page(pgTyps), alTop | alClip, 0, 8, 0, 20, PageText(c, "TYPS", "Text"));
+  page(pgTyps)->SetPaddingLTRB(0, Dpi(4), 0, Dpi(2));
+  AutoLabel(page(pgTyps), alTop | alClip, 0, Dpi(8), 0, Dpi(20), PageText(c, "TYPS", "Text"));
   typeList = NewItemList(page(pgTyps), kTypeListLayout, 0, WS_EX_CLIENTEDGE);
   typeList->OnClick = [this](TWnd*) { SelectSetupType(); };
 
   TWnd* cust = page(pgCust);
-  cust->SetPaddingLTRB(0, 2, 0, 0);
-  AutoLabel(cust, alTop | alClip, 0, 8, 0, 8, PageText(c, "CUST", "Text"));
+  cust->SetPaddingLTRB(0, Dpi(2), 0, 0);
+  AutoLabel(cust, alTop | alClip, 0, Dpi(8), 0, Dpi(8), PageText(c, "CUST", "Text"));
   custStatus = StatusLine(cust);
   if (anyDescription) {
-    groupDescription = AutoLabel(cust, alBottom | alClip, 0, 8, 0, 4, "");
+    groupDescription = AutoLabel(cust, alBottom | alClip, 0, Dpi(8), 0, Dpi(4), "");
     groupDescription->SetMinHeight(LineHeight(groupDescription));
   }
   groupList = NewItemList(cust, kGroupListLayout, LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT,
@@ -181,19 +183,19 @@ void TMainSetup::BuildPages() {
   targetBox = FolderBox(fldr);
   targetBox->OnChange = [this](TWnd*) { SetTargetFolder(); };
   TWnd_Button* browse = TWnd_Button::NewPush(TSetupCore::dialogs.BrowseCaption(), fldr->Handle());
-  browse->SetSize(pushButtonWidth, pushButtonHeight);
-  browse->SetGaps(0, 8);
+  browse->SetSize(Dpi(pushButtonWidth), Dpi(pushButtonHeight));
+  browse->SetGaps(0, Dpi(8));
   browse->SetAlign(alConsumeHeight | 0x01);
   browse->OnClick = [this](TWnd*) { BrowseTarget(); };
   fldrStatus = StatusLine(fldr);
   PlainLabel(fldr, alFill, PageText(c, "FLDR", "Text"));
 
   TWnd* shrt = page(pgShrt);
-  AutoLabel(shrt, alTop | alClip, 0, 8, 0, 8, PageText(c, "SHRT", "Text"));
+  AutoLabel(shrt, alTop | alClip, 0, Dpi(8), 0, Dpi(8), PageText(c, "SHRT", "Text"));
   if (!linkText.empty()) {
     linkBox = TWnd_Button::NewCheckBox(linkText, shrt->Handle());
-    linkBox->SetHeight(12);
-    linkBox->SetGaps(0, 4);
+    linkBox->SetHeight(Dpi(12));
+    linkBox->SetGaps(0, Dpi(4));
     linkBox->SetAlign(alBottom | alClip);
     linkBox->OnClick = [this](TWnd*) { LinkBoxClicked(); };
   }
@@ -201,22 +203,22 @@ void TMainSetup::BuildPages() {
   shortcutBox->OnChange = [this](TWnd*) { SetShortcutFolder(); };
   folderList = new TWnd_ListBox();
   folderList->CreateStyled("", shrt->Handle(), LBS_SORT | WS_VSCROLL, WS_EX_CLIENTEDGE);
-  folderList->WrapPadded(0, 0, 4, 0, 4);
+  folderList->WrapPadded(0, 0, Dpi(4), 0, Dpi(4));
   folderList->SetAlign(alFill);
   folderList->OnClick = [this](TWnd*) { ShortcutListClicked(); };
 
-  AutoLabel(page(pgInst), alTop | alClip, 0, 8, 0, 8, PageText(c, "INST", "Text"));
+  AutoLabel(page(pgInst), alTop | alClip, 0, Dpi(8), 0, Dpi(8), PageText(c, "INST", "Text"));
   if (hasSummary) {
     summaryBox = new TWnd_Edit();
     summaryBox->CreateStyled("", page(pgInst)->Handle(),
                              ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL,
                              WS_EX_CLIENTEDGE);
     summaryBox->SetTabWidth(8);
-    summaryBox->SetMargins(2, 2);
+    summaryBox->SetMargins(Dpi(2), Dpi(2));
     summaryBox->SetAlign(alFill);
   }
 
-  AutoLabel(page(pgSend), alTop | alClip, 0, 8, 0, 20, PageText(c, "SEND", "Text"));
+  AutoLabel(page(pgSend), alTop | alClip, 0, Dpi(8), 0, Dpi(20), PageText(c, "SEND", "Text"));
   programList = NewItemList(page(pgSend), kProgramListLayout, LBS_MULTIPLESEL, 0);
   programList->OnClick = [this](TWnd*) { ProgramListChanged(); };
 }
@@ -225,7 +227,7 @@ TWnd_ListBox* TMainSetup::NewItemList(TWnd* parent, const TListLayout& layout, u
                                       uint32_t ex) {
   TWnd_ListBox* list = new TWnd_ListBox();
   list->OnMeasureItem = [&layout](TWnd*, MEASUREITEMSTRUCT* m) {
-    m->itemHeight = (UINT)layout.initialHeight;
+    m->itemHeight = (UINT)Dpi(layout.initialHeight);
   };
   list->CreateStyled("", parent->Handle(), s | LBS_OWNERDRAWVARIABLE | WS_VSCROLL, ex);
   list->SetAlign(alFill);
@@ -247,17 +249,17 @@ void TMainSetup::BuildUserFields() {
     TxtGetTkn(userFields, f, ";", i, 0);
     if (!f.empty()) width = std::max(width, TextWidth(user, ScriptText(c, "USER_FIELDS", "CPTN_" + f)));
   }
-  width += 10;
+  width += Dpi(10);
   for (int32_t i = 0, n = TxtCountTkns(userFields, ";"); i < n; ++i) {
     TxtGetTkn(userFields, f, ";", i, 0);
     if (f.empty()) continue;
     TWnd_Child* row = WndNew<TWnd_Child>("", user->Handle());
-    row->SetHeight(20);
-    row->SetGaps(0, 4);
+    row->SetHeight(Dpi(20));
+    row->SetGaps(0, Dpi(4));
     row->SetAlign(alTop | alClip);
     TWnd_Label* caption = WndNew<TWnd_Label>("", row->Handle());
     caption->SetTextFormat(tfRight | tfVCentre | tfNoWrap);
-    caption->WrapPadded(0, 0, 0, 4, 0);
+    caption->WrapPadded(0, 0, 0, Dpi(4), 0);
     caption->SetWidth(width);
     caption->SetAlign(alLeft | alClip);
     caption->SetText(ScriptText(c, "USER_FIELDS", "CPTN_" + f));

@@ -1,0 +1,93 @@
+// wizard: the start of a run before the wizard is built: the install mode
+// the script asks for (refused where it cannot hold), the scope question of
+// Privileges=choose, the elevated restart when the run needs administrator
+// rights, then the single-instance guard.
+#include "MainSetup.h"
+#ifdef _WIN32
+#include "Elevation.h"
+#include "ExitCodes.h"
+#include "InstallMode.h"
+
+namespace {
+
+const char kMutexName[] = "QUAVSETUP";
+const char kErrorCaption[] = "Error!";
+const char kRunningText[] =
+    "The setup program is yet running!\r\nOtherwise it was abnormally closed and you should "
+    "restart the system.";
+const char kNeeds64BitText[] = "This product needs a 64-bit version of Windows.";
+const char kBadModeText[] =
+    "The setup script names an unknown Architecture or Privileges value.";
+
+void Refuse(TSetupCore& core, const char* text) {
+  core.windows.ShowMessage(kErrorCaption, text, dlgIconExclamation, core.dialogs.Buttons(btnsOk));
+}
+
+std::string DialogText(const TSetupContext& ctx, const char* key, const char* def) {
+  std::string text = ScriptText(ctx, "DIALOGS", key);
+  return text.empty() ? std::string(def) : text;
+}
+
+// Privileges=choose: a switch answers, else the person (all users unless
+// "Only for me" is pressed).
+TInstallScope ChosenScope(TSetupCore& core) {
+  TInstallScope scope = scopeAllUsers;
+  if (ScopeFromSwitches(core.ctx.argumentText, scope)) return scope;
+  const TSetupContext& c = core.ctx;
+  std::vector<TDlgButton> buttons = {
+      {DialogText(c, "DlgBtnAllUsers", "&All users"), dlgYes},
+      {DialogText(c, "DlgBtnCurrentUser", "Only for &me"), dlgNo}};
+  int32_t answer = core.windows.ShowMessage(
+      DialogText(c, "ScopeTitle", "Setup"),
+      DialogText(c, "ScopeText",
+                 "Install for all users of this computer (administrator rights needed), or only "
+                 "for you?"),
+      dlgIconQuestion, buttons);
+  return answer == dlgNo ? scopeCurrentUser : scopeAllUsers;
+}
+
+// Hands the run to an elevated instance; answers its exit code.
+int HandOverElevated(const TSetupContext& ctx, const TInstallMode& mode) {
+  std::string arguments = ctx.argumentText;
+  // The elevated instance must not ask the scope question again.
+  if (mode.privileges == privChoose) arguments += std::string(" ") + kAllUsersSwitch;
+  DWORD code = 0, error = 0;
+  if (SysRunElevated(ElevatedArguments(arguments), code, error)) return (int)code;
+  return error == ERROR_CANCELLED ? exitRefused : exitFailed;
+}
+
+}  // namespace
+
+bool SetupEnterInstallMode(TSetupCore& core, int& exitCode) {
+  TInstallMode mode;
+  if (!ScriptInstallMode(core.ctx, mode)) {
+    Refuse(core, kBadModeText);
+    exitCode = exitDamaged;
+    return false;
+  }
+  if (mode.x64 && !SysIs64BitWindows()) {
+    Refuse(core, kNeeds64BitText);
+    exitCode = exitFailed;
+    return false;
+  }
+  if (mode.privileges == privChoose) mode.scope = ChosenScope(core);
+  if (mode.scope != scopeCurrentUser && !core.ctx.elevatedInstance && !SysIsElevated()) {
+    exitCode = HandOverElevated(core.ctx, mode);
+    return false;
+  }
+  ApplyInstallMode(mode);
+  return true;
+}
+
+bool SetupTakeSingleInstance() {
+  // The handle stays open until the process ends: a second start is refused.
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, kMutexName);
+  if (mutex && GetLastError() != ERROR_ALREADY_EXISTS) return true;
+  // A refused start lets go of the name before its message: a box left
+  // open would otherwise refuse the next real start too.
+  if (mutex) CloseHandle(mutex);
+  MessageBoxA(nullptr, kRunningText, kErrorCaption, MB_ICONWARNING);
+  return false;
+}
+
+#endif
