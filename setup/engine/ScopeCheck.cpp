@@ -47,8 +47,8 @@ bool PerUserRecordsAllowed(TInstallRun& run) {
   if (check.refused.empty()) return true;
   run.dialogs.ShowSetupMessage(
       "Setup",
-      "This setup installs only for you and may not write into the machine's folders or "
-      "registry. Nothing was installed; refused:\r\n" + check.refused,
+      "This setup installs only for you: it may not write into the machine's folders\r\n"
+      "or registry. Nothing was installed. Refused:\r\n" + check.refused,
       dlgIconExclamation, btnsOk);
   return false;
 }
