@@ -83,11 +83,21 @@ std::string Views(const std::string& product) {
   return all;
 }
 
+std::string ShellFolder(HKEY root, const char* name) {
+  char buf[MAX_PATH] = "";
+  DWORD size = sizeof buf;
+  RegGetValueA(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", name,
+               RRF_RT_REG_SZ, nullptr, buf, &size);
+  return buf;
+}
+
 struct TModeCase {
   const char* name;
   const char* keys;      // the [GLOBAL] lines of the mode
   bool x64;
   bool perUser;
+  const char* args;      // the setup program's command line
+  const char* answer;    // the button pressed on the scope question, or none asked
 };
 
 class InstallModes : public ::testing::TestWithParam<TModeCase> {
@@ -105,6 +115,10 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
     const std::string local = Env("LOCALAPPDATA");
     pf = c.perUser ? local + "\\Programs" : c.x64 ? Env("ProgramW6432") : Env("ProgramFiles");
     target = pf + "\\" + product;
+    // All users see the shortcuts of an all-users install; a per-user one's
+    // are the user's own.
+    menu = ShellFolder(c.perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
+                       c.perUser ? "Programs" : "Common Programs") + "\\" + product;
     systemFile = WindowsFolder() + "\\System32\\" + product + ".txt";
     CleanUp();
     FsForceDirs(src);
@@ -117,6 +131,7 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
   }
   void CleanUp() {
     RemoveTree(target);
+    RemoveTree(menu);
     {
       TNative native;
       DeleteFileA(systemFile.c_str());
@@ -148,7 +163,7 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
          "÷÷Name=Where÷÷Type=TEXT÷÷Data=«@T»\r\n"
          "\"Groups=UNINST÷÷Key=«@KEYAUTO»\\" + kUninstall + "«@UNINSTKEY»÷÷Name=UninstallString"
          "÷÷Type=TEXT÷÷Data=«@T»\\QvUninst.exe «@T»\\Instlog.lsl\r\n";
-    s += "[MENU]\r\nDefaultDir=" + product + "\r\nList=\r\n";
+    s += "[MENU]\r\nDefaultDir=" + product + "\r\nList=\r\n\"Groups=BASE÷÷Name=«@SMFOLDER»\\App÷÷Link=«@T»\\a.txt\r\n";
     s += "[DLG_INSTALL]\r\nTitle=Installing\r\nText=Installing\r\nTextFile=Copying «@INSTITEM»\r\n";
     s += "[UNINSTALLCMD]\r\nTitle=Uninstall " + product + "\r\nPAGE3=Ready to remove.\r\n"
          "DLGSTART=Remove it now?\r\nDLGENDOK=Removed.\r\nDLGENDOKNC=Kept some.\r\n"
@@ -167,7 +182,12 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
   }
 
   void Install() {
-    ASSERT_TRUE(setup.Start(exe, ""));
+    ASSERT_TRUE(setup.Start(exe, GetParam().args));
+    if (GetParam().answer) {
+      HWND question = setup.Wait(kMain, "Setup");
+      ASSERT_TRUE(question) << "no scope question";
+      Click(FindChild(question, "Button", GetParam().answer));
+    }
     HWND w = setup.Wait(kMain, "P-INST");
     ASSERT_TRUE(w) << "no ready page";
     Click(FindChild(w, "Button", "&Install"));
@@ -205,6 +225,7 @@ TEST_P(InstallModes, InstallLandsInTheModesPlacesAndRemovalLeavesBothViewsAsBefo
   Install();
   // Files: the mode's Program Files (and the 64-bit system folder).
   EXPECT_TRUE(Exists(target + "\\a.txt")) << target;
+  EXPECT_TRUE(Exists(menu + "\\App.lnk")) << menu;
   if (!c.perUser) {
     EXPECT_FALSE(Exists(Env(c.x64 ? "ProgramFiles" : "ProgramW6432") + "\\" + product));
   }
@@ -236,6 +257,7 @@ TEST_P(InstallModes, InstallLandsInTheModesPlacesAndRemovalLeavesBothViewsAsBefo
 
   Uninstall();
   EXPECT_FALSE(Exists(target + "\\a.txt"));
+  EXPECT_FALSE(Exists(menu));
   {
     TNative native;
     EXPECT_FALSE(Exists(systemFile));
@@ -245,10 +267,16 @@ TEST_P(InstallModes, InstallLandsInTheModesPlacesAndRemovalLeavesBothViewsAsBefo
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, InstallModes,
-    ::testing::Values(TModeCase{"X64", "Architecture=x64\r\nPrivileges=admin\r\n", true, false},
-                      TModeCase{"User", "Privileges=user\r\n", false, true},
-                      TModeCase{"X64User", "Architecture=x64\r\nPrivileges=user\r\n", true, true},
-                      TModeCase{"Admin", "Privileges=admin\r\n", false, false}),
+    ::testing::Values(
+        TModeCase{"X64", "Architecture=x64\r\nPrivileges=admin\r\n", true, false, "", nullptr},
+        TModeCase{"User", "Privileges=user\r\n", false, true, "", nullptr},
+        TModeCase{"X64User", "Architecture=x64\r\nPrivileges=user\r\n", true, true, "", nullptr},
+        TModeCase{"Admin", "Privileges=admin\r\n", false, false, "", nullptr},
+        TModeCase{"ChooseMe", "Privileges=choose\r\n", false, true, "", "Only for &me"},
+        TModeCase{"ChooseAll", "Privileges=choose\r\n", false, false, "", "&All users"},
+        TModeCase{"ChooseSwitch", "Privileges=choose\r\n", false, true, "/CURRENTUSER", nullptr},
+        TModeCase{"ChooseSwitchX64", "Architecture=x64\r\nPrivileges=choose\r\n", true, false,
+                  "/ALLUSERS", nullptr}),
     [](const ::testing::TestParamInfo<TModeCase>& info) { return std::string(info.param.name); });
 
 // A per-user script with a record for the machine is refused before anything
