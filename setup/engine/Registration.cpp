@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "RegUt.h"
+
 namespace {
 
 const char kUninstallerEntry[] = "[UNINSTALLER]";
@@ -65,7 +67,10 @@ bool RegistrationWanted(const TSetupContext& ctx) {
 
 void InstallRegistration(TInstallRun& run) {
   if (!RegistrationWanted(run.ctx)) return;
-  const std::string key = "HKEY_LOCAL_MACHINE\\" + std::string(kUninstallKeyPrefix) + GetVariable(run.ctx, "@UNINSTKEY");
+  // The root of the install's scope (HKEY_CURRENT_USER for a per-user one);
+  // the log records the real root's name.
+  const std::string key = RegRootName(RegAutoRoot()) + "\\" + std::string(kUninstallKeyPrefix) +
+                          GetVariable(run.ctx, "@UNINSTKEY");
   // Without an installed uninstaller there is nothing to register.
   const TInstalled installed = SelectedFiles(run);
   const std::string& uninstaller = installed.uninstaller;
