@@ -161,10 +161,13 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
     s += "[REGISTER]\r\nList=\r\n"
          "\"Groups=BASE÷÷Key=HKA\\" + std::string(kSoftware) + "\\" + product +
          "÷÷Name=Where÷÷Type=TEXT÷÷Data=«@T»\r\n"
-         "\"Groups=UNINST÷÷Key=«@KEYAUTO»\\" + kUninstall + "«@UNINSTKEY»÷÷Name=UninstallString"
-         "÷÷Type=TEXT÷÷Data=«@T»\\QvUninst.exe «@T»\\Instlog.lsl\r\n";
+         // With Register=True the engine registers the product itself.
+         + (std::string(c.keys).find("Register=True") != std::string::npos
+                ? std::string()
+                : "\"Groups=UNINST÷÷Key=«@KEYAUTO»\\" + std::string(kUninstall) +
+                      "«@UNINSTKEY»÷÷Name=UninstallString÷÷Type=TEXT÷÷Data=«@T»\\QvUninst.exe «@T»\\Instlog.lsl\r\n");
     s += "[MENU]\r\nDefaultDir=" + product + "\r\nList=\r\n\"Groups=BASE÷÷Name=«@SMFOLDER»\\App÷÷Link=«@T»\\a.txt\r\n";
-    s += "[DLG_INSTALL]\r\nTitle=Installing\r\nText=Installing\r\nTextFile=Copying «@INSTITEM»\r\n";
+    s += "[DLG_INSTALL]\r\nTitle=Installing\r\nTextFile=Copying «@INSTITEM»\r\n";
     s += "[UNINSTALLCMD]\r\nTitle=Uninstall " + product + "\r\nPAGE3=Ready to remove.\r\n"
          "DLGSTART=Remove it now?\r\nDLGENDOK=Removed.\r\nDLGENDOKNC=Kept some.\r\n"
          "UNBTNPREV=< &Back\r\nUNBTNNEXT=&Next >\r\nUNBTNCANC=E&xit\r\nUNBTNSTART=&Remove\r\n";
@@ -202,6 +205,7 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
     TSetupProcess un;
     ASSERT_TRUE(un.Start(target + "\\QvUninst.exe", target + "\\Instlog.lsl"));
     HWND w = un.Wait(kMain, "Uninstall " + product);
+    if (!w) SaveScreen(HostPath(QV_SCREENS_DIR) + "\\failed-modes-uninstaller.bmp");
     ASSERT_TRUE(w) << "no uninstaller";
     HWND remove = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (remove = FindChild(w, "Button", "&Remove")) != nullptr; }));
@@ -253,7 +257,10 @@ TEST_P(InstallModes, InstallLandsInTheModesPlacesAndRemovalLeavesBothViewsAsBefo
   // The log records the mode.
   const std::string log = FsReadAll(target + "\\Instlog.lsl", fsModeRead);
   EXPECT_EQ(log.find("Architecture=x64\r\n") != std::string::npos, c.x64);
-  EXPECT_NE(log.find(c.perUser ? "Scope=user\r\n" : "Scope=all\r\n"), std::string::npos);
+  // A script without Privileges keeps the scope it always had: no line.
+  const bool scoped = std::string(c.keys).find("Privileges=") != std::string::npos;
+  EXPECT_EQ(log.find(c.perUser ? "Scope=user\r\n" : "Scope=all\r\n") != std::string::npos, scoped);
+  EXPECT_EQ(log.find("Scope=") != std::string::npos, scoped);
 
   Uninstall();
   EXPECT_FALSE(Exists(target + "\\a.txt"));
@@ -272,6 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
         TModeCase{"User", "Privileges=user\r\n", false, true, "", nullptr},
         TModeCase{"X64User", "Architecture=x64\r\nPrivileges=user\r\n", true, true, "", nullptr},
         TModeCase{"Admin", "Privileges=admin\r\n", false, false, "", nullptr},
+        TModeCase{"UserRegister", "Privileges=user\r\nRegister=True\r\n", false, true, "", nullptr},
+        TModeCase{"X64Register", "Architecture=x64\r\nRegister=True\r\n", true, false, "", nullptr},
         TModeCase{"ChooseMe", "Privileges=choose\r\n", false, true, "", "Only for &me"},
         TModeCase{"ChooseAll", "Privileges=choose\r\n", false, false, "", "&All users"},
         TModeCase{"ChooseSwitch", "Privileges=choose\r\n", false, true, "/CURRENTUSER", nullptr},
@@ -298,7 +307,7 @@ TEST(InstallModesRefusal, PerUserRunRefusesAMachineRecordBeforeWriting) {
       "[FILES]\r\nDefaultDir=QvModeRefused\r\nList=\r\n\"Groups=BASE÷÷Name=«@T»\\a.txt÷÷Source=a.txt\r\n"
       "[MENU]\r\nDefaultDir=QvModeRefused\r\n"
       "[REGISTER]\r\nList=\r\n\"Groups=BASE÷÷Key=«@KEYLM»\\Software\\QvModeRefused÷÷Name=V÷÷Type=TEXT÷÷Data=x\r\n"
-      "[DLG_INSTALL]\r\nTitle=Installing\r\nText=Installing\r\nTextFile=Copying «@INSTITEM»\r\n");
+      "[DLG_INSTALL]\r\nTitle=Installing\r\nTextFile=Copying «@INSTITEM»\r\n");
   ASSERT_TRUE(FsWriteAll(src + "\\product.ini", script, fsModeReadWrite));
   const std::string exe = src + "\\setup.exe";
   std::string cmd = "\"" + HostPath(QV_MKPACKAGE_EXE) + "\" build --stub \"" + HostPath(QV_INSTALLER_EXE) +
