@@ -52,6 +52,8 @@ std::string LogFingerprintOf(const std::string& bytes) {
   return text;
 }
 
+// The registration lies in the root of the install's scope (HKEY_AUTO: the
+// machine's, or the user's for a per-user install), in the process's view.
 std::string LogFingerprintKey(const std::string& uninstallKey) {
   return uninstallKey.empty() ? std::string() : kUninstallKeys + uninstallKey;
 }
@@ -60,20 +62,20 @@ bool LogFingerprintStore(const std::string& uninstallKey, const std::string& log
   std::string key = LogFingerprintKey(uninstallKey);
   std::string print = LogFingerprintOf(logBytes);
   if (key.empty() || print.empty()) return false;
-  return RegValueWriteStr(HKEY_LOCAL_MACHINE, key, kLogFingerprintValue, true, print);
+  return RegValueWriteStr(RegAutoRoot(), key, kLogFingerprintValue, true, print);
 }
 
 void LogFingerprintRemove(const std::string& uninstallKey) {
   std::string key = LogFingerprintKey(uninstallKey);
   if (key.empty()) return;
-  RegValueDelete(HKEY_LOCAL_MACHINE, key, kLogFingerprintValue);
+  RegValueDelete(RegAutoRoot(), key, kLogFingerprintValue);
   // A registration that only the fingerprint made goes with it.
-  if (RegKeyIsEmpty(HKEY_LOCAL_MACHINE, key)) RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
+  if (RegKeyIsEmpty(RegAutoRoot(), key)) RegKeyDelete(RegAutoRoot(), key);
 }
 
 TLogTrust LogFingerprintCheck(const std::string& uninstallKey, const std::string& logBytes) {
   std::string key = LogFingerprintKey(uninstallKey), stored;
-  if (key.empty() || !RegValueReadStr(HKEY_LOCAL_MACHINE, key, kLogFingerprintValue, stored) ||
+  if (key.empty() || !RegValueReadStr(RegAutoRoot(), key, kLogFingerprintValue, stored) ||
       stored.empty())
     return logNoFingerprint;
   std::string print = LogFingerprintOf(logBytes);

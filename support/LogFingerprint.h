@@ -4,7 +4,7 @@
 // log lies in the install folder, which others may be able to change. So the
 // setup program stores the SHA-256 of the log it wrote (64 lowercase hex
 // digits) as the value "InstallLogSHA256" of the product's uninstall
-// registration (the key <key> below HKEY_LOCAL_MACHINE's
+// registration (the key <key> below the HKEY_AUTO root's
 // Software\Microsoft\Windows\CurrentVersion\Uninstall), which only the
 // installing account's privilege level can write; every rewrite of the log
 // rewrites it. The uninstaller checks the log
@@ -26,7 +26,7 @@ enum TLogTrust {
 // The SHA-256 of the bytes as 64 lowercase hex digits (the system's CryptoAPI);
 // empty when the system cannot hash.
 std::string LogFingerprintOf(const std::string& bytes);
-// The registration key below HKEY_LOCAL_MACHINE; empty for an empty key name.
+// The registration key below the HKEY_AUTO root (RegUt); empty for an empty key name.
 std::string LogFingerprintKey(const std::string& uninstallKey);
 // Writes the fingerprint of the log's bytes into the registration (made when
 // missing); false when the key name is empty or the value cannot be written.

@@ -116,9 +116,10 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
     pf = c.perUser ? local + "\\Programs" : c.x64 ? Env("ProgramW6432") : Env("ProgramFiles");
     target = pf + "\\" + product;
     // All users see the shortcuts of an all-users install; a per-user one's
-    // are the user's own.
-    menu = ShellFolder(c.perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
-                       c.perUser ? "Programs" : "Common Programs") + "\\" + product;
+    // are the user's own, and so are those of a script without Privileges.
+    const bool common = !c.perUser && std::string(c.keys).find("Privileges=") != std::string::npos;
+    menu = ShellFolder(common ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
+                       common ? "Common Programs" : "Programs") + "\\" + product;
     systemFile = WindowsFolder() + "\\System32\\" + product + ".txt";
     CleanUp();
     FsForceDirs(src);
@@ -200,22 +201,26 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
     ASSERT_TRUE(setup.WaitExit());
   }
 
-  // The uninstaller as the registration starts it: Remove, Yes, Ok.
+  // The uninstaller as the registration starts it: Remove, Yes, Ok. The
+  // uninstaller in the product's folder hands the removal to a private copy
+  // of itself: its windows are found by class and caption in any process.
   void Uninstall() {
     TSetupProcess un;
     ASSERT_TRUE(un.Start(target + "\\QvUninst.exe", target + "\\Instlog.lsl"));
-    HWND w = un.Wait(kMain, "Uninstall " + product);
-    if (!w) SaveScreen(HostPath(QV_SCREENS_DIR) + "\\failed-modes-uninstaller.bmp");
-    ASSERT_TRUE(w) << "no uninstaller";
+    const std::string caption = "Uninstall " + product;
+    HWND w = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (w = FindWindowA(kMain, caption.c_str())) && IsWindowVisible(w); }))
+        << "no uninstaller";
     HWND remove = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (remove = FindChild(w, "Button", "&Remove")) != nullptr; }));
     Click(remove);
     for (int button : {IDYES, IDOK}) {
-      HWND box = un.Wait(kBox, "Uninstall " + product);
-      ASSERT_TRUE(box) << button;
+      HWND box = nullptr;
+      ASSERT_TRUE(WaitFor([&] { return (box = FindWindowA(kBox, caption.c_str())) != nullptr; })) << button;
       Click(GetDlgItem(box, button));
       ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
     }
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(w); })) << "the uninstaller stays";
     ASSERT_TRUE(un.WaitExit());
   }
 };
