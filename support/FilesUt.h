@@ -140,6 +140,9 @@ bool FsSplitCommandLine(const std::string& commandLine, std::string& program,
                         std::string& arguments);
 // The program's own command line, split the same way.
 bool FsSplitOwnCommandLine(std::string& program, std::string& arguments);
+// The program's own arguments exactly as given (quotes kept), after its path
+// and the blanks behind it: the text that switches are read from.
+std::string FsOwnArguments();
 
 // Calls callback with folder + name for every entry matching pattern whose
 // attributes share a bit with mask and whose name is valid ("." and ".." never),

@@ -64,4 +64,15 @@ bool FsSplitOwnCommandLine(std::string& program, std::string& arguments) {
   return FsSplitCommandLine(line ? line : "", program, arguments);
 }
 
+std::string FsOwnArguments() {
+  std::string line = GetCommandLineA(), program, arguments;
+  if (!FsSplitOwnCommandLine(program, arguments)) return "";
+  size_t at = line.find(program);
+  if (at == std::string::npos) return "";
+  at += program.size();
+  if (at < line.size() && line[at] == '"') ++at;
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  return line.substr(at);
+}
+
 #endif

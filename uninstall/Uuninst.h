@@ -18,6 +18,7 @@
 //   Uuninst_Safety.cpp     which listed paths may be removed
 //   Uuninst_Files.cpp      shared-library counts, files with help companions
 //   Uuninst_Remove.cpp     the removal run
+//   Uuninst_Unattended.cpp the removal without a person and its report (Uuninst_Unattended.h)
 #pragma once
 #include <cstdint>
 #include <string>
@@ -138,6 +139,9 @@ bool IsRemovableFolder(const std::string& folder);
 bool RemoveListedFile(const std::string& path);
 
 // ---- the removal run -------------------------------------------------------------------------
+
+// The shared-library counts (below HKEY_LOCAL_MACHINE).
+extern const char kSharedLibraryCounts[];
 
 // Lowers the shared-library count of path (the value of that name under
 // 'HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\SharedDLLs')

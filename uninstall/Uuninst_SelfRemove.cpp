@@ -3,6 +3,7 @@
 #include "Uuninst_SelfRemove.h"
 
 #include "FilesUt.h"
+#include "UninstallSwitches.h"
 #include "Strut.h"
 
 #ifdef _WIN32
@@ -15,6 +16,8 @@ namespace {
 
 // The copy learns from its environment which process and file it stands in for.
 const char kOriginalVariable[] = "QVUNINST_ORIGINAL";
+// ... and through which inherited pipe handle it reports its exit code.
+const char kReportVariable[] = "QVUNINST_REPORT";
 const DWORD kOriginalEndMs = 60000;
 
 std::string OwnPath() {
@@ -29,23 +32,12 @@ bool Inside(const std::string& file, const std::string& folder) {
   return TxtSame(file.substr(0, folder.size()), folder, 0) && file[folder.size()] == '\\';
 }
 
-// The install folder of the log that the command line names.
+// The install folder of the log that the command line names (behind its
+// switches, quoted or not).
 std::string InstallFolderOfOwnLog() {
-  std::string program, arguments;
-  if (!FsSplitOwnCommandLine(program, arguments)) return "";
-  std::string log = FsReadAll(FsArgumentPath(arguments), fsModeRead);
+  std::string path = ReadUninstallSwitches(FsOwnArguments()).installLog;
+  std::string log = path.empty() ? std::string() : FsReadAll(path, fsModeRead);
   return log.empty() ? "" : NoTrailingBackslash(UninstallFolder(log));
-}
-
-// The command line's arguments exactly as given, after the program's path.
-std::string RawArguments() {
-  std::string line = GetCommandLineA(), program, arguments;
-  if (!FsSplitOwnCommandLine(program, arguments)) return "";
-  size_t at = line.find(program);
-  if (at == std::string::npos) return "";
-  at += program.size();
-  if (at < line.size() && line[at] == '"') ++at;
-  return line.substr(at);
 }
 
 // A new folder of this process in the temporary folder.
@@ -61,24 +53,48 @@ std::string NewPrivateFolder() {
   return "";
 }
 
-bool StartCopy(const std::string& copy, const std::string& folder, const std::string& original) {
+// Starts the copy with the same arguments; report: where the copy's exit
+// code will arrive (the read end of a pipe whose write end only the copy
+// holds).
+bool StartCopy(const std::string& copy, const std::string& folder, const std::string& original,
+               HANDLE& report) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE write = nullptr;
+  if (!CreatePipe(&report, &write, &inherit, 0)) return false;
+  SetHandleInformation(report, HANDLE_FLAG_INHERIT, 0);
   std::string origin = std::to_string(GetCurrentProcessId()) + "|" + original;
-  if (!SetEnvironmentVariableA(kOriginalVariable, origin.c_str())) return false;
-  std::string line = "\"" + copy + "\"" + RawArguments();
+  std::string channel = std::to_string((uintptr_t)write);
+  bool started = SetEnvironmentVariableA(kOriginalVariable, origin.c_str()) &&
+                 SetEnvironmentVariableA(kReportVariable, channel.c_str());
+  std::string line = "\"" + copy + "\" " + FsOwnArguments();
   std::vector<char> cmd(line.begin(), line.end());
   cmd.push_back(0);
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
   // The copy works in its own folder, so that no process holds the install
-  // folder as its current folder.
-  bool started = CreateProcessA(copy.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                                &pi) != 0;
+  // folder as its current folder. It inherits the pipe's write end only.
+  started = started && CreateProcessA(copy.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      folder.c_str(), &si, &pi) != 0;
   SetEnvironmentVariableA(kOriginalVariable, nullptr);
-  if (!started) return false;
+  SetEnvironmentVariableA(kReportVariable, nullptr);
+  CloseHandle(write);
+  if (!started) {
+    CloseHandle(report);
+    return false;
+  }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return true;
+}
+
+// The copy's exit code; a copy that ended without reporting failed.
+int32_t AwaitReport(HANDLE report) {
+  int32_t code = 0;
+  DWORD got = 0;
+  bool ok = ReadFile(report, &code, sizeof code, &got, nullptr) && got == sizeof code;
+  CloseHandle(report);
+  return ok ? code : 1603;
 }
 
 bool SameBytes(const std::string& a, const std::string& b) {
@@ -104,17 +120,40 @@ void RemoveOriginal(const std::string& original, const std::string& folder) {
 
 }  // namespace
 
-bool UninstallMoveToPrivateCopy() {
+bool UninstallMoveToPrivateCopy(int32_t& exitCode) {
   if (GetEnvironmentVariableA(kOriginalVariable, nullptr, 0) > 0) return false;
   std::string own = OwnPath();
   if (!Inside(own, InstallFolderOfOwnLog())) return false;
   std::string folder = NewPrivateFolder();
   if (folder.empty()) return false;
   std::string copy = folder + "\\" + FsNamePart(own);
-  if (CopyFileA(own.c_str(), copy.c_str(), TRUE) && StartCopy(copy, folder, own)) return true;
+  HANDLE report = nullptr;
+  if (CopyFileA(own.c_str(), copy.c_str(), TRUE) && StartCopy(copy, folder, own, report)) {
+    // A person's removal goes on in the copy's window while this program
+    // ends at once; a caller of an unattended removal waits for this
+    // process, so it waits for the copy's result.
+    if (ReadUninstallSwitches(FsOwnArguments()).unattended) {
+      exitCode = AwaitReport(report);
+    } else {
+      CloseHandle(report);
+      exitCode = 0;
+    }
+    return true;
+  }
   DeleteFileA(copy.c_str());
   RemoveDirectoryA(folder.c_str());
   return false;
+}
+
+void UninstallReportToOriginal(int32_t exitCode) {
+  char channel[32] = "";
+  DWORD n = GetEnvironmentVariableA(kReportVariable, channel, sizeof channel);
+  if (n == 0 || n >= sizeof channel) return;
+  HANDLE write = (HANDLE)(uintptr_t)std::strtoull(channel, nullptr, 10);
+  DWORD put = 0;
+  WriteFile(write, &exitCode, sizeof exitCode, &put, nullptr);
+  CloseHandle(write);
+  SetEnvironmentVariableA(kReportVariable, nullptr);
 }
 
 void UninstallRemoveOriginal(const TUninstallState& state) {

@@ -12,8 +12,15 @@
 #ifdef _WIN32
 // Called first in the program: when this program lies in the install folder
 // of the log it was started for and is not itself the private copy, starts
-// the copy and answers true (the program then ends). False: run here.
-bool UninstallMoveToPrivateCopy();
+// the copy and answers true (the program then ends with exitCode): 0 at once
+// for a person's removal; for an unattended one (/S) the copy's own exit
+// code once its removal has ended, so that a caller waiting for this
+// process, such as a distribution tool, learns the result. False: run here.
+bool UninstallMoveToPrivateCopy(int32_t& exitCode);
+// Called by the private copy when its removal has ended, before it waits for
+// the original to end: hands the exit code to the original (nothing when
+// this program is not a private copy).
+void UninstallReportToOriginal(int32_t exitCode);
 // Called when the copy's run has ended: after the removal of the whole
 // product the original program goes (only a file in the install folder
 // with this program's bytes, after the original process has ended), then the

@@ -6,12 +6,13 @@
 #include "ExitCodes.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
+#include "UninstallSwitches.h"
 
 #ifdef _WIN32
 
 std::string UninstallArguments(bool& elevated) {
-  std::string program, arguments;
-  FsSplitOwnCommandLine(program, arguments);
+  // As given, quotes kept: the switches and the log path are read from it.
+  std::string arguments = FsOwnArguments();
   elevated = TakeElevatedMarker(arguments);
   return arguments;
 }
@@ -19,7 +20,7 @@ std::string UninstallArguments(bool& elevated) {
 bool UninstallHandOverIfElevationNeeded(int& exitCode) {
   bool elevated = false;
   const std::string arguments = UninstallArguments(elevated);
-  const std::string logPath = FsArgumentPath(arguments);
+  const std::string logPath = ReadUninstallSwitches(arguments).installLog;
   const std::string log = logPath.empty() ? std::string() : FsReadAll(logPath, fsModeRead);
   const TInstallMode mode = InstallModeFromLog(log);
   ApplyInstallMode(mode);

@@ -8,8 +8,9 @@
 #include <string>
 
 #ifdef _WIN32
-// The uninstaller's arguments (the log path) without the marker of the
-// elevated instance; elevated tells whether the marker was there.
+// The uninstaller's arguments as given (switches and the log path, quotes
+// kept) without the marker of the elevated instance; elevated tells whether
+// the marker was there.
 std::string UninstallArguments(bool& elevated);
 
 // Reads the mode of the log named on the command line and makes it the

@@ -3,15 +3,19 @@
 // and the selection rows, then follows the buttons: Next, Back, Exit and
 // Select All, the close question, and the removal run.
 #include "Uuninst_Wizard.h"
-#include "Uuninst_SelfRemove.h"
 
 #ifdef _WIN32
 #include <algorithm>
 
+#include "CmdSwitches.h"
 #include "DiagLog.h"
 #include "DpiScale.h"
+#include "ExitCodes.h"
 #include "FilesUt.h"
+#include "ProgramVersion.h"
+#include "Uuninst_SelfRemove.h"
 #include "Uuninst_Start.h"
+#include "Uuninst_Unattended.h"
 
 namespace {
 
@@ -47,21 +51,68 @@ TWnd_Label_AutoSize* PageText(TWnd* page, const std::string& text) {
 
 }  // namespace
 
-int UninstallMain() {
-  int exitCode = 0;
-  if (UninstallHandOverIfElevationNeeded(exitCode)) return exitCode;
-  TMainUninstall* main = new TMainUninstall();
+namespace {
+
+// The removal led by the wizard; its exit status is always 0.
+int32_t RemoveInteractive(const std::string& installLog, TUninstallState& state) {
+  TMainUninstall* main = new TMainUninstall(installLog);
   main->Create("", nullptr);
   if (main->Started())
     main->ShowModal();
   else if (main->Handle() && !main->windowDestroyed)
     DestroyWindow(main->Handle());
-  UninstallRemoveOriginal(main->state);
+  state = main->state;
   // The process ends here; the window object goes with it.
-  return 0;
+  return exitSuccess;
 }
 
-TMainUninstall::TMainUninstall() : boxes(*this) {}
+// A refused command line: logged (where its /LOG= asked), and shown unless
+// the line asked for no windows.
+int32_t RefuseCommandLine(const std::string& arguments, const std::string& error) {
+  std::string diagLog = CmdLineLooseValue(arguments, "LOG");
+  if (!diagLog.empty()) DiagLogOpen(diagLog);
+  DiagLogLine("command line: " + arguments);
+  DiagLogLine("command line refused: " + error);
+  if (!UninstallLineQuiet(arguments)) {
+    std::string text = "Unknown or malformed switch " + error +
+                       "\r\n\r\nqvuninst.exe [/S | /SILENT | /VERYSILENT] [/LOG=file] install-log";
+    MessageBoxA(nullptr, text.c_str(), ResourceString(kErrorCaptionId).c_str(), MB_OK | MB_ICONERROR);
+  }
+  return exitBadCommandLine;
+}
+
+}  // namespace
+
+int UninstallMain() {
+  // A removal that needs administrator rights is done by an elevated
+  // instance; this one ends with its exit code.
+  int handedOver = 0;
+  if (UninstallHandOverIfElevationNeeded(handedOver)) return handedOver;
+  bool elevated = false;
+  std::string arguments = UninstallArguments(elevated);
+  TUninstallSwitches switches = ReadUninstallSwitches(arguments);
+  int32_t code = exitBadCommandLine;
+  TUninstallState state;
+  if (!switches.error.empty()) {
+    code = RefuseCommandLine(arguments, switches.error);
+  } else {
+    if (!switches.diagLog.empty()) DiagLogOpen(switches.diagLog);
+    DiagLogLine(std::string("qvuninst ") + kProgramVersion);
+    DiagLogLine("command line: " + arguments);
+    DWORD start = GetTickCount();
+    code = switches.unattended ? RemoveUnattended(switches, state)
+                               : RemoveInteractive(switches.installLog, state);
+    DiagLogLine("elapsed " + std::to_string(GetTickCount() - start) + " ms");
+  }
+  DiagLogLine("exit code " + std::to_string(code));
+  DiagLogClose();
+  // A private copy tells the original how it went, then removes it.
+  UninstallReportToOriginal(code);
+  UninstallRemoveOriginal(state);
+  return code;
+}
+
+TMainUninstall::TMainUninstall(const std::string& installLog) : boxes(*this), logPath_(installLog) {}
 
 std::string TMainUninstall::Text(const char* key) const { return UninstallText(state.fullLog, key); }
 
@@ -84,10 +135,9 @@ void TMainUninstall::Destroyed() {
   TWnd_Main::Destroyed();
 }
 
-// The log named by the command line (everything after the program's path).
+// The log named by the command line.
 bool TMainUninstall::ReadLog() {
-  bool elevated = false;
-  std::string logPath = FsArgumentPath(UninstallArguments(elevated));
+  const std::string& logPath = logPath_;
   std::string fullLog = logPath.empty() ? std::string() : FsReadAll(logPath, fsModeRead);
   UninstallBegin(state, logPath, fullLog);
   offer = UninstallInt(fullLog, "CustomUninstall") != 0;

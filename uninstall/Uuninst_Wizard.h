@@ -53,7 +53,7 @@ class TUninstallBoxes : public TUninstallPrompts {
 // The uninstaller's main window: three pages over a row of buttons.
 class TMainUninstall : public TWnd_Main {
  public:
-  TMainUninstall();
+  explicit TMainUninstall(const std::string& installLog);
   void Initialize() override;
   void Destroyed() override;
 
@@ -93,6 +93,7 @@ class TMainUninstall : public TWnd_Main {
   TWnd_ListBox* rows = nullptr;
 
  private:
+  std::string logPath_;  // the install log named by the command line
   bool ReadLog();
   bool TrustLog();
   void BuildWindow();
@@ -104,6 +105,8 @@ class TMainUninstall : public TWnd_Main {
   std::string Text(const char* key) const;
 };
 
-// The program: the main window's modal run; answers the exit status (0).
+// The program: reads the command line; the main window's modal run (exit
+// status 0) or the unattended removal (Uuninst_Unattended.h); answers the
+// exit status.
 int UninstallMain();
 #endif

@@ -10,6 +10,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // program was started from.
   SysHardenDllSearch();
   // Started from the product's folder: a private copy does the removal.
-  if (UninstallMoveToPrivateCopy()) return 0;
+  int32_t copyCode = 0;
+  if (UninstallMoveToPrivateCopy(copyCode)) return copyCode;
   return UninstallMain();
 }

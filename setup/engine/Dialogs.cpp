@@ -2,6 +2,8 @@
 // AskDialog and its result codes.
 #include "Dialogs.h"
 
+#include "DiagLog.h"
+
 namespace {
 
 const TDlgRow kDialogTable[dlgTableSize] = {
@@ -32,6 +34,28 @@ const char* const kCaptionDefaults[][2] = {
 };
 
 }  // namespace
+
+const char* DialogAnswerName(int32_t answer) {
+  switch (answer) {
+    case dlgNo: return "No";
+    case dlgYes: return "Yes";
+    case dlgAll: return "All";
+    case dlgCancel: return "Cancel";
+    case dlgSkip: return "Skip";
+  }
+  return "none";
+}
+
+std::string AnswerCaption(const std::vector<TDlgButton>& buttons, int32_t answer) {
+  for (const TDlgButton& b : buttons) {
+    if (b.result != answer) continue;
+    std::string caption;
+    for (char c : b.caption)
+      if (c != '&') caption += c;
+    return caption;
+  }
+  return DialogAnswerName(answer);
+}
 
 const TDlgRow& DialogRow(TSetupDlg dlg) {
   return kDialogTable[(dlg >= 0 && dlg < dlgTableSize) ? dlg : dlgExit];
@@ -67,12 +91,16 @@ std::vector<TDlgButton> TSetupDialogs::Buttons(TDlgButtonSet set) const {
 // would put the cancel question over this one.
 int32_t TSetupDialogs::ShowSetupMessage(const std::string& title, const std::string& text,
                                         uintptr_t icon, TDlgButtonSet set) {
+  return Framed([&] { return windows_.ShowMessage(title, text, icon, Buttons(set)); });
+}
+
+int32_t TSetupDialogs::Framed(const std::function<int32_t()>& ask) {
   // The progress window behind the message shows the item it is about.
   FlushProgress();
   const bool outermost = !asking_;
   asking_ = true;
   if (outermost) windows_.ProgressTakeInput(false);
-  int32_t answer = windows_.ShowMessage(title, text, icon, Buttons(set));
+  int32_t answer = ask();
   if (outermost) {
     windows_.ProgressTakeInput(true);
     asking_ = false;
@@ -84,11 +112,22 @@ int32_t TSetupDialogs::AskDialog(const std::string& section, TDlgButtonSet set, 
   std::string title = ScriptTextExpanded(ctx_, section, "Title");
   std::string text = ScriptTextExpanded(ctx_, section, "Text");
   int32_t answer = ShowSetupMessage(title, text, dlgIconExclamation, set);
-  if (!rule.unlessYes || answer != dlgYes) SetVariableInt(ctx_, "@SETUPRESULT", rule.code);
+  ApplyRule(rule, answer);
   return answer;
 }
 
-int32_t TSetupDialogs::AskDialog(TSetupDlg dlg) {
+int32_t TSetupDialogs::AskDialog(TSetupDlg dlg, const std::string& record) {
   const TDlgRow& row = DialogRow(dlg);
-  return AskDialog(row.section, row.buttons, row.rule);
+  std::string title = ScriptTextExpanded(ctx_, row.section, "Title");
+  std::string text = ScriptTextExpanded(ctx_, row.section, "Text");
+  std::vector<TDlgButton> buttons = Buttons(row.buttons);
+  int32_t answer = Framed(
+      [&] { return windows_.AskTableDialog(dlg, record, title, text, dlgIconExclamation, buttons); });
+  ApplyRule(row.rule, answer);
+  DiagLogLine(std::string("dialog ") + row.section + ": " + AnswerCaption(buttons, answer));
+  return answer;
+}
+
+void TSetupDialogs::ApplyRule(TDlgRule rule, int32_t answer) {
+  if (!rule.unlessYes || answer != dlgYes) SetVariableInt(ctx_, "@SETUPRESULT", rule.code);
 }

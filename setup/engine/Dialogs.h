@@ -8,6 +8,7 @@
 // @SETUPRESULT, when a cancel counts) is TSetupDialogs, on top of it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,34 @@ const uintptr_t dlgIconExclamation = 32515;
 // The question icon (IDI_QUESTION) of the scope question.
 const uintptr_t dlgIconQuestion = 32514;
 
+enum TSetupDlg : int32_t {
+  dlgExit,
+  dlgConfirmSetupCancel,
+  dlgFileNameError,
+  dlgOwnedFolder,
+  dlgPrgrmConflictAbort,
+  dlgPrgrmNotExistAbort,
+  dlgPrgrmExistUpdate,
+  dlgPrgrmExistNoUpdate,
+  dlgNotEnoughSpace,
+  dlgDiskFull,
+  dlgOutOfMemory,
+  dlgFileUsedByWindows,
+  dlgFileCorrupted,
+  dlgFileWriteError,
+  dlgFileOlder,
+  dlgFileLanguageDiffers,
+  dlgFileWriteProtected,
+  dlgTableSize
+};
+
+// "Yes", "No", "All", "Cancel", "Skip" for the answers (Ok is Yes's 2), else "none".
+const char* DialogAnswerName(int32_t answer);
+// The caption of the button that gives answer, without its "&" (the log's
+// name of an answer: "Ok" and "Yes" share a code); DialogAnswerName when no
+// button gives it.
+std::string AnswerCaption(const std::vector<TDlgButton>& buttons, int32_t answer);
+
 // The windows of the setup dialogs. Every operation is the window's own job:
 // showing, painting and the modal loop; no decisions.
 class TSetupWindows {
@@ -44,6 +73,22 @@ class TSetupWindows {
   // button pressed. Repaints the wizard and the progress window afterwards.
   virtual int32_t ShowMessage(const std::string& title, const std::string& text, uintptr_t icon,
                               const std::vector<TDlgButton>& buttons) = 0;
+  // A dialog of the table, by its identity and the record of the item it is
+  // about (empty when none): the message dialog of its texts. The unattended
+  // windows answer it from its identity instead, without showing it.
+  virtual int32_t AskTableDialog(TSetupDlg dlg, const std::string& record, const std::string& title,
+                                 const std::string& text, uintptr_t icon,
+                                 const std::vector<TDlgButton>& buttons) {
+    (void)dlg;
+    (void)record;
+    return ShowMessage(title, text, icon, buttons);
+  }
+  // An error that ends the setup program before its wizard (a package of
+  // another version): the system's message box; unattended: only its log line.
+  virtual void ShowStartError(const std::string& caption, const std::string& text) {
+    (void)caption;
+    (void)text;
+  }
 
   // The progress window.
   virtual void ProgressShow(bool visible) = 0;
@@ -80,26 +125,6 @@ struct TDlgRow {
   TDlgRule rule;
 };
 
-enum TSetupDlg : int32_t {
-  dlgExit,
-  dlgConfirmSetupCancel,
-  dlgFileNameError,
-  dlgOwnedFolder,
-  dlgPrgrmConflictAbort,
-  dlgPrgrmNotExistAbort,
-  dlgPrgrmExistUpdate,
-  dlgPrgrmExistNoUpdate,
-  dlgNotEnoughSpace,
-  dlgDiskFull,
-  dlgOutOfMemory,
-  dlgFileUsedByWindows,
-  dlgFileCorrupted,
-  dlgFileWriteError,
-  dlgFileOlder,
-  dlgFileLanguageDiffers,
-  dlgFileWriteProtected,
-  dlgTableSize
-};
 
 const TDlgRow& DialogRow(TSetupDlg dlg);
 
@@ -129,7 +154,9 @@ class TSetupDialogs {
   // Title and text of the section, both expanded; sets @SETUPRESULT by the
   // rule; answers the result code.
   int32_t AskDialog(const std::string& section, TDlgButtonSet set, TDlgRule rule);
-  int32_t AskDialog(TSetupDlg dlg);
+  // The same for a row of the table, through the windows' AskTableDialog;
+  // record: the item the dialog is about, for the unattended answer.
+  int32_t AskDialog(TSetupDlg dlg, const std::string& record = std::string());
 
   int32_t AskExit() { return AskDialog(dlgExit); }
   int32_t AskConfirmSetupCancel() { return AskDialog(dlgConfirmSetupCancel); }
@@ -147,7 +174,9 @@ class TSetupDialogs {
   int32_t AskFileWriteError() { return AskDialog(dlgFileWriteError); }
   int32_t AskFileOlder() { return AskDialog(dlgFileOlder); }
   int32_t AskFileLanguageDiffers() { return AskDialog(dlgFileLanguageDiffers); }
-  int32_t AskFileWriteProtected() { return AskDialog(dlgFileWriteProtected); }
+  int32_t AskFileWriteProtected(const std::string& record = std::string()) {
+    return AskDialog(dlgFileWriteProtected, record);
+  }
 
   // ---- progress window ----
   // The bar's range 0 .. max in bytes. Ranges beyond the control's 31 bits
@@ -185,6 +214,7 @@ class TSetupDialogs {
   bool CancelRequested() const { return cancel_; }
 
  private:
+  void ApplyRule(TDlgRule rule, int32_t answer);
   enum { kAll, kYes, kNo, kSkip, kCancel, kOk, kBrowse, kCaptionCount };
   void ShowPosition();
   void ShowLabel();
@@ -196,6 +226,9 @@ class TSetupDialogs {
   std::string itemText_;  // the text key's text, not yet expanded
   bool cancel_ = false;
   bool asking_ = false;  // a question is up
+  // A question as the windows ask it, with the progress window brought up to
+  // date before and kept from input while it is up.
+  int32_t Framed(const std::function<int32_t()>& ask);
   uint64_t range_ = 0;
   uint64_t position_ = 0;
   int32_t scale_ = 0;  // the control shows range_ and position_ shifted right by this

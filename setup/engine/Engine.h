@@ -54,6 +54,7 @@ struct TInstallItem {
   int32_t removal = -1;    // -1, logUninstall or logUninstallReg
   std::string statusRec;   // the two log records of the item
   std::string removalRec;
+  std::string why;         // what decided the status, for the diagnostic log
 };
 
 struct TInstallRun;
@@ -104,6 +105,7 @@ struct TInstallRun {
   // the paths (upper case) whose shared counts it raised.
   std::unordered_map<std::string, std::string> createdFiles;
   std::unordered_set<std::string> raisedCounts;
+  int32_t itemCounts[logSectionCount] = {};  // items logged per status, for the totals
 };
 
 // ---- the list walk ----
@@ -120,6 +122,10 @@ std::string InstallLogPath(const TInstallRun& run);
 void ResetItem(TInstallRun& run);
 // Sets a field of a log record (fields stay in the order first set).
 void PutRecordField(std::string& record, const std::string& field, const std::string& value);
+// The item's line in the diagnostic log: kind, what it names (never the
+// values it writes: they may be what the user typed), its package entry, its
+// status and why; counted for the run's totals.
+void LogItemDecision(TInstallRun& run, const char* kind, const std::string& what);
 // Appends the item's status record under list in its status section.
 void AppendStatusRecord(TInstallRun& run, const std::string& list);
 // Appends the item's removal record under list in its removal section.

@@ -8,6 +8,7 @@
 
 #include <shlobj.h>
 
+#include "DiagLog.h"
 #include "ShellUt.h"
 
 namespace {
@@ -47,6 +48,8 @@ TCommandSystem& CommandSystem() {
 
 void RunCommand(const std::string& command, const std::string& arguments) {
   if (command.empty()) return;
+  // The arguments may carry what the user typed: only the command is named.
+  DiagLogLine("program run: " + command);
   if (command == "REBOOT") {
     if (CommandSystem().reboot) CommandSystem().reboot();
   } else if (command == "ASSCHANGED") {
@@ -74,6 +77,7 @@ void ExecuteItem(TInstallRun& run) {
       TxtAddTkn(Programs(run).deferred, command + kArgsMark + arguments, kEntryDelim,
                 tknAppend | TknCmp(cmpCase));
     Programs(run).rows.push_back(caption);
+    DiagLogLine("program offered on the end page: " + caption);
   } else if (!test) {
     RunCommand(command, arguments);
   }

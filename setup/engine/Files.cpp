@@ -125,16 +125,20 @@ bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const TailEntryLoc& entry)
   return true;
 }
 
-int32_t AskConflict(TSetupDialogs& dialogs, int32_t kind) {
+int32_t AskConflict(TSetupDialogs& dialogs, int32_t kind, const std::string& record) {
   switch (kind) {
     case conflictNewer:
       return dialogs.AskFileOlder();
     case conflictLanguage:
       return dialogs.AskFileLanguageDiffers();
     default:
-      return dialogs.AskFileWriteProtected();
+      return dialogs.AskFileWriteProtected(record);
   }
 }
+
+const char* const kConflictNames[conflictKinds] = {
+    "the installed file is newer", "the installed file has another language",
+    "the installed file is read-only"};
 
 int32_t ConflictKind(uint32_t result) {
   if (result & VIF_SRCOLD) return conflictNewer;
@@ -149,15 +153,21 @@ uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
   int32_t kind = ConflictKind(result);
   if (kind < 0) {
     run.item.status = logSkipped;
+    run.item.why = "the version services refused it (result " + std::to_string(result) + ")";
     return result;
   }
   int32_t answer = run.answers[kind];
-  if (answer != dlgAll) answer = run.answers[kind] = AskConflict(run.dialogs, kind);
+  bool remembered = answer == dlgAll;
+  if (!remembered) answer = run.answers[kind] = AskConflict(run.dialogs, kind, run.item.record);
+  run.item.why = std::string(kConflictNames[kind]) + ", answered " + DialogAnswerName(answer) +
+                 (remembered ? " before for all" : "");
   if (answer != dlgAll && answer != dlgYes) {
     run.item.status = logSkipped;
+    run.item.why += ": kept";
     return result;
   }
   run.item.status = logUpdated;
+  run.item.why += ": replaced";
   // The services refuse a read-only target even when forced: a write-protected
   // file the user chose to replace loses its read-only attribute first (and
   // gets it back when it could not be replaced).
@@ -240,6 +250,13 @@ uint32_t Locate(TInstallRun& run, TFileCopy& copy, bool shared) {
   return LocatedInOwnFolder(copy);
 }
 
+// Why a file went the way it went, when no conflict said it.
+void NoteCopyResult(TInstallRun& run, const TFileCopy& copy) {
+  if (!run.item.why.empty()) return;
+  run.item.why = copy.created ? "new file" : copy.targetExisted ? "the installed file is not newer: replaced"
+                                                                : "installed";
+}
+
 // The located file's way to its target: written straight when it is new, or
 // through a temporary copy and the version services. Answers whether a
 // target was reached (a failed temporary write reaches none).
@@ -302,6 +319,7 @@ void InstallFileItem(TInstallRun& run) {
   bool located = false;
   if (!entry.data) {
     run.item.status = logCorrupted;
+    run.item.why = "no such entry in the package";
     StopOnCancel(run, run.dialogs.AskFileCorrupted());
   } else if (ChooseLookup(run, copy, name)) {
     PrepareFolders(run, copy, name);
@@ -310,6 +328,9 @@ void InstallFileItem(TInstallRun& run) {
     // its folders now) and the file system.
     if (located) NoteInstalledName(run.locator, copy.namePart);
     NotePut(run.folder, FsDirPart(name), copy.namePart, copy.straight);
+    if (located) NoteCopyResult(run, copy);
+  } else {
+    run.item.why = "not copied: InstMode leaves it";
   }
 
   if (!run.stop && shared && located && !copy.target.empty() &&
@@ -322,6 +343,7 @@ void InstallFileItem(TInstallRun& run) {
     if (copy.created)
       run.createdFiles[UpperKey(RecordText(run.item.statusRec, "Name"))] = copy.target;
   }
+  LogItemDecision(run, "file", copy.target.empty() ? name : copy.target);
 }
 
 #endif

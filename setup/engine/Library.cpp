@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "DiagLog.h"
 #include "FilesUt.h"
 #include "Tail.h"
 #include "Engine.h"
@@ -59,7 +60,10 @@ bool SetupLibraryAllows(TSetupLibrary& library, int32_t from, int32_t to, uintpt
   if (!library.entry) return true;
   SetCallbackContext(library.ctx);
   int32_t answer = library.entry(from, to, window, GetValueCallback, SetValueCallback);
-  return (answer & 0xFF) != 0;
+  bool allowed = (answer & 0xFF) != 0;
+  DiagLogLine("setup library call (" + std::to_string(from) + ", " + std::to_string(to) +
+              "): " + (allowed ? "allowed" : "refused"));
+  return allowed;
 }
 
 void ReleaseSetupLibrary(TSetupLibrary& library) {

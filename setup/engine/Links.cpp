@@ -11,7 +11,9 @@ void InstallLinks(TInstallRun& run) {
   WalkInstallList(run, "MENU", InstallLinkItem);
 }
 
-void InstallLinkItem(TInstallRun& run) {
+namespace {
+
+void MakeLinkItem(TInstallRun& run) {
   ResetItem(run);
   const std::string& rec = run.item.record;
   const std::string target = RecordText(rec, "Link");
@@ -19,7 +21,10 @@ void InstallLinkItem(TInstallRun& run) {
   int32_t instMode = RecordInt(rec, "InstMode", 3);
   bool exists = FsAttrMatch(linkPath, fsMaskPlainFile);
   if (exists) run.item.status = logUpdated;
-  if (!(instMode & (exists ? 1 : 2))) return;
+  if (!(instMode & (exists ? 1 : 2))) {
+    run.item.why = "not made: InstMode leaves it";
+    return;
+  }
   FsForceDirs(FsDirPart(linkPath));
 
   SetVariable(run.ctx, "@INSTITEM", target);
@@ -35,6 +40,14 @@ void InstallLinkItem(TInstallRun& run) {
     AppendStatusRecord(run, "Links");
     AppendRemovalRecord(run, "Links");
   }
+}
+
+}  // namespace
+
+void InstallLinkItem(TInstallRun& run) {
+  MakeLinkItem(run);
+  const std::string& rec = run.item.record;
+  LogItemDecision(run, "shortcut", RecordText(rec, "Name") + ".lnk");
 }
 
 #endif

@@ -29,7 +29,9 @@ void InstallRegisters(TInstallRun& run) {
   WalkInstallList(run, "REGISTER", InstallRegisterItem);
 }
 
-void InstallRegisterItem(TInstallRun& run) {
+namespace {
+
+void WriteRegisterItem(TInstallRun& run) {
   ResetItem(run);
   const std::string& rec = run.item.record;
   const std::string fullKey = RecordText(rec, "Key");
@@ -49,11 +51,15 @@ void InstallRegisterItem(TInstallRun& run) {
   int32_t instMode = RecordInt(rec, "InstMode", 3);
   std::string oldData, oldType;
   if (RegValueReadText(root, subkey, name, oldData, oldType)) {
-    if (!(instMode & 1)) return;
+    if (!(instMode & 1)) {
+      run.item.why = "not written: the value exists and InstMode leaves it";
+      return;
+    }
     run.item.status = logUpdated;
     PutValueFields(run.item.statusRec, oldType, oldData);
     if (logWritten) run.log.Append(logOld, "Registers", run.item.statusRec);
   } else if (!(instMode & 2)) {
+    run.item.why = "not written: InstMode writes only over a value that exists";
     return;
   }
   bool below = BelowUninstallKey(subkey);
@@ -63,8 +69,10 @@ void InstallRegisterItem(TInstallRun& run) {
     PutRecordField(run.item.removalRec, "Name", name);
   }
   if (!RegValueWriteText(root, subkey, name, true, RecordText(rec, "Data"),
-                         RecordText(rec, "Type")))
+                         RecordText(rec, "Type"))) {
+    run.item.why = "not written: the registry refused it";
     return;
+  }
   std::string data, type;
   RegValueReadText(root, subkey, name, data, type);
   PutValueFields(run.item.statusRec, type, data);
@@ -72,6 +80,14 @@ void InstallRegisterItem(TInstallRun& run) {
     AppendStatusRecord(run, "Registers");
     AppendRemovalRecord(run, "Registers");
   }
+}
+
+}  // namespace
+
+void InstallRegisterItem(TInstallRun& run) {
+  WriteRegisterItem(run);
+  const std::string& rec = run.item.record;
+  LogItemDecision(run, "registry value", RecordText(rec, "Key") + "\\" + RecordText(rec, "Name"));
 }
 
 #endif

@@ -3,6 +3,7 @@
 
 #ifdef _WIN32
 
+#include "DiagLog.h"
 #include "FilesUt.h"
 #include "RegUt.h"
 
@@ -30,9 +31,11 @@ bool SplitKey(const std::string& fullKey, HKEY& root, std::string& subkey) {
 bool RestoreOldValue(const std::string& record, void*) {
   HKEY root;
   std::string subkey;
-  if (SplitKey(RecordText(record, "Key"), root, subkey))
-    RegValueWriteText(root, subkey, RecordText(record, "Name"), true, RecordText(record, "Data"),
-                      RecordText(record, "Type"));
+  if (!SplitKey(RecordText(record, "Key"), root, subkey)) return true;
+  RegValueWriteText(root, subkey, RecordText(record, "Name"), true, RecordText(record, "Data"),
+                    RecordText(record, "Type"));
+  DiagLogLine("roll-back: registry value restored: " + RecordText(record, "Key") + "\\" +
+              RecordText(record, "Name"));
   return true;
 }
 
@@ -43,6 +46,7 @@ bool DeleteAddedValue(const std::string& record, void* context) {
   std::string key = RecordText(record, "Key");
   if (!SplitKey(key, root, subkey)) return true;
   RegValueDelete(root, subkey, RecordText(record, "Name"));
+  DiagLogLine("roll-back: registry value deleted: " + key + "\\" + RecordText(record, "Name"));
   Remember(rb, RegRootName(root) + "\\" + subkey);
   return true;
 }
@@ -56,8 +60,14 @@ bool DeleteAddedFile(const std::string& record, void* context) {
   std::string name = RecordText(record, "Name");
   if (name.empty()) return true;
   auto created = rb.run.createdFiles.find(UpperKey(name));
-  if (created != rb.run.createdFiles.end()) FsDelete(created->second);
-  if (rb.run.raisedCounts.count(UpperKey(name))) CountSharedFile(rb.run, name, -1);
+  if (created != rb.run.createdFiles.end()) {
+    FsDelete(created->second);
+    DiagLogLine("roll-back: file deleted: " + created->second);
+  }
+  if (rb.run.raisedCounts.count(UpperKey(name))) {
+    CountSharedFile(rb.run, name, -1);
+    DiagLogLine("roll-back: shared count lowered: " + name);
+  }
   Remember(rb, FsDirPart(name));
   return true;
 }
@@ -67,6 +77,7 @@ bool DeleteAddedLink(const std::string& record, void* context) {
   std::string name = RecordText(record, "Name");
   if (name.empty()) return true;
   FsDelete(name);
+  DiagLogLine("roll-back: shortcut deleted: " + name);
   Remember(rb, FsDirPart(name));
   return true;
 }
@@ -100,6 +111,7 @@ void EachRemembered(TRollBack& rb, void* context, TTxtEnumTknProc proc) {
 }  // namespace
 
 void RollBackInstall(TInstallRun& run, const std::string& logText) {
+  DiagLogLine("roll-back of the stopped run");
   TRollBack rb{run, std::string()};
   EachRecord(logText, logOld, kListRegisters, &rb, RestoreOldValue);
   EachRecord(logText, logAdded, kListRegisters, &rb, DeleteAddedValue);

@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 
+#include "DiagLog.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
 #include "LogFingerprint.h"
@@ -140,15 +141,25 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
   CopyUninstallTexts(run);
   std::string path = InstallLogPath(run);
   if (WriteInstallLog(path, run.log.Text())) {
+    DiagLogLine("install log written: " + path);
     // The uninstaller removes what the log says only when the log is still
     // the one written here.
     LogFingerprintStore(GetVariable(run.ctx, "@UNINSTKEY"), run.log.Text());
     return true;
   }
+  DiagLogLine("install log not written: " + path);
   SetVariable(run.ctx, "@INSTITEM", path);
   StopOnCancel(run, run.dialogs.AskFileWriteError());
   if (run.stop) RollBackInstall(run, runLog);
   return false;
+}
+
+void LogRunTotals(const TInstallRun& run) {
+  std::string totals = run.stop ? "install run stopped" : "install run completed";
+  totals += " (" + std::to_string(run.totalSize) + " bytes selected):";
+  for (int32_t i = logAdded; i <= logOld; ++i)
+    totals += " " + std::to_string(run.itemCounts[i]) + " " + LogSectionName(i);
+  DiagLogLine(totals);
 }
 
 }  // namespace
@@ -184,6 +195,7 @@ bool RunInstall(TInstallRun& run) {
   }
   run.completed = !run.stop;
   if (run.completed && logWritten) SetVariable(run.ctx, "@SETUPRESULT", "0");
+  LogRunTotals(run);
   return run.completed;
 }
 

@@ -13,10 +13,14 @@ const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Shared
 
 void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta) {
   // A file the previous installation of the product listed was counted then.
-  if (run.previousFiles.count(UpperKey("Name=" + path))) return;
+  if (run.previousFiles.count(UpperKey("Name=" + path))) {
+    run.item.why += ", shared count kept (the earlier installation counted it)";
+    return;
+  }
   int32_t count = 0;
   RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedDlls, path, count);
   count += delta;
+  run.item.why += ", shared count " + std::to_string(count);
   if (count > 0) {
     if (RegValueWriteInt(HKEY_LOCAL_MACHINE, kSharedDlls, path, true, count) && delta > 0)
       run.raisedCounts.insert(UpperKey(path));

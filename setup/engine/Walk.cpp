@@ -2,6 +2,8 @@
 // and the appends of an item's log records.
 #include "Engine.h"
 
+#include "DiagLog.h"
+
 namespace {
 
 const std::string kItemDelim("\xA7");
@@ -45,6 +47,17 @@ void ResetItem(TInstallRun& run) {
   run.item.removal = -1;
   run.item.statusRec.clear();
   run.item.removalRec.clear();
+  run.item.why.clear();
+}
+
+void LogItemDecision(TInstallRun& run, const char* kind, const std::string& what) {
+  const TInstallItem& item = run.item;
+  if (item.status >= 0 && item.status < logSectionCount) ++run.itemCounts[item.status];
+  std::string entry = RecordText(item.record, "Pack id");
+  std::string line = std::string(kind) + " " + what + (entry.empty() ? "" : " (entry " + entry + ")") +
+                     ": " + LogSectionName(item.status);
+  if (!item.why.empty()) line += ", " + item.why;
+  DiagLogLine(line);
 }
 
 void PutRecordField(std::string& record, const std::string& field, const std::string& value) {

@@ -121,4 +121,7 @@ void TWizardWindows::HandleWaitingMessages() {
   }
 }
 
+void TWizardWindows::ShowStartError(const std::string& caption, const std::string& text) {
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONWARNING);
+}
 #endif

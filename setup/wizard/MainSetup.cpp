@@ -3,8 +3,12 @@
 // check and the install run, the close request and the release at the end.
 #include "MainSetup.h"
 #ifdef _WIN32
+#include "CmdSwitches.h"
+#include "DiagLog.h"
 #include "DpiScale.h"
+#include "Elevation.h"
 #include "FilesUt.h"
+#include "ProgramVersion.h"
 #include "Strut.h"
 #include "Tail.h"
 
@@ -12,30 +16,109 @@ namespace {
 
 TMainSetup* g_wizard = nullptr;
 
+// The package as the log names it: entries, bytes and the script's version.
+void LogPackage(const TSetupContext& c) {
+  TTailIndex entries;
+  TailIndexEntries(c.package, false, entries);
+  DiagLogLine("package: " + std::to_string(entries.size()) + " entries, " +
+              std::to_string(c.package.size) + " bytes, script version \"" +
+              ScriptText(c, "GLOBAL", "InfoVersion") + "\"");
+}
+
 const char kErrorCaption[] = "Error!";
 const char kVersionText[] = "Installer Version Error!";
+const char kHelpCaption[] = "Setup";
+
+// A restart that an unattended run asks for (REBOOT) is held back until the
+// run has ended and its log is written, or not done at all with /NORESTART.
+bool g_restartAsked = false;
+void NoteRestart() {
+  g_restartAsked = true;
+  DiagLogLine("restart requested: held back until the run has ended");
+}
+
+// A refused command line: logged (where its /LOG= asked) and shown unless
+// the line asked for no windows.
+int32_t RefuseCommandLine(const std::string& arguments, const std::string& error) {
+  DiagLogLine("command line refused: " + error);
+  if (!CmdLineHasFlag(arguments, {"VERYSILENT", "S"})) {
+    std::string text = "Unknown or malformed switch " + error + "\r\n\r\n" + SetupSwitchesHelp();
+    MessageBoxA(nullptr, text.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
+  }
+  return exitBadCommandLine;
+}
+
+// The wizard's run, or the unattended one, after the checks of the command
+// line and of a second copy running.
+int32_t RunSetup(const TSetupSwitches& switches, const std::string& arguments) {
+  if (!switches.error.empty()) return RefuseCommandLine(arguments, switches.error);
+  if (switches.help) {
+    MessageBoxA(nullptr, SetupSwitchesHelp().c_str(), kHelpCaption, MB_OK | MB_ICONINFORMATION);
+    return exitSuccess;
+  }
+  TWnd_Main* owner = new TWnd_Main();
+  owner->Create("", nullptr);
+  owner->SetBoundsXYWH(-1, -1, 1, 1);
+  if (!switches.Unattended()) owner->Show(true);
+  TMainSetup* wizard = new TMainSetup(owner, switches);
+  wizard->Create("", owner->Handle());
+  // An interactive run ends with the code its start-up left (the install
+  // mode's refusals, an elevated instance's code), else 0.
+  int32_t code = exitSuccess;
+  if (switches.Unattended()) {
+    code = wizard->RunUnattended();
+  } else {
+    if (!wizard->Finished()) {
+      wizard->ShowWizard();
+      wizard->ShowModal();
+    }
+    code = wizard->exitCode;
+  }
+  if (wizard->Handle() && !wizard->windowDestroyed) DestroyWindow(wizard->Handle());
+  DestroyWindow(owner->Handle());
+  return code;
+}
 
 }  // namespace
 
 TMainSetup* SetupWizard() { return g_wizard; }
 
 int SetupMain() {
-  TWnd_Main* owner = new TWnd_Main();
-  owner->Create("", nullptr);
-  owner->SetBoundsXYWH(-1, -1, 1, 1);
-  owner->Show(true);
-  TMainSetup* wizard = new TMainSetup(owner);
-  wizard->Create("", owner->Handle());
-  if (!wizard->Finished())
-    wizard->ShowModal();
-  else if (wizard->Handle() && !wizard->windowDestroyed)
-    DestroyWindow(wizard->Handle());
-  DestroyWindow(owner->Handle());
-  return wizard->exitCode;
+  // The marker of an elevated instance is the programs' own, no switch.
+  std::string arguments = FsOwnArguments();
+  TakeElevatedMarker(arguments);
+  TSetupSwitches switches = ReadSetupSwitches(arguments);
+  std::string diagLog = switches.error.empty() ? switches.logPath : CmdLineLooseValue(arguments, "LOG");
+  if (!diagLog.empty()) DiagLogOpen(diagLog);
+  DiagLogLine(std::string("setup program ") + kProgramVersion + ", script format " + kScriptFormat);
+  // /SET values may be serial numbers: the log shows their names only.
+  DiagLogLine("command line: " + CmdLineMasked(arguments, "SET"));
+  DWORD start = GetTickCount();
+  TCommandSystem system = CommandSystem();
+  if (switches.Unattended()) CommandSystem().reboot = NoteRestart;
+  int32_t code = RunSetup(switches, arguments);
+  CommandSystem() = system;
+  bool restartNow = false;
+  if (g_restartAsked && code == exitSuccess) {
+    if (switches.noRestart) {
+      DiagLogLine("restart not done (/NORESTART)");
+      code = exitRestartNeeded;
+    } else {
+      DiagLogLine("restarting the machine");
+      restartNow = true;
+    }
+  }
+  DiagLogLine("elapsed " + std::to_string(GetTickCount() - start) + " ms");
+  DiagLogLine("exit code " + std::to_string(code));
+  DiagLogClose();
+  if (restartNow && system.reboot) system.reboot();
+  return code;
 }
 
-TMainSetup::TMainSetup(TWnd_Main* ownerWindow)
-    : TSetupCore(*this), TWizardFlow(TSetupCore::ctx, TSetupCore::dialogs), owner(ownerWindow) {}
+TMainSetup::TMainSetup(TWnd_Main* ownerWindow, const TSetupSwitches& switches)
+    : TSetupCore(*this, switches),
+      TWizardFlow(TSetupCore::ctx, TSetupCore::dialogs),
+      owner(ownerWindow) {}
 
 void TMainSetup::Initialize() { BuildWizard(); }
 void TMainSetup::Destroyed() { ReleaseWizard(); }
@@ -51,9 +134,10 @@ void TMainSetup::BuildWizard() {
   SetupReadCommandLine(c);
   SetupChooseLanguage(c);
   SetupLoadScript(c);
+  LogPackage(c);
   TSetupCore::dialogs.ReadButtonCaptions();
   // Before anything reads the registry or a folder: the mode decides which.
-  if (!SetupEnterInstallMode(*this, exitCode) || !SetupTakeSingleInstance()) {
+  if (!SetupEnterInstallMode(*this, exitCode) || !SetupTakeSingleInstance(*this, exitCode)) {
     SetFinished();
     return;
   }
@@ -111,31 +195,46 @@ void TMainSetup::BuildWizard() {
     LoadSetupLibrary(c, library);
     FillTypeList();
     BuildUserFields();
+    ApplySetSwitches();
     SetText(ScriptText(c, "GLOBAL", "FormTitle"));
     goOn = DetectPreviousInstall(TSetupCore::dialogs, previous);
     if (goOn) {
       UsePreviousFolders();
+      RefuseSwitches(ApplyPageSwitches());
       // The introduction is the one page text that is expanded: only now do
       // the variables it may name hold their values (the target with the
       // product's folder, a previous installation's folders).
       intrLabel->SetText(PageTextExpanded(c, "INTR", "Text"));
-      goOn = NextClicked() && !Finished();
+      goOn = startCode == exitSuccess && NextClicked() && !Finished();
     }
   }
   if (owner && icon) {
     owner->SetIcon(icon, 0);
     owner->SetIcon(icon, 1);
   }
-  if (versionOk && goOn) {
-    Show(true);
-    if (backdrop) ShowBackdrop();
-    Refresh();
-    return;
+  if (versionOk && goOn) return;  // the program entry shows the wizard
+  if (!versionOk) {
+    DiagLogLine("the package is damaged or of another version");
+    startCode = exitDamaged;
+    TSetupCore::dialogs.Windows().ShowStartError(kErrorCaption, kVersionText);
   }
-  if (!versionOk) MessageBoxA(nullptr, kVersionText, kErrorCaption, MB_ICONWARNING);
   SetFinished();
   PageHook(-1, -1);
   // The program entry destroys the window without showing it.
+}
+
+void TMainSetup::RefuseSwitches(const std::string& why) {
+  if (why.empty()) return;
+  DiagLogLine("command line refused: " + why);
+  startCode = exitBadCommandLine;
+  exitCode = exitBadCommandLine;
+  TSetupCore::dialogs.Windows().ShowStartError(kErrorCaption, why);
+}
+
+void TMainSetup::ShowWizard() {
+  Show(true);
+  if (backdrop) ShowBackdrop();
+  Refresh();
 }
 
 void TMainSetup::ReleaseWizard() {
@@ -155,7 +254,11 @@ bool TMainSetup::WizardCloseQuery() {
 }
 
 bool TMainSetup::PageHook(int32_t from, int32_t to) {
-  return SetupLibraryAllows(library, from, to, (uintptr_t)hwnd);
+  bool allowed = SetupLibraryAllows(library, from, to, (uintptr_t)hwnd);
+  // A refused page change ends an unattended run; the closing call (-1, -1)
+  // decides nothing about how it went.
+  if (!allowed && from >= 0) pageRefused = true;
+  return allowed;
 }
 
 bool TMainSetup::CheckTargetOwner() {

@@ -9,6 +9,8 @@
 //   ItemLists.cpp            the three owner-drawn lists
 //   Appearance.cpp           visual-property records, page image, title, backdrop
 //   InstallDlg.cpp           message dialogs, progress window, the dialogs' windows
+//   CommandSwitches.cpp      the command line's choices put into the pages
+//   UnattendedRun.cpp        the walk of an unattended run (/SILENT, /VERYSILENT)
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,10 +18,13 @@
 
 #include "Dialogs.h"
 #include "Engine.h"
+#include "ExitCodes.h"
 #include "Execute.h"
 #include "Library.h"
 #include "Previous.h"
 #include "Script.h"
+#include "SetupSwitches.h"
+#include "UnattendedWindows.h"
 #include "Wizard.h"
 
 #ifdef _WIN32
@@ -81,6 +86,7 @@ class TWizardWindows : public TSetupWindows {
   void ProgressSetLabel(const std::string& text) override;
   int32_t ProgressLabelChars() override;
   void HandleWaitingMessages() override;
+  void ShowStartError(const std::string& caption, const std::string& text) override;
 
  private:
   TMainSetup& wizard_;
@@ -92,26 +98,49 @@ class TWizardWindows : public TSetupWindows {
   DWORD pumpedAt_ = 0;
 };
 
-// What the wizard owns before its window exists: the context, the dialogs'
-// windows and the dialogs on top of them.
+// What the wizard owns before its window exists: the command line, the
+// context, the dialogs' windows and the dialogs on top of them. An
+// unattended run puts its own windows under the dialogs: they answer every
+// question from the dialog table and show at most the progress window.
 struct TSetupCore {
-  explicit TSetupCore(TMainSetup& w) : windows(w), dialogs(ctx, windows) {}
+  TSetupCore(TMainSetup& w, const TSetupSwitches& s)
+      : switches(s), windows(w), unattended(windows, s.ui == uiSilent),
+        dialogs(ctx, s.Unattended() ? (TSetupWindows&)unattended : (TSetupWindows&)windows) {}
+  TSetupSwitches switches;
   TSetupContext ctx;
   TWizardWindows windows;
+  TUnattendedWindows unattended;
   TSetupDialogs dialogs;
 };
 
 class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
  public:
-  explicit TMainSetup(TWnd_Main* owner);
+  TMainSetup(TWnd_Main* owner, const TSetupSwitches& switches);
   void Initialize() override;  // BuildWizard
   void Destroyed() override;   // ReleaseWizard
   void PaletteQuery() override;
 
   // ---- start-up and end ----
   void BuildWizard();
+  void ShowWizard();
   void ReleaseWizard();
   bool WizardCloseQuery();
+
+  // ---- the command line's choices (CommandSwitches.cpp) ----
+  // /SET values, before the first page.
+  void ApplySetSwitches();
+  // /TYPE, /COMPONENTS, /DIR, /GROUP, /NOSHORTCUTS put into the pages'
+  // controls as a person would; answers why when a name is not the
+  // script's (empty: all taken).
+  std::string ApplyPageSwitches();
+  // A refusal of ApplyPageSwitches (empty: none): logged, shown to a person,
+  // and the start-up stops with exit code 1639.
+  void RefuseSwitches(const std::string& why);
+
+  // ---- the unattended run (UnattendedRun.cpp) ----
+  // Walks the pages after start-up as Next would, closes as the end page
+  // would, and answers the exit code.
+  TExitCode RunUnattended();
 
   // ---- building (Widgets.cpp) ----
   void BuildWidgets();
@@ -191,6 +220,8 @@ class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
   TWnd_Edit* summaryBox = nullptr;
   bool running = false;  // the install run is on (the wizard is disabled meanwhile)
   int exitCode = 0;      // the process's exit code when the wizard is gone
+  TExitCode startCode = exitSuccess;  // start-up stopped: a package or command-line error
+  bool pageRefused = false;  // the setup library refused a page change
 
  protected:
   void ShowPageWindow(int32_t index) override;
@@ -217,9 +248,10 @@ int SetupMain();
 // when this instance goes on in the mode now in force; false with the exit
 // code when it ends here (refused, or the elevated instance ran).
 bool SetupEnterInstallMode(TSetupCore& core, int& exitCode);
-// Takes the named mutex of the setup program; false (after telling the
-// person) when another setup program holds it.
-bool SetupTakeSingleInstance();
+// Takes the named mutex of the setup program; false with exit code 1618
+// (after telling the person, or only the log when unattended) when another
+// setup program holds it.
+bool SetupTakeSingleInstance(TSetupCore& core, int& exitCode);
 
 // Visual-property records.
 void ApplyFontProps(TTxt_Font* font, const std::string& record);

@@ -1,5 +1,6 @@
 // wizard: the wizard's pages and moves: the page list, finding and showing
 // pages, Next and Back with their tests.
+#include "DiagLog.h"
 #include "Strut.h"
 #include "Wizard.h"
 
@@ -35,6 +36,7 @@ void TWizardFlow::ShowPage(int32_t index) {
   ShowPageWindow(index);
   current_ = index;
   currentCode_ = PageCode(index);
+  DiagLogLine("page " + currentCode_);
   backEnabled_ = index < pgSend && FindPage(-1) >= 0;
   // Up to INST Next stays enabled until the run completed, so that leaving
   // the last page before the end page can start it; after that only a

@@ -4,6 +4,7 @@
 // rights, then the single-instance guard.
 #include "MainSetup.h"
 #ifdef _WIN32
+#include "DiagLog.h"
 #include "Elevation.h"
 #include "ExitCodes.h"
 #include "InstallMode.h"
@@ -20,7 +21,9 @@ const char kBadModeText[] =
     "The setup script names an unknown Architecture or Privileges value.";
 
 void Refuse(TSetupCore& core, const char* text) {
-  core.windows.ShowMessage(kErrorCaption, text, dlgIconExclamation, core.dialogs.Buttons(btnsOk));
+  // Through the dialogs' windows: an unattended run logs it instead.
+  core.dialogs.Windows().ShowMessage(kErrorCaption, text, dlgIconExclamation,
+                                     core.dialogs.Buttons(btnsOk));
 }
 
 std::string DialogText(const TSetupContext& ctx, const char* key, const char* def) {
@@ -37,7 +40,8 @@ TInstallScope ChosenScope(TSetupCore& core) {
   std::vector<TDlgButton> buttons = {
       {DialogText(c, "DlgBtnAllUsers", "&All users"), dlgYes},
       {DialogText(c, "DlgBtnCurrentUser", "Only for &me"), dlgNo}};
-  int32_t answer = core.windows.ShowMessage(
+  // Unattended, no person answers: the first button (all users) is taken.
+  int32_t answer = core.dialogs.Windows().ShowMessage(
       DialogText(c, "ScopeTitle", "Setup"),
       DialogText(c, "ScopeText",
                  "Install for all users of this computer (administrator rights needed), or only "
@@ -79,14 +83,16 @@ bool SetupEnterInstallMode(TSetupCore& core, int& exitCode) {
   return true;
 }
 
-bool SetupTakeSingleInstance() {
+bool SetupTakeSingleInstance(TSetupCore& core, int& exitCode) {
   // The handle stays open until the process ends: a second start is refused.
   HANDLE mutex = CreateMutexA(nullptr, FALSE, kMutexName);
   if (mutex && GetLastError() != ERROR_ALREADY_EXISTS) return true;
   // A refused start lets go of the name before its message: a box left
   // open would otherwise refuse the next real start too.
   if (mutex) CloseHandle(mutex);
-  MessageBoxA(nullptr, kRunningText, kErrorCaption, MB_ICONWARNING);
+  DiagLogLine("another setup program is running");
+  core.dialogs.Windows().ShowStartError(kErrorCaption, kRunningText);
+  exitCode = exitAlreadyRunning;
   return false;
 }
 

@@ -56,6 +56,7 @@ struct TPayload {
   std::string fields;
   std::string fromFile;  // a file whose bytes the package carries instead
   bool missing = false;
+  std::string groups = "BASE";  // its "Groups"
   TPayload(const std::string& n, const std::string& b, const std::string& f = "", const std::string& from = "")
       : name(n), bytes(b), fields(f), fromFile(from) {}
 };
@@ -71,6 +72,11 @@ struct TProduct {
   std::vector<std::pair<std::string, std::string>> links;  // name below the menu folder, file below @T
   std::string uninstaller;  // where the package's uninstaller goes; empty: none in the package
   std::string registrationProgram;  // the registration's program (default: uninstaller)
+  std::string groupsScript;  // the [FILES_GROUPS] section (UTF-8); empty: BASE in type FULL
+  std::string pages;         // "Pages" of [GLOBAL]; empty: none
+  std::string extraScript;   // further sections (UTF-8), e.g. [EXECUTE] or [USER_FIELDS]
+  std::string registerRecords;  // further REGISTER records (UTF-8 lines)
+  std::string setupLibrary;     // a DLL the package carries as its [SETUPDLL]
 };
 
 // The uninstaller's texts; the ready page is the first one (no choice).
@@ -108,13 +114,14 @@ inline std::string ScriptOf(const TProduct& p) {
   while (!parent.empty() && parent.back() == '\\') parent.pop_back();
   std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=" + p.product + "\r\nProductId=" + p.key +
                   "\r\nPageTitle=False\r\nFormTitle=Setup " + p.key + "\r\nUninstall=" + p.key +
-                  "\r\nUninstall text=" + p.product + "\r\nPages=\r\n";
+                  "\r\nUninstall text=" + p.product + "\r\nPages=" + p.pages + "\r\n";
   if (!p.obsoletes.empty()) s += "Obsoletes=" + Ansi(p.obsoletes) + "\r\n";
-  s += "[FILES_GROUPS]\r\nGroups=BASE\r\nTypes=FULL\r\nGRPS_FULL=BASE\r\nCPTN_FULL=Full\r\n";
+  s += p.groupsScript.empty() ? "[FILES_GROUPS]\r\nGroups=BASE\r\nTypes=FULL\r\nGRPS_FULL=BASE\r\nCPTN_FULL=Full\r\n"
+                              : Ansi(p.groupsScript);
   s += "[PAGE_SHRT]\r\nTextLink=No shortcuts\r\n";
   s += "[FILES]\r\nDefaultPath=" + parent + "\r\nDefaultDir=" + leaf + "\r\nList=\r\n";
   for (size_t i = 0; i < p.files.size(); ++i)
-    s += "\"Groups=BASE" + j + "Name=" + Ansi("«@T»\\") + p.files[i].name + j +
+    s += "\"Groups=" + p.files[i].groups + j + "Name=" + Ansi("«@T»\\") + p.files[i].name + j +
          "Source=s" + std::to_string(i) + (p.files[i].missing ? j + MissingEntry(i) : std::string()) +
          Ansi(p.files[i].fields) + "\r\n";
   if (!p.uninstaller.empty())
@@ -123,9 +130,10 @@ inline std::string ScriptOf(const TProduct& p) {
   std::string program = p.registrationProgram.empty() ? p.uninstaller : p.registrationProgram;
   std::string reg = "\"Groups=BASE" + j + "Key=HKEY_LOCAL_MACHINE\\" + kUninstall + Ansi("«@UNINSTKEY»") + j;
   s += "[REGISTER]\r\nList=\r\n" + reg + "Name=UninstallString" + j + "Type=TEXT" + j + "Data=" + program +
-       Ansi(" «@T»\\Instlog.lsl\r\n") + reg + "Name=DisplayName" + j + "Type=TEXT" + j +
+       Ansi(" «@T»\\Instlog.lsl\r\n") + reg + "Name=QuietUninstallString" + j + "Type=TEXT" + j + "Data=" +
+       program + Ansi(" /S «@T»\\Instlog.lsl\r\n") + reg + "Name=DisplayName" + j + "Type=TEXT" + j +
        Ansi("Data=«@UNINSTDSP»\r\n") + "\"Groups=BASE" + j + "Key=HKEY_CURRENT_USER\\" + kKeys + "\\" + p.key +
-       "\\Settings" + j + "Name=Folder" + j + "Type=TEXT" + j + Ansi("Data=«@T»\r\n");
+       "\\Settings" + j + "Name=Folder" + j + "Type=TEXT" + j + Ansi("Data=«@T»\r\n") + Ansi(p.registerRecords);
   s += "[MENU]\r\nDefaultDir=" + MenuDirOf(p) + "\r\nList=\r\n";
   for (const auto& l : p.links)
     s += "\"Groups=BASE" + j + "Name=" + Ansi("«@SMFOLDER»\\") + l.first + j + "Link=" + Ansi("«@T»\\") +
@@ -133,7 +141,7 @@ inline std::string ScriptOf(const TProduct& p) {
   for (const char* const* n = DialogSections(); *n; ++n)
     s += std::string("[") + *n + "]\r\nTitle=" + *n + Ansi("\r\nText=«@INSTITEM»\r\n");
   s += "[DLG_INSTALL]\r\nTitle=" + std::string(kProgress) + Ansi("\r\nTextFile=Copying «@INSTITEM»\r\n");
-  return s + UninstallTexts(p.product);
+  return s + Ansi(p.extraScript) + UninstallTexts(p.product);
 }
 
 // Packs the product onto the setup program as exe, with its sources in
@@ -153,6 +161,7 @@ inline int BuildPackage(const TProduct& p, const std::string& folder, const std:
                     wiz::HostPath(QV_INSTALLER_EXE) + "\" --script \"" + folder + "\\product.ini\" --root \"" +
                     src + "\" --out \"" + exe + "\"";
   if (!p.uninstaller.empty()) cmd += " --entry [UNINSTALLER]=\"" + wiz::HostPath(QV_UNINST_EXE) + "\"";
+  if (!p.setupLibrary.empty()) cmd += " --entry [SETUPDLL]=\"" + p.setupLibrary + "\"";
   int status = wiz::RunToEnd(cmd);
   for (size_t i = 0; i < p.files.size() && status == 0; ++i)
     if (p.files[i].missing && !LoseEntry(exe, i)) status = -3;
@@ -371,6 +380,51 @@ class TScenario : public ::testing::Test {
     std::vector<std::string> expected = Whats(answers);
     EXPECT_EQ(shown, expected);
     return shown;
+  }
+
+  // Starts the uninstaller as a distribution tool does (the registration's
+  // "QuietUninstallString": program, " /S ", the log path), with more
+  // switches in front (a diagnostic log); waits for its end. Answers its exit
+  // code (-1: not started or not ended).
+  int RemoveSilently(const TProduct& p, const std::string& more = "") {
+    std::string program = p.registrationProgram.empty() ? p.uninstaller : p.registrationProgram;
+    std::string cmd = RegText(HKEY_LOCAL_MACHINE, kUninstall + p.key, "QuietUninstallString");
+    EXPECT_EQ(cmd, program + " /S " + LogPath(p));
+    if (cmd.compare(0, program.size(), program) != 0) return -1;
+    wiz::TSetupProcess un;
+    if (!un.Start(program, more + cmd.substr(program.size()))) return -1;
+    if (!un.WaitExit(5 * wiz::kWaitMs)) return -1;
+    return (int)un.ExitCode();
+  }
+
+  // A file the machine holds where the product installs one: the product
+  // installs first.txt, the file (its text "new", or the older library
+  // when the machine's is the newer one) and last.txt; the machine's file
+  // is made with an old time and its attributes.
+  struct TMachineFile {
+    std::string path, machineBytes, incomingBytes;
+  };
+  TMachineFile PlaceMachineFile(TProduct& p, const std::string& file, bool newerLibrary, DWORD attributes,
+                                const std::string& fields = "") {
+    TMachineFile m;
+    m.path = p.target + "\\" + file;
+    m.machineBytes = newerLibrary ? engine::ReadBytes(wiz::HostPath(QV_PAY_V2)) : "old";
+    m.incomingBytes = newerLibrary ? engine::ReadBytes(wiz::HostPath(QV_PAY_V1)) : "new";
+    TPayload incoming = {file, "new", fields};
+    if (newerLibrary) incoming = {file, "", fields, wiz::HostPath(QV_PAY_V1)};
+    p.files = {{"first.txt", "first"}, incoming, {"last.txt", "last"}};
+    Build(p);
+    engine::MakeFile(m.path, m.machineBytes, "2000/01/01 00:00:00");
+    if (attributes) SetFileAttributesA(m.path.c_str(), attributes);
+    return m;
+  }
+  // The file held open as another process would, sharing nothing (when
+  // asked; INVALID_HANDLE_VALUE otherwise); the caller closes it.
+  static HANDLE HoldOpen(const std::string& path, bool hold) {
+    if (!hold) return INVALID_HANDLE_VALUE;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE) << path;
+    return h;
   }
 
   // The uninstaller the package installed (outside every log) goes by hand.

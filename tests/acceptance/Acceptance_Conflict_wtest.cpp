@@ -50,21 +50,10 @@ class Conflict : public acc::TScenario, public ::testing::WithParamInterface<TCo
 TEST_P(Conflict, WhatWasThereSurvives) {
   const TConflict& c = GetParam();
   TProduct& p = Product();
-  std::string path = p.target + "\\" + c.file;
-  std::string machineBytes = c.machineBytes ? c.machineBytes : engine::ReadBytes(wiz::HostPath(QV_PAY_V2));
-  acc::TPayload incoming = {c.file, "new"};
-  if (!c.machineBytes) incoming = {c.file, "", "", wiz::HostPath(QV_PAY_V1)};
-  p.files = {{"first.txt", "first"}, incoming, {"last.txt", "last"}};
-  Build(p);
-  engine::MakeFile(path, machineBytes, "2000/01/01 00:00:00");
-  if (c.attributes) SetFileAttributesA(path.c_str(), c.attributes);
+  TMachineFile m = PlaceMachineFile(p, c.file, !c.machineBytes, c.attributes);
+  const std::string &path = m.path, &machineBytes = m.machineBytes;
   const std::string before = Machine({path});
-
-  HANDLE held = INVALID_HANDLE_VALUE;
-  if (c.heldOpen) {
-    held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  }
+  HANDLE held = HoldOpen(path, c.heldOpen);
   // The dialog the machine raises is answered, whichever of the alternatives it is.
   wiz::TSetupProcess setup;
   ASSERT_TRUE(setup.Start(Exe(p), ""));
@@ -81,7 +70,7 @@ TEST_P(Conflict, WhatWasThereSurvives) {
 
   EXPECT_EQ(engine::ReadBytes(p.target + "\\first.txt"), "first");
   EXPECT_EQ(engine::ReadBytes(p.target + "\\last.txt"), "last");
-  std::string incomingBytes = c.machineBytes ? "new" : engine::ReadBytes(wiz::HostPath(QV_PAY_V1));
+  const std::string& incomingBytes = m.incomingBytes;
   EXPECT_EQ(engine::ReadBytes(path), c.replaced ? incomingBytes : machineBytes);
   // The file is logged by what happened to it, and never listed for removal.
   std::string log = Log(p);

@@ -5,17 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
-namespace {
+#include "FileText.h"
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace {
 
 std::string TempName() {
   return testing::TempDir() + "diaglog_" +
@@ -28,7 +22,7 @@ TEST(DiagLog, LinesAreOnDiskBeforeClose) {
   DiagLogLine("first");
   DiagLogLine("two\r\nlines");
   // Read while the log is still open: nothing may wait in a buffer.
-  std::string text = ReadAll(path);
+  std::string text = ReadFileText(path);
   DiagLogClose();
   std::remove(path.c_str());
   std::istringstream lines(text);

@@ -1,0 +1,115 @@
+// SetupSwitches: see SetupSwitches.h.
+#include "SetupSwitches.h"
+
+#include "CmdSwitches.h"
+
+namespace {
+
+enum : int32_t {
+  swSilent, swVerySilent, swDir, swGroup, swNoShortcuts, swType, swComponents, swSet, swLog,
+  swNoRestart, swHelp, swScope,
+};
+
+const TSwitchDef kSwitches[] = {
+    {"SILENT", swFlag, swSilent},         {"VERYSILENT", swFlag, swVerySilent},
+    {"S", swFlag, swVerySilent},          {"DIR", swValue, swDir},
+    {"D", swRest, swDir},                 {"GROUP", swValue, swGroup},
+    {"NOSHORTCUTS", swFlag, swNoShortcuts}, {"TYPE", swValue, swType},
+    {"COMPONENTS", swList, swComponents}, {"SET", swKeyValue, swSet},
+    {"LOG", swValue, swLog},              {"NORESTART", swFlag, swNoRestart},
+    {"?", swFlag, swHelp},                {"HELP", swFlag, swHelp},
+    // The install scope of Privileges=choose: read by the start mode.
+    {"ALLUSERS", swFlag, swScope},        {"CURRENTUSER", swFlag, swScope},
+};
+
+const char kHelp[] =
+    "/SILENT\tno wizard: only the progress window shows\r\n"
+    "/VERYSILENT, /S\tno window at all\r\n"
+    "/DIR=path\tthe target folder\r\n"
+    "/D=path\tthe target folder; the rest of the line, blanks included\r\n"
+    "/GROUP=name\tthe start-menu folder\r\n"
+    "/NOSHORTCUTS\tno shortcuts\r\n"
+    "/TYPE=name\tthe setup type\r\n"
+    "/COMPONENTS=a,b,...\tthe optional groups to install\r\n"
+    "/SET:NAME=value\tsets a user field or variable\r\n"
+    "/LOG=file\twrites a diagnostic log\r\n"
+    "/NORESTART\tnever restarts the machine (exit code 3010 instead)\r\n"
+    "/ALLUSERS, /CURRENTUSER\tthe install scope where the script lets the person choose\r\n"
+    "/?, /HELP\tthis list\r\n"
+    "\r\n"
+    "Exit codes: 0 success, 3010 restart needed, 1602 refused, 1603 failed and rolled back, "
+    "1618 another setup is running, 1620 package damaged, 1639 bad command line.";
+
+// "a,b,,c" as its non-empty names, blanks around them dropped.
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> names;
+  size_t pos = 0;
+  while (pos <= list.size()) {
+    size_t end = list.find(',', pos);
+    if (end == std::string::npos) end = list.size();
+    std::string name = list.substr(pos, end - pos);
+    size_t a = name.find_first_not_of(' '), b = name.find_last_not_of(' ');
+    if (a != std::string::npos) names.push_back(name.substr(a, b - a + 1));
+    pos = end + 1;
+  }
+  return names;
+}
+
+void TakeSwitch(TSetupSwitches& s, const TSwitch& sw) {
+  switch (sw.id) {
+    case swSilent:
+      if (s.ui == uiWizard) s.ui = uiSilent;
+      break;
+    case swVerySilent:
+      s.ui = uiVerySilent;
+      break;
+    case swDir:
+      s.hasDir = true;
+      s.dir = sw.value;
+      break;
+    case swGroup:
+      s.hasGroup = true;
+      s.group = sw.value;
+      break;
+    case swNoShortcuts:
+      s.noShortcuts = true;
+      break;
+    case swType:
+      s.hasType = true;
+      s.type = sw.value;
+      break;
+    case swComponents:
+      s.hasComponents = true;
+      s.components = SplitNames(sw.value);
+      break;
+    case swSet:
+      s.sets.emplace_back(sw.key, sw.value);
+      break;
+    case swLog:
+      s.logPath = sw.value;
+      break;
+    case swNoRestart:
+      s.noRestart = true;
+      break;
+    case swHelp:
+      s.help = true;
+      break;
+    case swScope:
+      break;
+  }
+}
+
+}  // namespace
+
+TSetupSwitches ReadSetupSwitches(const std::string& arguments) {
+  TSwitchTable table = {kSwitches, sizeof kSwitches / sizeof kSwitches[0], false};
+  TCmdLine line = ParseCmdSwitches(arguments, table);
+  TSetupSwitches s;
+  s.error = line.error;
+  if (!line.Accepted()) return s;
+  for (const TSwitch& sw : line.switches) TakeSwitch(s, sw);
+  for (const std::string& word : line.words) s.plainWords += (s.plainWords.empty() ? "" : " ") + word;
+  return s;
+}
+
+std::string SetupSwitchesHelp() { return kHelp; }

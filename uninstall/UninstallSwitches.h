@@ -1,0 +1,22 @@
+// UninstallSwitches: the uninstaller's command line: the install log's path
+// (as the uninstall registration gives it, quoted or not), with the switches
+// of an unattended removal in front of it:
+//
+//   qvuninst.exe /S C:\Program Files\Product\Instlog.lsl
+//   qvuninst.exe /VERYSILENT /LOG=C:\logs\remove.txt "C:\Program Files\Product\Instlog.lsl"
+//
+// /S, /SILENT and /VERYSILENT all remove everything without a window or a
+// question; /LOG=file writes the diagnostic log (also in interactive runs).
+#pragma once
+#include <string>
+
+struct TUninstallSwitches {
+  bool unattended = false;
+  std::string installLog;  // the install log's path
+  std::string diagLog;     // /LOG=file
+  std::string error;       // empty: accepted
+};
+
+TUninstallSwitches ReadUninstallSwitches(const std::string& arguments);
+// Whether a refused line asked for no windows (the refusal is then only logged).
+bool UninstallLineQuiet(const std::string& arguments);

@@ -1,0 +1,104 @@
+// Uuninst: the unattended removal and its report.
+#include "Uuninst_Unattended.h"
+
+#ifdef _WIN32
+#include "DiagLog.h"
+#include "ExitCodes.h"
+#include "FilesUt.h"
+#include "RegUt.h"
+
+namespace {
+
+struct TReport {
+  int32_t notRemoved = 0;
+};
+
+bool Exists(const std::string& path) { return FsAttrMatch(path, 0xFFFFFFFF); }
+
+void ReportPath(TReport& report, const char* kind, const std::string& path, bool mayStay) {
+  if (!Exists(path)) {
+    DiagLogLine(std::string("removed ") + kind + ": " + path);
+  } else if (mayStay) {
+    DiagLogLine(std::string("kept ") + kind + " (shared library still counted or answered No): " + path);
+  } else {
+    DiagLogLine(std::string("NOT removed ") + kind + ": " + path);
+    ++report.notRemoved;
+  }
+}
+
+bool ReportFile(const std::string& record, void* context) {
+  std::string path = RecordText(record, "Name");
+  if (path.empty()) return true;
+  int32_t count = 0;
+  bool counted = RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedLibraryCounts, path, count);
+  ReportPath(*(TReport*)context, "file", path, counted);
+  return true;
+}
+
+bool ReportLink(const std::string& record, void* context) {
+  std::string path = RecordText(record, "Name");
+  if (!path.empty()) ReportPath(*(TReport*)context, "shortcut", path, false);
+  return true;
+}
+
+bool ReportRegister(const std::string& record, void* context) {
+  TReport& report = *(TReport*)context;
+  std::string key = RecordText(record, "Key"), name = RecordText(record, "Name");
+  size_t sep = key.find('\\');
+  HKEY root = sep == std::string::npos ? nullptr : RegRootFromName(key.substr(0, sep));
+  if (!root) return true;
+  std::string text, type;
+  std::string what = key + (name.empty() ? "" : "\\" + name);
+  if (!RegValueReadText(root, key.substr(sep + 1), name, text, type)) {
+    DiagLogLine("removed registry value: " + what);
+  } else {
+    DiagLogLine("NOT removed registry value: " + what);
+    ++report.notRemoved;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TUnattendedPrompts::Ask(const std::string& question) {
+  DiagLogLine("question answered No (unattended): " + question);
+  return false;
+}
+
+void TUnattendedPrompts::Inform(const std::string& message) {
+  DiagLogLine("closing message (not shown): " + message);
+}
+
+int32_t ReportRemoval(const TUninstallState& state) {
+  TReport report;
+  WalkLogList(state.workingLog, kLogUninstall, kListFiles, ReportFile, &report);
+  WalkLogList(state.workingLog, kLogUninstall, kListLinks, ReportLink, &report);
+  WalkLogList(state.workingLog, kLogUninstall, kListRegisters, ReportRegister, &report);
+  if (state.everythingSelected)
+    WalkLogList(state.fullLog, kLogUninstallReg, kListRegisters, ReportRegister, &report);
+  std::string folder = NoTrailingBackslash(UninstallFolder(state.fullLog));
+  if (!folder.empty() && Exists(folder)) DiagLogLine("install folder kept (not empty): " + folder);
+  return report.notRemoved;
+}
+
+int32_t RemoveUnattended(const TUninstallSwitches& switches, TUninstallState& state) {
+  DiagLogLine("unattended removal of " + switches.installLog);
+  std::string fullLog =
+      switches.installLog.empty() ? std::string() : FsReadAll(switches.installLog, fsModeRead);
+  if (fullLog.empty()) {
+    DiagLogLine("install log not found or empty: " + switches.installLog);
+    return exitFailed;
+  }
+  UninstallBegin(state, switches.installLog, fullLog);
+  TUnattendedPrompts prompts;
+  PerformUninstall(state, prompts);
+  if (UninstallTestFlag(fullLog)) {
+    DiagLogLine("test log (OnTest): nothing was to be removed");
+    return exitSuccess;
+  }
+  int32_t left = ReportRemoval(state);
+  DiagLogLine("items not removed: " + std::to_string(left));
+  return left ? exitFailed : exitSuccess;
+}
+
+#endif
