@@ -63,7 +63,8 @@ int32_t RunSetup(const TSetupSwitches& switches, const std::string& arguments) {
   TMainSetup* wizard = new TMainSetup(owner, switches);
   wizard->Create("", owner->Handle());
   // An interactive run ends with the code its start-up left (the install
-  // mode's refusals, an elevated instance's code), else 0.
+  // mode's refusals, an elevated instance's code), else 0; a second start
+  // refused in front of a person ends with 0, as it always has.
   int32_t code = exitSuccess;
   if (switches.Unattended()) {
     code = wizard->RunUnattended();
@@ -72,7 +73,7 @@ int32_t RunSetup(const TSetupSwitches& switches, const std::string& arguments) {
       wizard->ShowWizard();
       wizard->ShowModal();
     }
-    code = wizard->exitCode;
+    code = wizard->exitCode == exitAlreadyRunning ? exitSuccess : wizard->exitCode;
   }
   if (wizard->Handle() && !wizard->windowDestroyed) DestroyWindow(wizard->Handle());
   DestroyWindow(owner->Handle());
