@@ -10,7 +10,9 @@
 // The log is outside input. A listed file is removed only when it is a plain
 // file at a valid path, reached without passing a junction or symbolic link and
 // not named like a device; folders are removed only on the same terms, and
-// only inside the install folder. Every failure is silent.
+// only inside the install folder. A failure shows no message of its own; an
+// item left behind stays listed in the log (written back), keeps the
+// registration, and an automatic removal names it in its closing message.
 //
 //   Uuninst_Log.cpp        log texts: uninstaller texts, flags, record lists, appends
 //   Uuninst_LogDamage.cpp  whether a log is whole or damaged
@@ -153,7 +155,11 @@ bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,
 // viewer's companions beside it (.gid, .fts, .ftg).
 void DeleteWithHelpFiles(const std::string& path);
 // The removal run; ends with the closing message (DLGENDOK, or DLGENDOKNC when
-// items were kept), the done flag and the closing of the main window. With the
-// log's test flag set, only the closing steps are done.
+// items were kept or left behind; after an automatic removal followed by a
+// blank line and the names of the items left, at most 20 and "..."), the done
+// flag and the closing of the main window. With the log's test flag set, only
+// the closing steps are done. Items left behind (still there after their
+// removal) are written back into the log's "UNINSTALL" with the kept ones,
+// and the registration ("UNINSTALLREG") stays.
 void PerformUninstall(TUninstallState& state, TUninstallPrompts& prompts);
 #endif

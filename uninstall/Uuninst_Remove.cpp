@@ -1,6 +1,10 @@
 // Uuninst: the removal run.
 //
-// Each list walk remembers the registry keys or folders its items lived in;
+// An item that is still there after its removal (a file in use, access
+// denied) stays listed: the log is written back with it (and with the items
+// the user kept), the registration stays, and the closing message of an
+// automatic removal names what was not removed instead of saying that
+// everything went. Each list walk remembers the registry keys or folders its items lived in;
 // the pass after the walk takes them in descending order, so that subkeys and
 // subfolders come before their parents, and removes those left empty.
 #include "Uuninst.h"
@@ -19,7 +23,18 @@ struct TRun {
   TUninstallPrompts& prompts;
   std::string installFolder;
   std::string remembered;  // names, each once, separated by kLineList
+  // The records whose items are still there after their removal, by list.
+  std::vector<std::pair<const char*, std::string>> failed;
+  const char* list = nullptr;  // the list being walked
 };
+
+// An item that its removal left where it was stays listed.
+void NoteIfLeft(TRun& run, const std::string& record, bool left) {
+  if (left) run.failed.emplace_back(run.list, record);
+}
+
+// Nothing the run was to remove is left: the log and registration may go.
+bool RemovedEverything(const TRun& run) { return run.state.everythingSelected && run.failed.empty(); }
 
 void Remember(TRun& run, const std::string& name) {
   TxtAddTkn(run.remembered, name, kLineList, tknAppend);
@@ -45,6 +60,7 @@ void UseRemembered(TRun& run, void (*pass)(const std::string& name, TRun& run)) 
 void Walk(TRun& run, const std::string& log, const char* section, const char* list,
           TLogRecordProc handler) {
   run.remembered.clear();
+  run.list = list;
   WalkLogList(log, section, list, handler, &run);
 }
 
@@ -67,7 +83,9 @@ bool RemoveRegistryValue(const std::string& record, void* context) {
   std::string rootName = key.substr(0, sep), subkey = key.substr(sep + 1);
   HKEY root = RegRootFromName(rootName);
   if (!root || subkey.empty()) return true;
-  RegValueDelete(root, subkey, RecordText(record, "Name"));
+  std::string name = RecordText(record, "Name"), data, type;
+  RegValueDelete(root, subkey, name);
+  NoteIfLeft(run, record, RegValueReadText(root, subkey, name, data, type));
   Remember(run, rootName + "\\" + subkey);
   return true;
 }
@@ -87,8 +105,10 @@ bool RemoveFile(const std::string& record, void* context) {
   if (path.empty() || !RemovalAllowed(run.state, "file", path)) return true;
   // A file that is not there (removed by an earlier run, or never a plain
   // file) releases no shared count and asks nothing.
-  if (IsRemovableFile(path) && ReleaseSharedFile(run.state, run.prompts, path))
+  if (IsRemovableFile(path) && ReleaseSharedFile(run.state, run.prompts, path)) {
     DeleteWithHelpFiles(path);
+    NoteIfLeft(run, record, IsRemovableFile(path));
+  }
   Remember(run, FolderOf(path));
   return true;
 }
@@ -105,13 +125,18 @@ void RemoveInstallFolder(TRun& run) {
   if (IsRemovableFolder(run.installFolder)) FsRemoveEmptyDirs(run.installFolder, run.installFolder);
 }
 
-// Writes the full log back with only the kept items in "UNINSTALL", as the
-// setup program writes it (a new file is read-only).
+// Writes the full log back with only the kept items and those left behind in
+// "UNINSTALL", as the setup program writes it (a new file is read-only).
 // A trusted log's fingerprint follows it; a log changed since the
 // installation keeps being one (its registration is not touched).
-void RewriteLog(const TUninstallState& state) {
+void RewriteLog(const TRun& run) {
+  const TUninstallState& state = run.state;
+  std::string rest = state.keptLog;
+  TLogLists left;
+  for (const auto& item : run.failed) left.Add(rest, kLogUninstall, item.first, item.second);
+  left.WriteInto(rest);
   std::string log = state.fullLog;
-  TxtWriteKey(log, kLogUninstall, "", TxtReadKey(state.keptLog, kLogUninstall, "", fmtRaw), fmtRaw);
+  TxtWriteKey(log, kLogUninstall, "", TxtReadKey(rest, kLogUninstall, "", fmtRaw), fmtRaw);
   if (FsWriteAll(state.logPath, log, fsModeReadWriteRO) && state.trust == logTrusted)
     LogFingerprintStore(UninstallKeyName(state.fullLog), log);
 }
@@ -122,7 +147,9 @@ bool RemoveShortcut(const std::string& record, void* context) {
   TRun& run = *(TRun*)context;
   std::string path = RecordText(record, "Name");
   if (path.empty() || !RemovalAllowed(run.state, "shortcut", path)) return true;
+  bool there = IsRemovableFile(path);
   RemoveListedFile(path);
+  NoteIfLeft(run, record, there && IsRemovableFile(path));
   Remember(run, FolderOf(path));
   return true;
 }
@@ -136,28 +163,54 @@ void RemoveEverything(TRun& run) {
   TUninstallState& state = run.state;
   RemoveRegistryList(run, state.workingLog, kLogUninstall);
 
+  std::string fileFolders;
   {
     // A 64-bit product's files in the system folder are the 64-bit ones.
     TNativeFileSystem native;
     Walk(run, state.workingLog, kLogUninstall, kListFiles, RemoveFile);
+  }
+  fileFolders.swap(run.remembered);
+  // The shortcuts go before the log is settled, so that one left behind is
+  // listed in it too.
+  Walk(run, state.workingLog, kLogUninstall, kListLinks, RemoveShortcut);
+  UseRemembered(run, RemoveShortcutFolder);
+  {
+    TNativeFileSystem native;
     FsDelete(state.logPath);
-    if (state.everythingSelected)
+    if (RemovedEverything(run))
       RemoveInstallFolder(run);
     else
-      RewriteLog(state);
+      RewriteLog(run);
+    run.remembered.swap(fileFolders);
     UseRemembered(run, RemoveFolderChain);
   }
 
-  if (state.everythingSelected && state.trust == logTrusted) {
+  if (!RemovedEverything(run)) return;
+  if (state.trust == logTrusted) {
     // The fingerprint goes first, so the registration's key can go when empty.
     LogFingerprintRemove(UninstallKeyName(state.fullLog));
     RemoveRegistryList(run, state.fullLog, kLogUninstallReg);
-  } else if (state.everythingSelected) {
+  } else {
     Walk(run, state.fullLog, kLogUninstallReg, kListRegisters, RemoveRegistryValue);
   }
+}
 
-  Walk(run, state.workingLog, kLogUninstall, kListLinks, RemoveShortcut);
-  UseRemembered(run, RemoveShortcutFolder);
+// The closing message: DLGENDOK when everything went, else DLGENDOKNC; after
+// an automatic removal that left items behind, followed by their names.
+std::string ClosingMessage(const TRun& run) {
+  const TUninstallState& state = run.state;
+  if (RemovedEverything(run)) return UninstallText(state.fullLog, "DLGENDOK");
+  std::string text = UninstallText(state.fullLog, "DLGENDOKNC");
+  if (!state.everythingSelected) return text;
+  const size_t kShown = 20;
+  text += "\r\n";
+  for (size_t i = 0; i < run.failed.size() && i < kShown; ++i) {
+    const std::string& record = run.failed[i].second;
+    std::string key = RecordText(record, "Key");
+    text += "\r\n" + (key.empty() ? RecordText(record, "Name") : key + "\\" + RecordText(record, "Name"));
+  }
+  if (run.failed.size() > kShown) text += "\r\n...";
+  return text;
 }
 
 }  // namespace
@@ -166,9 +219,9 @@ void PerformUninstall(TUninstallState& state, TUninstallPrompts& prompts) {
   // A log changed since the installation names its folder as it likes: only
   // the folder it lies in counts then.
   std::string folder = state.trust == logTrusted ? UninstallFolder(state.fullLog) : LogOwnFolder(state);
-  TRun run = {state, prompts, NoTrailingBackslash(folder), std::string()};
+  TRun run = {state, prompts, NoTrailingBackslash(folder), std::string(), {}};
   if (!UninstallTestFlag(state.fullLog)) RemoveEverything(run);
-  prompts.Inform(UninstallText(state.fullLog, state.everythingSelected ? "DLGENDOK" : "DLGENDOKNC"));
+  prompts.Inform(ClosingMessage(run));
   state.done = true;
   prompts.CloseMain();
 }

@@ -309,6 +309,56 @@ TEST_F(Removal, FaultsAreSilentAndTheRunStillCloses) {
   ExpectClosedWith(state, "DLGENDOK", log);
 }
 
+// An automatic removal that cannot remove everything (files in use) says so:
+// the log stays with what is left, the registration stays, the closing
+// message names the items left; a second run, once they are free, ends it.
+TEST_F(Removal, AutomaticRemovalLeftPartWayKeepsLogRegistrationAndNamesTheRest) {
+  const std::string gone = prog + "\\gone.dat", busy = prog + "\\Sub\\busy.dll";
+  const std::string link = base + "\\Menu\\Busy.lnk", freeLink = base + "\\Menu\\Free.lnk";
+  for (const std::string& f : {gone, busy, link, freeLink}) MakeFile(f);
+  SetText(keys + "\\Data", "V", "1");
+  SetText(keys + "\\Reg", "UninstallString", "x");
+  std::vector<HANDLE> held;
+  for (const std::string& f : {busy, link}) {
+    held.push_back(CreateFileA(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << f;
+  }
+  const std::string log =
+      Header(prog) +
+      Section("UNINSTALL", {{"Files", {FileRec(gone), FileRec(busy)}},
+                            {"Registers", {RegRec(keysFull + "\\Data", "V")}},
+                            {"Links", {FileRec(freeLink), FileRec(link)}}}) +
+      Section("UNINSTALLREG", {{"Registers", {RegRec(keysFull + "\\Reg", "UninstallString")}}}) +
+      StandardTexts();
+  TUninstallState state = Run(log);
+  for (HANDLE h : held) CloseHandle(h);
+
+  EXPECT_FALSE(Exists(gone));
+  EXPECT_FALSE(Exists(freeLink));
+  EXPECT_FALSE(HasValue(keys + "\\Data", "V"));
+  EXPECT_TRUE(Exists(busy));
+  EXPECT_TRUE(Exists(link));
+  EXPECT_TRUE(HasValue(keys + "\\Reg", "UninstallString"));
+  // The log lists exactly what is left, and the uninstaller can run again.
+  ASSERT_TRUE(Exists(logPath));
+  const std::string left = ReadFileText(logPath);
+  EXPECT_EQ(TxtReadKey(left, "UNINSTALL", "Files", fmtRaw), "\r\n\"" + FileRec(busy));
+  EXPECT_EQ(TxtReadKey(left, "UNINSTALL", "Links", fmtRaw), "\r\n\"" + FileRec(link));
+  EXPECT_EQ(TxtReadKey(left, "UNINSTALL", "Registers", fmtRaw), "");
+  EXPECT_EQ(TxtReadKey(left, "UNINSTALLREG", "Registers", fmtRaw),
+            TxtReadKey(log, "UNINSTALLREG", "Registers", fmtRaw));
+  EXPECT_EQ(prompts.shown, std::vector<std::string>{UninstallText(log, "DLGENDOKNC") + "\r\n\r\n" + busy +
+                                                    "\r\n" + link});
+
+  prompts = TScriptedPrompts();
+  state = RunAgain();
+  EXPECT_FALSE(Exists(busy));
+  EXPECT_FALSE(Exists(link));
+  EXPECT_FALSE(Exists(prog));
+  EXPECT_FALSE(HasKey(keys + "\\Reg"));
+  ExpectClosedWith(state, "DLGENDOK", log);
+}
+
 TEST_F(Removal, OnlyPlainFilesAtValidPathsAreRemoved) {
   std::string outside = base + "\\Outside\\victim.dat";
   std::string folderAsFile = prog + "\\Data";
