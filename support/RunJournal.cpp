@@ -71,9 +71,9 @@ bool ReadLine(const std::string& text, size_t from, size_t to, TJournalStep& ste
 int JournalFieldCount(char kind) {
   switch (kind) {
     case jrnFolder:
-      return 1;
     case jrnCreated:
-      return 2;
+    case jrnMadeFolder:
+      return 1;
     case jrnBackup:
       return 6;
     case jrnValue:

@@ -24,9 +24,10 @@
 enum TJournalKind : char {
   // The run's private folder: removed with what is left in it at the end.
   jrnFolder = 'P',
-  // A file the run is about to create where none was: path, the folder up to
-  // which its emptied parent folders go (empty: none).
+  // A file the run is about to create where none was: its path.
   jrnCreated = 'C',
+  // A folder the run is about to create where none was: its path.
+  jrnMadeFolder = 'D',
   // A file moved (or copied) aside before it is replaced or removed:
   // original path, backup path, attributes, creation, access and write times
   // (each the 64-bit file time, decimal).

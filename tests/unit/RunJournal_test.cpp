@@ -16,7 +16,8 @@ TJournalStep Step(TJournalKind kind, std::vector<std::string> fields) {
 
 std::vector<TJournalStep> Sample() {
   return {Step(jrnFolder, {"C:\\Temp\\QVS0001.tmp\\"}),
-          Step(jrnCreated, {"C:\\App\\new.txt", "C:\\App"}),
+          Step(jrnMadeFolder, {"C:\\App\\Sub"}),
+          Step(jrnCreated, {"C:\\App\\Sub\\new.txt"}),
           Step(jrnBackup, {"C:\\App\\a.txt", "C:\\Temp\\QVS0001.tmp\\1\\a.txt", "33",
                            "132500000000000000", "0", "18446744073709551615"}),
           // Registry data may hold any byte: tabs, line breaks, '%', 0xA7.
@@ -74,10 +75,11 @@ TEST(RunJournal, DamagedLinesEndTheJournalThere) {
     std::string line;
   } cases[] = {
       {"unknown kind", "X\ta\r\n"},
-      {"too few fields", "C\tC:\\a\r\n"},
-      {"bad escape", "C\tC:\\a%G1\tC:\\\r\n"},
+      {"too few fields", "S\tC:\\a\r\n"},
+      {"bad escape", "C\tC:\\a%G1\r\n"},
       {"escape cut short", "C\tC:\\a%4\r\n"},
-      {"raw control byte", std::string("C\tC:\\a\x01\tC:\\\r\n")},
+      {"lower-case escape", "C\tC:\\a%0a\r\n"},
+      {"raw control byte", std::string("C\tC:\\a\x01\r\n")},
       {"no tab after the kind", "Cx\ty\r\n"},
       {"empty line", "\r\n"},
   };

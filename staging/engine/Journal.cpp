@@ -1,0 +1,167 @@
+// Journal: the journal of a running install: its file, its steps and the
+// backups it keeps.
+#include "Journal.h"
+
+#ifdef _WIN32
+
+#include "FilesUt.h"
+#include "Strut.h"
+
+namespace {
+
+const char kJournalName[] = "Journal.qvj";
+const char kBackupDir[] = "Backup\\";
+
+std::string Decimal(uint64_t value) { return std::to_string(value); }
+
+uint64_t TimeValue(const FILETIME& t) { return ((uint64_t)t.dwHighDateTime << 32) | t.dwLowDateTime; }
+
+TJournalStep Step(TJournalKind kind, std::vector<std::string> fields) {
+  TJournalStep step;
+  step.kind = kind;
+  step.fields = std::move(fields);
+  return step;
+}
+
+std::string NoTrailingSlash(std::string folder) {
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+// A copy beside the backup's name first, renamed when whole: a backup that
+// exists is always complete.
+bool CopyAside(const std::string& path, const std::string& backup) {
+  std::string part = backup + ".part";
+  if (!CopyFileA(path.c_str(), part.c_str(), FALSE)) return false;
+  if (MoveFileA(part.c_str(), backup.c_str())) return true;
+  FsDelete(part);
+  return false;
+}
+
+}  // namespace
+
+TRunJournal::~TRunJournal() {
+  if (Active()) CloseHandle(file_);
+}
+
+bool TRunJournal::Begin(const std::string& runFolder) {
+  if (Active()) End();
+  steps_.clear();
+  backups_ = 0;
+  if (runFolder.empty()) return false;
+  folder_ = runFolder;
+  path_ = runFolder + kJournalName;
+  backupDir_ = runFolder + kBackupDir;
+  file_ = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!Active()) return false;
+  DWORD written = 0;
+  TJournalPointer pointer;
+  if (!WriteFile(file_, kJournalHeader, (DWORD)std::string(kJournalHeader).size(), &written, nullptr) ||
+      !FlushFileBuffers(file_) || !CreateDirectoryA(NoTrailingSlash(backupDir_).c_str(), nullptr) ||
+      !JournalPointerSet(FsNamePart(NoTrailingSlash(runFolder)), path_, pointer)) {
+    CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    RemoveDirectoryA(NoTrailingSlash(backupDir_).c_str());
+    FsDelete(path_);
+    return false;
+  }
+  Add(Step(jrnFolder, {folder_}));
+  return true;
+}
+
+void TRunJournal::Add(const TJournalStep& step) {
+  if (!Active()) return;
+  steps_.push_back(step);
+  std::string line = JournalLine(step);
+  DWORD written = 0;
+  WriteFile(file_, line.data(), (DWORD)line.size(), &written, nullptr);
+  FlushFileBuffers(file_);
+}
+
+void TRunJournal::Created(const std::string& path) { Add(Step(jrnCreated, {path})); }
+
+bool TRunJournal::MakeFolders(const std::string& folder) {
+  if (Active()) {
+    // The missing folders of the chain, outermost first.
+    std::vector<std::string> missing;
+    std::string root = FsRootPart(folder);
+    for (std::string f = NoTrailingSlash(folder); f.size() > root.size() && !FsAttrMatch(f, 0xFFFFFFFF);
+         f = NoTrailingSlash(FsDirPart(f)))
+      missing.push_back(f);
+    for (auto f = missing.rbegin(); f != missing.rend(); ++f) Add(Step(jrnMadeFolder, {*f}));
+  }
+  return FsForceDirs(folder);
+}
+
+std::string TRunJournal::BackUp(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!Active() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::string();
+  std::string dir = backupDir_ + Decimal(++backups_);
+  if (!CreateDirectoryA(dir.c_str(), nullptr)) return std::string();
+  std::string backup = dir + "\\" + FsNamePart(path);
+  // The step goes first: a run killed after the move finds its backup named.
+  Add(Step(jrnBackup, {path, backup, Decimal(data.dwFileAttributes), Decimal(TimeValue(data.ftCreationTime)),
+                       Decimal(TimeValue(data.ftLastAccessTime)), Decimal(TimeValue(data.ftLastWriteTime))}));
+  if (MoveFileA(path.c_str(), backup.c_str())) return backup;
+  if (GetLastError() == ERROR_NOT_SAME_DEVICE && CopyAside(path, backup)) return backup;
+  RemoveDirectoryA(dir.c_str());
+  return std::string();
+}
+
+void TRunJournal::PutBack(const std::string& backup) {
+  for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
+    if (step->kind == jrnBackup && step->fields[1] == backup) {
+      UndoJournalSteps({*step});
+      return;
+    }
+}
+
+void TRunJournal::Value(const std::string& fullKey, const std::string& name, bool existed,
+                        const std::string& type, const std::string& data) {
+  if (existed)
+    Add(Step(jrnValue, {fullKey, name, "1", type, data}));
+  else
+    Add(Step(jrnValue, {fullKey, name, "0"}));
+}
+
+void TRunJournal::Count(const std::string& path, int32_t before) {
+  Add(Step(jrnCount, {path, std::to_string(before)}));
+}
+
+void TRunJournal::End() {
+  if (!Active()) return;
+  CloseHandle(file_);
+  file_ = INVALID_HANDLE_VALUE;
+  // The machine's value goes first: from here on no start undoes this run.
+  for (const TJournalPointer& p : JournalPointers())
+    if (TxtSame(p.path, path_, 0)) JournalPointerDelete(p);
+  RemoveJournalFiles(steps_, path_);
+  steps_.clear();
+}
+
+void TRunJournal::Commit() { End(); }
+
+void TRunJournal::RollBack() {
+  if (!Active()) return;
+  UndoJournalSteps(steps_);
+  End();
+}
+
+uint64_t BackupCopyBytes(const std::vector<std::string>& paths, const std::string& folder) {
+  uint64_t bytes = 0;
+  std::string root = FsRootPart(folder);
+  for (const std::string& path : paths) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (TxtSame(FsRootPart(path), root, 0) ||
+        !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      continue;
+    bytes += ((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+  }
+  return bytes;
+}
+
+#endif

@@ -1,0 +1,115 @@
+// Journal: what an install run has changed so far, kept on the disk, so that
+// the run can be undone even when its process dies or the machine goes off.
+//
+// The run writes one step (support/RunJournal.h) before each change it
+// makes, flushed to the disk: a file it is about to create, a file it moves
+// aside before replacing or removing it (its backup), a registry value or a
+// shared-library count it is about to write. The journal file lies in the
+// run's private folder; the machine knows it through a value under
+// 'HKEY_LOCAL_MACHINE\Software\Quav Setup\Run journals' (or the same key of
+// HKEY_CURRENT_USER when the machine's key cannot be written), named after the
+// folder, holding the journal's path.
+//
+// Backups go into the folder "Backup" of the run's private folder, each in a
+// numbered folder of its own under its own name: moved there (a rename: the
+// file keeps its bytes, times and attributes), or copied where the rename
+// cannot work (another volume), the copy given the original's times. The
+// journal notes the original's attributes and times, and a roll-back gives
+// them back.
+//
+// A completed run ends the journal first (from then on nothing is undone) and
+// then deletes the backups. A stopped run undoes the journal's steps, last
+// first, then ends it. At start-up, the journals of runs that never ended
+// are undone the same way before anything else happens, each once: its
+// machine value goes when it has been undone, and an undo broken off is
+// started again from the start (every step sets things to what they were).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RunJournal.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+class TRunJournal {
+ public:
+  TRunJournal() = default;
+  TRunJournal(const TRunJournal&) = delete;
+  TRunJournal& operator=(const TRunJournal&) = delete;
+  ~TRunJournal();
+
+  // Starts the journal in the run's private folder (with a trailing
+  // backslash). False when it could not be started: the run then keeps no
+  // journal and no backups, as before.
+  bool Begin(const std::string& runFolder);
+  bool Active() const { return file_ != INVALID_HANDLE_VALUE; }
+
+  // A file about to be created where none is.
+  void Created(const std::string& path);
+  // Makes the folder with its missing parents (FsForceDirs), each of them
+  // noted first; a roll-back removes them again when empty.
+  bool MakeFolders(const std::string& folder);
+  // Moves the plain file at path aside (a copy where it cannot be moved).
+  // Answers the backup's path; empty when there is no such file or nothing
+  // could be kept (the file is then where it was).
+  std::string BackUp(const std::string& path);
+  // Puts a backup taken by BackUp back at once: its file was not replaced.
+  void PutBack(const std::string& backup);
+  // A registry value about to be written; existed: a value was there, with
+  // that type and data text.
+  void Value(const std::string& fullKey, const std::string& name, bool existed,
+             const std::string& type, const std::string& data);
+  // A shared-library count about to change from before (0: no value).
+  void Count(const std::string& path, int32_t before);
+
+  // The run completed: the journal ends, then the backups go.
+  void Commit();
+  // The run stopped: every step is undone, last first; then the journal ends.
+  void RollBack();
+
+ private:
+  void Add(const TJournalStep& step);
+  void End();
+
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  std::string folder_;     // the run's private folder
+  std::string path_;       // the journal file
+  std::string backupDir_;  // folder_ + "Backup\"
+  std::vector<TJournalStep> steps_;
+  uint32_t backups_ = 0;
+};
+
+// Undoes the steps, last first: created files deleted, created folders
+// removed when empty, backups moved back over what stands at their place (with
+// their times and attributes), registry values and counts set to what they
+// were. A step whose backup is not there (never taken, or put back) does
+// nothing.
+void UndoJournalSteps(const std::vector<TJournalStep>& steps);
+// Deletes what a journal leaves after its steps were undone or its run
+// completed: its backups and their folders, the journal file and the
+// private folder when empty.
+void RemoveJournalFiles(const std::vector<TJournalStep>& steps, const std::string& journalPath);
+
+// Undoes the journals of the runs that never ended, each once. Answers their
+// paths.
+std::vector<std::string> RecoverInterruptedRuns();
+
+// The bytes of the files at the paths that a backup would have to copy: those
+// on another volume than the folder.
+uint64_t BackupCopyBytes(const std::vector<std::string>& paths, const std::string& folder);
+#endif
+
+#ifdef _WIN32
+// The machine's value naming a journal: written when a run starts, deleted
+// when its journal has ended or been undone.
+struct TJournalPointer {
+  HKEY root;
+  std::string name;  // the run folder's name
+  std::string path;  // the journal file
+};
+bool JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer);
+void JournalPointerDelete(const TJournalPointer& pointer);
+std::vector<TJournalPointer> JournalPointers();
+#endif

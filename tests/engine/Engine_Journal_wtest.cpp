@@ -1,0 +1,236 @@
+// The run journal on the machine: files moved aside come back byte for byte
+// with their times and attributes after the new files at their places went;
+// created files and the folders they made go; registry values and shared
+// counts get their old values; a completed run keeps the new state and no
+// backups; a run whose process died is undone at the next start, once; a
+// journal whose last line was cut off is undone up to that line.
+#include <gtest/gtest.h>
+
+#include "EngineKit.h"
+#include "Journal.h"
+
+namespace {
+
+using engine::Exists;
+using engine::MakeFile;
+using engine::ReadBytes;
+
+const char kPointerKey[] = "Software\\Quav Setup\\Run journals";
+
+// Bytes (all of them), attributes and last-write time of a file: what a
+// restored file must show again.
+std::string FileState(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA d;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return path + " gone";
+  return path + " attr " + std::to_string(d.dwFileAttributes) + " written " +
+         std::to_string(d.ftLastWriteTime.dwLowDateTime) + ":" + std::to_string(d.ftLastWriteTime.dwHighDateTime) +
+         " bytes " + ReadBytes(path);
+}
+
+int PointerCount() {
+  int n = 0;
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    HKEY key;
+    if (RegOpenKeyExA(root, kPointerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+    DWORD values = 0;
+    RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                     nullptr, nullptr);
+    n += (int)values;
+    RegCloseKey(key);
+  }
+  return n;
+}
+
+class Journal : public ::testing::Test {
+ protected:
+  std::string base, app, run, keys, fullKeys, lib;
+
+  void SetUp() override {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    base = std::string(engine::kRoot) + "\\journal-" + name;
+    app = base + "\\App";
+    run = base + "\\Run\\";
+    keys = std::string(engine::kTestKeys) + "\\Journal" + name;
+    fullKeys = "HKEY_CURRENT_USER\\" + keys;
+    lib = app + "\\shared.dll";
+    CleanUp();
+    FsForceDirs(run);
+    MakeFile(app + "\\a.txt", "version 1 of a", "2001/01/15 10:00:00");
+    MakeFile(app + "\\ro.txt", std::string("read-only\0bytes", 15), "2002/02/16 11:30:00");
+    SetFileAttributesA((app + "\\ro.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(app + "\\Menu\\Old.lnk", "old shortcut", "2003/03/17 12:00:00");
+    machine::SetText(keys, "Old", "old value");
+    machine::SetSharedCount(lib, 2);
+  }
+  void TearDown() override { CleanUp(); }
+  void CleanUp() {
+    engine::RemoveTree(base);
+    engine::DeleteTree(HKEY_CURRENT_USER, keys);
+    RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, machine::kSharedDlls, lib.c_str());
+  }
+
+  std::string Machine() {
+    std::string text = engine::SnapshotKeys(HKEY_CURRENT_USER, keys) + "count " +
+                       std::to_string(machine::SharedCount(lib)) + "\n";
+    for (const char* f : {"\\a.txt", "\\ro.txt", "\\Menu\\Old.lnk", "\\New\\Deep\\n.txt"})
+      text += FileState(app + f) + "\n";
+    return text + (Exists(app + "\\New") ? "New there\n" : "New gone\n");
+  }
+
+  // What an update does, each change after its step: a.txt and ro.txt
+  // replaced, Old.lnk removed, a new file in new folders, a value changed
+  // and one added, the count raised.
+  void Update(TRunJournal& j) {
+    for (const char* f : {"\\a.txt", "\\ro.txt"}) {
+      std::string backup = j.BackUp(app + f);
+      ASSERT_FALSE(backup.empty()) << f;
+      EXPECT_FALSE(Exists(app + f));
+      MakeFile(app + f, "version 2");
+    }
+    ASSERT_FALSE(j.BackUp(app + "\\Menu\\Old.lnk").empty());
+    RemoveDirectoryA((app + "\\Menu").c_str());
+    EXPECT_EQ(j.BackUp(app + "\\none.txt"), "");
+    ASSERT_TRUE(j.MakeFolders(app + "\\New\\Deep\\"));
+    j.Created(app + "\\New\\Deep\\n.txt");
+    MakeFile(app + "\\New\\Deep\\n.txt", "new");
+    j.Value(fullKeys, "Old", true, "TEXT", "old value");
+    machine::SetText(keys, "Old", "new value");
+    j.Value(fullKeys + "\\Sub", "Added", false, "", "");
+    machine::SetText(keys + "\\Sub", "Added", "x");
+    j.Count(lib, 2);
+    machine::SetSharedCount(lib, 3);
+  }
+};
+
+TEST_F(Journal, RollBackPutsEverythingBackAndLeavesNoJournal) {
+  const std::string before = Machine();
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    EXPECT_EQ(PointerCount(), 1);
+    Update(j);
+    if (HasFatalFailure()) return;
+    EXPECT_NE(Machine(), before);
+    j.RollBack();
+  }
+  EXPECT_EQ(Machine(), before);
+  EXPECT_EQ(PointerCount(), 0);
+  EXPECT_EQ(engine::Snapshot(base + "\\Run"), "");
+}
+
+TEST_F(Journal, CommitKeepsTheNewStateAndDeletesTheBackups) {
+  std::string after;
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    Update(j);
+    if (HasFatalFailure()) return;
+    after = Machine();
+    j.Commit();
+  }
+  EXPECT_EQ(Machine(), after);
+  EXPECT_EQ(PointerCount(), 0);
+  EXPECT_EQ(engine::Snapshot(base + "\\Run"), "");
+  EXPECT_TRUE(RecoverInterruptedRuns().empty());
+  EXPECT_EQ(Machine(), after);
+}
+
+TEST_F(Journal, ABackupPutBackAtOnceIsNotUndoneAgain) {
+  const std::string before = Machine();
+  TRunJournal j;
+  ASSERT_TRUE(j.Begin(run));
+  std::string backup = j.BackUp(app + "\\a.txt");
+  ASSERT_FALSE(backup.empty());
+  j.PutBack(backup);
+  EXPECT_EQ(Machine(), before);
+  MakeFile(app + "\\a.txt", "changed later by someone else");
+  const std::string later = Machine();
+  j.RollBack();
+  EXPECT_EQ(Machine(), later);
+}
+
+// The process dies (the journal object goes without ending its journal, as
+// a killed process leaves it); the next start undoes it, once.
+TEST_F(Journal, ARunThatNeverEndedIsUndoneAtTheNextStartOnce) {
+  const std::string before = Machine();
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    Update(j);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(PointerCount(), 1);
+  std::vector<std::string> undone = RecoverInterruptedRuns();
+  EXPECT_EQ(undone, std::vector<std::string>{run + "Journal.qvj"});
+  EXPECT_EQ(Machine(), before);
+  EXPECT_EQ(PointerCount(), 0);
+  EXPECT_FALSE(Exists(run));
+  // Never twice: a change made after the undo stays.
+  MakeFile(app + "\\a.txt", "version 3");
+  const std::string later = Machine();
+  EXPECT_TRUE(RecoverInterruptedRuns().empty());
+  EXPECT_EQ(Machine(), later);
+}
+
+// An undo broken off (its machine value still there) is taken up again from
+// the start and ends the same.
+TEST_F(Journal, AnUndoTakenUpAgainEndsTheSame) {
+  const std::string before = Machine();
+  std::vector<TJournalStep> steps;
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    Update(j);
+    if (HasFatalFailure()) return;
+  }
+  steps = JournalRead(ReadBytes(run + "Journal.qvj")).steps;
+  ASSERT_GT(steps.size(), 5u);
+  // Half of it undone, from the end.
+  UndoJournalSteps(std::vector<TJournalStep>(steps.begin() + steps.size() / 2, steps.end()));
+  EXPECT_EQ(RecoverInterruptedRuns().size(), 1u);
+  EXPECT_EQ(Machine(), before);
+}
+
+// A journal whose last line was cut off while it was written: that step
+// never began; the steps before it are undone.
+TEST_F(Journal, ALastLineCutOffIsLeftOut) {
+  const std::string before = Machine();
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    std::string backup = j.BackUp(app + "\\a.txt");
+    ASSERT_FALSE(backup.empty());
+    MakeFile(app + "\\a.txt", "version 2");
+  }
+  std::string text = ReadBytes(run + "Journal.qvj");
+  TJournalStep cut;
+  cut.kind = jrnCreated;
+  cut.fields = {app + "\\ro.txt"};
+  std::string line = JournalLine(cut);
+  text += line.substr(0, line.size() - 3);
+  SetFileAttributesA((run + "Journal.qvj").c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(FsWriteAll(run + "Journal.qvj", text, fsModeReadWrite));
+  EXPECT_EQ(RecoverInterruptedRuns().size(), 1u);
+  EXPECT_EQ(Machine(), before);  // ro.txt, named by the cut line, is still there
+}
+
+// A file on another volume than the run's folder: the free-space check
+// counts it as a copy; moved or copied, it comes back as it was.
+TEST_F(Journal, AFileOnAnotherVolumeComesBackToo) {
+  std::string other = std::string("Z:\\tmp\\qvjournal-") + std::to_string(GetCurrentProcessId());
+  std::string file = other + "\\far.dat";
+  MakeFile(file, std::string(1000, 'f'), "2004/04/18 08:00:00");
+  EXPECT_EQ(BackupCopyBytes({file, app + "\\a.txt", app + "\\missing.txt"}, run), 1000u);
+  const std::string before = FileState(file);
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    ASSERT_FALSE(j.BackUp(file).empty());
+    MakeFile(file, "replaced");
+    j.RollBack();
+  }
+  EXPECT_EQ(FileState(file), before);
+  engine::RemoveTree(other);
+}
+
+}  // namespace
