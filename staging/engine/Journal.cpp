@@ -2,7 +2,9 @@
 // backups it keeps.
 #include "Journal.h"
 
-#ifdef _WIN32
+#ifndef _WIN32
+TRunJournal::~TRunJournal() {}
+#else
 
 #include "FilesUt.h"
 #include "Strut.h"
@@ -41,7 +43,9 @@ bool CopyAside(const std::string& path, const std::string& backup) {
 }  // namespace
 
 TRunJournal::~TRunJournal() {
-  if (Active()) CloseHandle(file_);
+  // A run that ends without Commit or RollBack leaves its journal, as a
+  // killed process does.
+  if (Active()) CloseHandle((HANDLE)file_);
 }
 
 bool TRunJournal::Begin(const std::string& runFolder) {
@@ -52,16 +56,17 @@ bool TRunJournal::Begin(const std::string& runFolder) {
   folder_ = runFolder;
   path_ = runFolder + kJournalName;
   backupDir_ = runFolder + kBackupDir;
-  file_ = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (!Active()) return false;
+  HANDLE file = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  file_ = file;
   DWORD written = 0;
   TJournalPointer pointer;
-  if (!WriteFile(file_, kJournalHeader, (DWORD)std::string(kJournalHeader).size(), &written, nullptr) ||
-      !FlushFileBuffers(file_) || !CreateDirectoryA(NoTrailingSlash(backupDir_).c_str(), nullptr) ||
+  if (!WriteFile(file, kJournalHeader, (DWORD)std::string(kJournalHeader).size(), &written, nullptr) ||
+      !FlushFileBuffers(file) || !CreateDirectoryA(NoTrailingSlash(backupDir_).c_str(), nullptr) ||
       !JournalPointerSet(FsNamePart(NoTrailingSlash(runFolder)), path_, pointer)) {
-    CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
+    CloseHandle(file);
+    file_ = nullptr;
     RemoveDirectoryA(NoTrailingSlash(backupDir_).c_str());
     FsDelete(path_);
     return false;
@@ -75,8 +80,8 @@ void TRunJournal::Add(const TJournalStep& step) {
   steps_.push_back(step);
   std::string line = JournalLine(step);
   DWORD written = 0;
-  WriteFile(file_, line.data(), (DWORD)line.size(), &written, nullptr);
-  FlushFileBuffers(file_);
+  WriteFile((HANDLE)file_, line.data(), (DWORD)line.size(), &written, nullptr);
+  FlushFileBuffers((HANDLE)file_);
 }
 
 void TRunJournal::Created(const std::string& path) { Add(Step(jrnCreated, {path})); }
@@ -94,7 +99,7 @@ bool TRunJournal::MakeFolders(const std::string& folder) {
   return FsForceDirs(folder);
 }
 
-std::string TRunJournal::BackUp(const std::string& path) {
+std::string TRunJournal::BackUp(const std::string& path, bool inPlace) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!Active() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -105,8 +110,10 @@ std::string TRunJournal::BackUp(const std::string& path) {
   // The step goes first: a run killed after the move finds its backup named.
   Add(Step(jrnBackup, {path, backup, Decimal(data.dwFileAttributes), Decimal(TimeValue(data.ftCreationTime)),
                        Decimal(TimeValue(data.ftLastAccessTime)), Decimal(TimeValue(data.ftLastWriteTime))}));
-  if (MoveFileA(path.c_str(), backup.c_str())) return backup;
-  if (GetLastError() == ERROR_NOT_SAME_DEVICE && CopyAside(path, backup)) return backup;
+  bool kept = inPlace ? CreateHardLinkA(backup.c_str(), path.c_str(), nullptr) != 0
+                     : MoveFileA(path.c_str(), backup.c_str()) != 0;
+  if (kept) return backup;
+  if ((inPlace || GetLastError() == ERROR_NOT_SAME_DEVICE) && CopyAside(path, backup)) return backup;
   RemoveDirectoryA(dir.c_str());
   return std::string();
 }
@@ -133,8 +140,8 @@ void TRunJournal::Count(const std::string& path, int32_t before) {
 
 void TRunJournal::End() {
   if (!Active()) return;
-  CloseHandle(file_);
-  file_ = INVALID_HANDLE_VALUE;
+  CloseHandle((HANDLE)file_);
+  file_ = nullptr;
   // The machine's value goes first: from here on no start undoes this run.
   for (const TJournalPointer& p : JournalPointers())
     if (TxtSame(p.path, path_, 0)) JournalPointerDelete(p);

@@ -12,8 +12,9 @@
 //
 // Backups go into the folder "Backup" of the run's private folder, each in a
 // numbered folder of its own under its own name: moved there (a rename: the
-// file keeps its bytes, times and attributes), or copied where the rename
-// cannot work (another volume), the copy given the original's times. The
+// file keeps its bytes, times and attributes), or a second name of the file
+// (a hard link) where it must stay in place until it is replaced, or copied
+// where neither can work (another volume). The
 // journal notes the original's attributes and times, and a roll-back gives
 // them back.
 //
@@ -30,9 +31,8 @@
 
 #include "RunJournal.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
+// The journal of a running install (on Windows; elsewhere an empty shell, so
+// that the run's state builds everywhere).
 class TRunJournal {
  public:
   TRunJournal() = default;
@@ -44,17 +44,21 @@ class TRunJournal {
   // backslash). False when it could not be started: the run then keeps no
   // journal and no backups, as before.
   bool Begin(const std::string& runFolder);
-  bool Active() const { return file_ != INVALID_HANDLE_VALUE; }
+  bool Active() const { return file_ != nullptr; }
 
   // A file about to be created where none is.
   void Created(const std::string& path);
   // Makes the folder with its missing parents (FsForceDirs), each of them
   // noted first; a roll-back removes them again when empty.
   bool MakeFolders(const std::string& folder);
-  // Moves the plain file at path aside (a copy where it cannot be moved).
-  // Answers the backup's path; empty when there is no such file or nothing
-  // could be kept (the file is then where it was).
-  std::string BackUp(const std::string& path);
+  // Keeps the plain file at path aside: moved (a copy where it cannot be
+  // moved), or, with inPlace, linked under the backup's name while the file
+  // stays where it is (a copy where no link can be made): for a replacement
+  // that must still find the file at its place, such as the version
+  // services', which compare the new file with it and then delete it. Answers
+  // the backup's path; empty when there is no such file or nothing could be
+  // kept (the file is then where it was).
+  std::string BackUp(const std::string& path, bool inPlace = false);
   // Puts a backup taken by BackUp back at once: its file was not replaced.
   void PutBack(const std::string& backup);
   // A registry value about to be written; existed: a value was there, with
@@ -73,13 +77,16 @@ class TRunJournal {
   void Add(const TJournalStep& step);
   void End();
 
-  HANDLE file_ = INVALID_HANDLE_VALUE;
+  void* file_ = nullptr;   // the journal file's handle while it is written
   std::string folder_;     // the run's private folder
   std::string path_;       // the journal file
   std::string backupDir_;  // folder_ + "Backup\"
   std::vector<TJournalStep> steps_;
   uint32_t backups_ = 0;
 };
+
+#ifdef _WIN32
+#include <windows.h>
 
 // Undoes the steps, last first: created files deleted, created folders
 // removed when empty, backups moved back over what stands at their place (with

@@ -39,7 +39,7 @@ inline const char* const* DialogSections() {
       "DLG_PRGRMCONFLICT_ABORT", "DLG_PRGRMNOTEXIST_ABORT", "DLG_PRGRMEXIST_UPDATE",
       "DLG_PRGRMEXIST_NOUPDATE", "DLG_NOTENOUGHSPACE", "DLG_DISKFULL", "DLG_OUTOFMEMORY",
       "DLG_FILEUSEDBYWINDOWS", "DLG_FILECORRUPTED", "DLG_FILEWRITEERROR", "DLG_FILEOLDER",
-      "DLG_FILELANGUAGEDIFFERS", "DLG_FILEWRITEPROTECTED", nullptr};
+      "DLG_FILELANGUAGEDIFFERS", "DLG_FILEWRITEPROTECTED", "DLG_RUNRESTORED", nullptr};
   return names;
 }
 
@@ -359,9 +359,10 @@ class TScenario : public ::testing::Test {
   // Starts the uninstaller as the system does (the registration's
   // "UninstallString": program, a blank, the log path), presses Remove and
   // answers the message boxes: the start question, then the given ones, then
-  // the closing message.
+  // the closing message (the given one, else the one for everything removed
+  // or for items kept).
   std::vector<std::string> Remove(const TProduct& p, const std::vector<TAnswer>& more = {},
-                                  bool keptSome = false) {
+                                  bool keptSome = false, const std::string& closing = "") {
     std::string program = p.registrationProgram.empty() ? p.uninstaller : p.registrationProgram;
     std::string cmd = RegText(HKEY_LOCAL_MACHINE, kUninstall + p.key, "UninstallString");
     if (cmd != program + " " + LogPath(p)) return {"<registration " + cmd + ">"};
@@ -375,7 +376,8 @@ class TScenario : public ::testing::Test {
     wiz::Click(start);
     std::vector<TAnswer> answers = {{"Remove " + p.product + " now?", "", IDYES}};
     answers.insert(answers.end(), more.begin(), more.end());
-    answers.push_back({keptSome ? "Some items of " + p.product + " were kept." : p.product + " was removed.", "", IDOK});
+    std::string end = keptSome ? "Some items of " + p.product + " were kept." : p.product + " was removed.";
+    answers.push_back({closing.empty() ? end : closing, "", IDOK});
     std::vector<std::string> shown = Operate(un, answers, main);
     std::vector<std::string> expected = Whats(answers);
     EXPECT_EQ(shown, expected);

@@ -6,6 +6,7 @@
 // journal whose last line was cut off is undone up to that line.
 #include <gtest/gtest.h>
 
+#include "DiagLog.h"
 #include "EngineKit.h"
 #include "Journal.h"
 
@@ -160,8 +161,15 @@ TEST_F(Journal, ARunThatNeverEndedIsUndoneAtTheNextStartOnce) {
     if (HasFatalFailure()) return;
   }
   EXPECT_EQ(PointerCount(), 1);
+  const std::string diag = base + "\\diag.log";
+  ASSERT_TRUE(DiagLogOpen(diag));
   std::vector<std::string> undone = RecoverInterruptedRuns();
+  DiagLogClose();
   EXPECT_EQ(undone, std::vector<std::string>{run + "Journal.qvj"});
+  // The diagnostic log names the journal undone.
+  EXPECT_NE(ReadBytes(diag).find("Roll-back of an interrupted setup run: journal " + run + "Journal.qvj"),
+            std::string::npos)
+      << ReadBytes(diag);
   EXPECT_EQ(Machine(), before);
   EXPECT_EQ(PointerCount(), 0);
   EXPECT_FALSE(Exists(run));

@@ -115,11 +115,11 @@ TEST_F(Run, CancelAfterTheKthFileLeavesNothingBehind) {
     EXPECT_EQ(e.Var("@SETUPRESULT"), "1");
     // Neither the later lists nor the programs ran; the files up to the k-th
     // are gone again with their folders; the shared library the machine had
-    // stays (replaced, not restored) with the count it had.
+    // is back as it was, with the count it had.
     EXPECT_EQ(executed, std::vector<std::string>{"reset"});
     std::string after = State();
     EXPECT_EQ(after, before);
-    EXPECT_EQ(ReadBytes(sharedOld), Fixture(k >= 5 ? "pay_v2_en.dll" : "pay_v1_en.dll"));
+    EXPECT_EQ(ReadBytes(sharedOld), Fixture("pay_v1_en.dll"));
     EXPECT_FALSE(e.s->win.progressVisible);
   }
 }

@@ -1,0 +1,233 @@
+// Updates that are undone. A second version installed over the first
+// (APPEND and REPLACE) and cancelled at its first, a middle or its last file,
+// or failed by a file in use, leaves every file (bytes, time, attributes),
+// registry value and shortcut of the first exactly as it was. A setup killed
+// at several points of the update is undone by its next start, which says so
+// and then installs normally. An automatic removal that cannot remove a file
+// in use keeps the log and the registration and names the file.
+#include "AcceptanceKit.h"
+
+namespace {
+
+using acc::TProduct;
+
+// Every file below the folder with a hash of all its bytes, one line each.
+void HashTree(const std::string& folder, std::vector<std::string>& lines) {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    std::string name = found.cFileName, path = folder + "\\" + name;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      HashTree(path, lines);
+      continue;
+    }
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : engine::ReadBytes(path)) hash = (hash ^ c) * 1099511628211ull;
+    lines.push_back("hash " + path + " " + std::to_string(hash));
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+}
+
+std::string Contents(const std::string& folder) {
+  std::vector<std::string> lines;
+  HashTree(folder, lines);
+  return machine::SortedLines(lines);
+}
+
+// The dialog a file in use raises.
+const char kInUseDialog[] = "DLG_FILEWRITEERROR";
+
+const size_t kFiles = 5;
+const size_t kNone = (size_t)-1;
+
+// The scenario's two versions: the first installed, the second built with
+// the file at `missing` naming no entry of its package (kNone: none).
+class Versions : public acc::TScenario {
+ protected:
+  std::string folder, menu, initial;
+
+  void MakeVersions(const std::string& mode, size_t missing) {
+    TProduct& first = Product("1");
+    for (size_t i = 0; i < kFiles; ++i)
+      first.files.push_back({"f" + std::to_string(i) + ".txt", "version 1 of file " + std::to_string(i)});
+    first.files[1].fields = "÷÷Attributes=2";  // hidden
+    first.files[3].fields = "÷÷Time=2001/01/15 10:00:00";
+    first.files.push_back({"old.txt", "only in version 1"});
+    first.links = {{"Main", "f0.txt"}, {"Old", "old.txt"}};
+    const std::string firstKey = first.key;
+    TProduct& second = Product("2");
+    second.obsoletes = "Key=" + firstKey + "÷÷Mode=" + mode;
+    for (size_t i = 0; i < kFiles; ++i)
+      second.files.push_back({"f" + std::to_string(i) + ".txt", "version 2 of file " + std::to_string(i) + ", longer"});
+    second.files.push_back({"sub\\new.txt", "only in version 2"});
+    if (missing != kNone) second.files[missing].missing = true;
+    second.links = {{"Main", "f0.txt"}, {"New", "sub\\new.txt"}};
+    initial = Machine();
+    Build(products[0]);
+    Build(products[1]);
+    folder = products[0].target;
+    menu = acc::MenuFolderOf(products[0]);
+    ASSERT_EQ(Install(products[0]), std::vector<std::string>{});
+  }
+
+  // Everything of the scenario, file contents by hash included.
+  std::string State() { return Machine() + Contents(base) + Contents(menu); }
+
+  // The first version is still whole: its own uninstaller removes it all.
+  void ExpectFirstRemovable() {
+    Remove(products[0]);
+    TakeAwayUninstaller(products[0]);
+    EXPECT_EQ(Machine(), initial);
+  }
+
+  // The second version installed over the first, then removed.
+  void ExpectSecondInstalledThenRemovable() {
+    TProduct& now = products[1];
+    EXPECT_FALSE(engine::Exists(now.target));
+    now.target = folder;
+    for (const acc::TPayload& f : now.files) EXPECT_EQ(engine::ReadBytes(folder + "\\" + f.name), f.bytes) << f.name;
+    EXPECT_EQ(engine::ReadBytes(folder + "\\old.txt"), "only in version 1");
+    for (const char* link : {"\\Main.lnk", "\\New.lnk"}) EXPECT_TRUE(engine::Exists(menu + link)) << link;
+    EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + now.key, "UninstallString"),
+              now.uninstaller + " " + LogPath(now));
+    Remove(now);
+    for (const TProduct& p : products) TakeAwayUninstaller(p);
+    EXPECT_EQ(Machine(), initial);
+  }
+};
+
+const char* const kModes[] = {"APPEND", "REPLACE"};
+
+// ---- cancelled ----
+
+struct TCancel {
+  const char* name;
+  size_t position;
+};
+const TCancel kCancels[] = {{"AtTheFirstFile", 0}, {"AtAMiddleFile", kFiles / 2}, {"AtTheLastFile", kFiles - 1}};
+
+class UpdateCancelled : public Versions,
+                        public ::testing::WithParamInterface<std::tuple<const char*, TCancel>> {};
+
+TEST_P(UpdateCancelled, LeavesTheEarlierVersionExactly) {
+  MakeVersions(std::get<0>(GetParam()), std::get<1>(GetParam()).position);
+  if (HasFatalFailure()) return;
+  const std::string before = State();
+  std::vector<acc::TAnswer> answers = {{"DLG_PRGRMEXIST_UPDATE", "&Yes"}, {"DLG_FILECORRUPTED", "&Cancel"}};
+  EXPECT_EQ(Install(products[1], answers), acc::Whats(answers));
+  EXPECT_EQ(State(), before);
+  ExpectFirstRemovable();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, UpdateCancelled, ::testing::Combine(::testing::ValuesIn(kModes), ::testing::ValuesIn(kCancels)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, TCancel>>& i) {
+                           return std::string(std::get<0>(i.param)) + std::get<1>(i.param).name;
+                         });
+
+// ---- failed by a file in use ----
+
+class UpdateFailedByAFileInUse : public Versions, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UpdateFailedByAFileInUse, LeavesTheEarlierVersionExactly) {
+  MakeVersions(GetParam(), kNone);
+  if (HasFatalFailure()) return;
+  const std::string before = State();
+  const std::string busy = folder + "\\f" + std::to_string(kFiles / 2) + ".txt";
+  HANDLE open = CreateFileA(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(open, INVALID_HANDLE_VALUE);
+  std::vector<acc::TAnswer> answers = {{"DLG_PRGRMEXIST_UPDATE", "&Yes"}, {kInUseDialog, "&Cancel"}};
+  std::vector<std::string> shown = Install(products[1], answers);
+  CloseHandle(open);
+  EXPECT_EQ(shown, acc::Whats(answers));
+  EXPECT_EQ(State(), before);
+  ExpectFirstRemovable();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UpdateFailedByAFileInUse, ::testing::ValuesIn(kModes),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
+// ---- killed ----
+
+// Where the setup is killed: while the dialog of a file whose entry is
+// missing waits, or, after every file, value and shortcut of the update was
+// written, while the dialog about the install log that cannot be written
+// waits (a folder stands where the new log goes).
+struct TKill {
+  const char* name;
+  size_t missing;
+  const char* dialog;
+};
+const TKill kKills[] = {{"AtTheFirstFile", 0, "DLG_FILECORRUPTED"},
+                        {"AtAMiddleFile", kFiles / 2, "DLG_FILECORRUPTED"},
+                        {"AtTheLastFile", kFiles - 1, "DLG_FILECORRUPTED"},
+                        {"WhenTheLogIsWritten", kNone, "DLG_FILEWRITEERROR"}};
+
+class UpdateKilled : public Versions, public ::testing::WithParamInterface<std::tuple<const char*, TKill>> {};
+
+TEST_P(UpdateKilled, IsUndoneAtTheNextStartWhichThenInstalls) {
+  const TKill& kill = std::get<1>(GetParam());
+  MakeVersions(std::get<0>(GetParam()), kill.missing);
+  if (HasFatalFailure()) return;
+  const std::string before = State();
+  const std::string blocker = folder + "\\Instlog.lsl.new";
+  if (kill.missing == kNone) FsForceDirs(blocker);
+  {
+    wiz::TSetupProcess setup;
+    ASSERT_TRUE(setup.Start(Exe(products[1]), ""));
+    HWND update = setup.Wait(acc::kWizard, "DLG_PRGRMEXIST_UPDATE");
+    ASSERT_TRUE(update);
+    wiz::Click(wiz::FindChild(update, "Button", "&Yes"));
+    ASSERT_TRUE(setup.Wait(acc::kWizard, kill.dialog)) << kill.dialog;
+    setup.Kill();  // TerminateProcess
+  }
+  if (kill.missing == kNone) RemoveDirectoryA(blocker.c_str());
+  if (kill.missing != kNone) {
+    products[1].files[kill.missing].missing = false;
+    Build(products[1]);
+  }
+
+  wiz::TSetupProcess again;
+  ASSERT_TRUE(again.Start(Exe(products[1]), ""));
+  ASSERT_TRUE(again.Wait(acc::kWizard, "DLG_RUNRESTORED"));
+  // The message comes when the undo is done.
+  EXPECT_EQ(State(), before);
+  std::vector<acc::TAnswer> answers = {{"DLG_RUNRESTORED", "&Ok"}, {"DLG_PRGRMEXIST_UPDATE", "&Yes"}};
+  EXPECT_EQ(acc::Operate(again, answers), acc::Whats(answers));
+  ExpectSecondInstalledThenRemovable();
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, UpdateKilled, ::testing::Combine(::testing::ValuesIn(kModes), ::testing::ValuesIn(kKills)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, TKill>>& i) {
+                           return std::string(std::get<0>(i.param)) + std::get<1>(i.param).name;
+                         });
+
+// ---- a removal that cannot remove everything ----
+
+class PartialRemoval : public acc::TScenario {};
+
+TEST_F(PartialRemoval, KeepsTheLogAndRegistrationAndNamesWhatIsLeft) {
+  TProduct& p = Product();
+  p.files = {{"a.txt", "a"}, {"busy.dll", "in use"}, {"c.txt", "c"}};
+  p.links = {{"Main", "a.txt"}};
+  const std::string before = Machine();
+  Build(p);
+  ASSERT_EQ(Install(p), std::vector<std::string>{});
+  const std::string busy = p.target + "\\busy.dll";
+  HANDLE open = CreateFileA(busy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(open, INVALID_HANDLE_VALUE);
+  Remove(p, {}, false, "Some items of " + p.product + " were kept.\r\n\r\n" + busy);
+  CloseHandle(open);
+  EXPECT_TRUE(engine::Exists(busy));
+  EXPECT_FALSE(engine::Exists(p.target + "\\a.txt"));
+  EXPECT_EQ(acc::LogList(Log(p), "UNINSTALL", "Files"), "Name=" + busy + "\n");
+  EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + p.key, "UninstallString"),
+            p.uninstaller + " " + LogPath(p));
+  // Once the file is free, the uninstaller removes the rest.
+  Remove(p);
+  TakeAwayUninstaller(p);
+  EXPECT_EQ(Machine(), before);
+}
+
+}  // namespace
