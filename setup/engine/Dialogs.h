@@ -177,6 +177,10 @@ class TSetupDialogs {
   int32_t AskFileWriteProtected(const std::string& record = std::string()) {
     return AskDialog(dlgFileWriteProtected, record);
   }
+  // The message that an earlier run which never ended was undone: the Title
+  // and Text of [DLG_RUNRESTORED] (their defaults without them), Ok only; it
+  // sets no result code.
+  void InformRunRestored();
 
   // ---- progress window ----
   // The bar's range 0 .. max in bytes. Ranges beyond the control's 31 bits

@@ -25,6 +25,7 @@
 #include "InstallLog.h"
 #include "LocatorFolders.h"
 #include "MadeFolder.h"
+#include "Journal.h"
 #include "Script.h"
 #include "Tail.h"
 
@@ -106,6 +107,11 @@ struct TInstallRun {
   std::unordered_map<std::string, std::string> createdFiles;
   std::unordered_set<std::string> raisedCounts;
   int32_t itemCounts[logSectionCount] = {};  // items logged per status, for the totals
+  // The run's journal and the backups of what it replaced or removed.
+  TRunJournal journal;
+  // FILES names that lie on another volume than the temporary folder, for
+  // the free-space check (filled by it).
+  std::vector<std::string> farFiles;
 };
 
 // ---- the list walk ----
@@ -118,6 +124,9 @@ void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc 
 bool ItemSelected(const std::string& item, const std::string& selected);
 // Where the completed run writes its log: the run's log path, else «@T»\Instlog.lsl.
 std::string InstallLogPath(const TInstallRun& run);
+// The same walk without handling window messages, for a look at the list
+// before the run.
+void EachSelectedItem(TInstallRun& run, const std::string& section, TInstallProc handler);
 // Status 0, no removal, empty records (the current record stays).
 void ResetItem(TInstallRun& run);
 // Sets a field of a log record (fields stay in the order first set).
@@ -162,6 +171,11 @@ void CopyUninstallTexts(TInstallRun& run);
 // replacements are not searched again.
 void ReplaceAllText(std::string& text, const std::string& from, const std::string& to);
 void RollBackInstall(TInstallRun& run, const std::string& logText);
+// At start-up: undoes the runs that never ended (their journals) and then
+// says so in DLG_RUNRESTORED.
+void RecoverInterruptedSetup(TSetupDialogs& dialogs);
+// The folder below which MakeRunTempDir makes a run's folder.
+std::string RunTempBase(const TSetupContext& ctx);
 // Writes the log text at the log path beside the old log and replaces it only
 // when the whole text was written; answers whether it was.
 bool WriteInstallLog(const std::string& logPath, const std::string& text);

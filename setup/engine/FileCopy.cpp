@@ -78,14 +78,19 @@ uint32_t TryInstallFile(TFileCopy& copy, uint32_t flags) {
   return r;
 }
 
-void DeleteServicesTemp(TFileCopy& copy, uint32_t result) {
-  if (!(result & VIF_TEMPFILE) || copy.servicesTemp[0] == 0) return;
+std::string ServicesTempPath(const TFileCopy& copy) {
   std::string name;
   TxtFromPChar(name, copy.servicesTemp);
   TxtStripRun(name, 0, '\\', 0);
   // The services name the file in the destination folder; only a plain name
   // is taken, so nothing outside that folder is touched.
-  if (FsIsValidName(name)) FsDelete(copy.destDir + "\\" + name);
+  return FsIsValidName(name) ? copy.destDir + "\\" + name : std::string();
+}
+
+void DeleteServicesTemp(TFileCopy& copy, uint32_t result) {
+  if (!(result & VIF_TEMPFILE) || copy.servicesTemp[0] == 0) return;
+  std::string path = ServicesTempPath(copy);
+  if (!path.empty()) FsDelete(path);
   copy.servicesTemp[0] = 0;
 }
 

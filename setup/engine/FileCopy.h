@@ -25,6 +25,7 @@ struct TFileCopy {
   bool targetExisted = false; // a file was at the target before the first attempt
   bool created = false;       // the run put the file at the target where none was
   bool straight = false;      // written straight to its name, without the version services
+  std::string backup;         // where the file at the target was kept aside, or empty
   int32_t attributes = 0;     // "Attributes"
   bool hasTime = false;       // "Time" given: the local file time to give the file
 #ifdef _WIN32
@@ -43,5 +44,8 @@ uint32_t LocateFile(TFileCopy& copy, bool shared);
 uint32_t LocatedInOwnFolder(TFileCopy& copy);
 // One copy attempt; answers the services' result bits (0 = installed).
 uint32_t TryInstallFile(TFileCopy& copy, uint32_t flags);
+// The services' temporary file named in the buffer (in the destination
+// folder); empty when the buffer names none.
+std::string ServicesTempPath(const TFileCopy& copy);
 // Deletes the services' temporary file when the last result reports one.
 void DeleteServicesTemp(TFileCopy& copy, uint32_t result);

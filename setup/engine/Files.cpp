@@ -86,7 +86,9 @@ bool ChooseLookup(TInstallRun& run, TFileCopy& copy, const std::string& name) {
 void PrepareFolders(TInstallRun& run, TFileCopy& copy, const std::string& name) {
   copy.windowsDir = run.windowsDir;
   // One folder usually takes many files in a row: it is made (or found) once.
-  EnterFolder(run.folder, FsDirPart(name));
+  std::string folder = FsDirPart(name);
+  if (!TxtSame(folder, run.folder.path, 0)) run.journal.FoldersToMake(folder);
+  EnterFolder(run.folder, folder);
   TxtStripRun(copy.lookupDir, -1, '\\', fndBackward);
 }
 
@@ -194,6 +196,18 @@ bool LocatorRefused(TInstallRun& run, uint32_t found) {
   return false;
 }
 
+// The file at the target is kept aside before the services replace it: it
+// stays at its place under a second name, since they compare the new file
+// with it there and then delete it.
+void KeepTargetAside(TInstallRun& run, TFileCopy& copy) { copy.backup = run.journal.BackUp(copy.target, true); }
+
+// The services' temporary file beside the target, left while a conflict is
+// asked, goes with a roll-back too.
+void NoteServicesTemp(TInstallRun& run, const TFileCopy& copy, uint32_t result) {
+  std::string path = ServicesTempPath(copy);
+  if ((result & VIF_TEMPFILE) && !path.empty()) run.journal.Created(path);
+}
+
 // The first attempt through the version services and its failures.
 void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
   // A file that goes to the folder it was looked for in is the file found
@@ -201,7 +215,12 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
   copy.targetExisted = TxtSame(copy.destDir, copy.lookupDir, 0)
                            ? !copy.existing.empty()
                            : FsAttrMatch(copy.target, fsMaskPlainFile);
+  if (copy.targetExisted)
+    KeepTargetAside(run, copy);
+  else
+    run.journal.Created(copy.target);
   uint32_t r = TryInstallFile(copy, VIFF_DONTDELETEOLD);
+  NoteServicesTemp(run, copy, r);
   if (r & (VIF_OUTOFSPACE | VIF_OUTOFMEMORY)) {
     run.stop = true;
     if (r & VIF_OUTOFSPACE)
@@ -219,6 +238,8 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
   }
   copy.created = r == 0 && !copy.targetExisted;
   DeleteServicesTemp(copy, r);
+  // Not replaced: the file kept aside is the one at its place again.
+  if (r != 0 && !copy.backup.empty()) run.journal.PutBack(copy.backup);
 }
 
 // A file that is not shared, of which no copy was found, and that the locator
@@ -230,9 +251,10 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
 // and report it as they do for every other file).
 bool WriteNewFile(TInstallRun& run, TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
   if (run.servicesOnly || shared || !copy.existing.empty() || copy.namePart.empty() ||
-      !TxtSame(copy.destDir, copy.lookupDir, 0) ||
-      !FsWriteNew(copy.target, EntryView(entry), copy.hasTime ? &copy.time : nullptr))
+      !TxtSame(copy.destDir, copy.lookupDir, 0))
     return false;
+  run.journal.Created(copy.target);
+  if (!FsWriteNew(copy.target, EntryView(entry), copy.hasTime ? &copy.time : nullptr)) return false;
   if (copy.attributes != 0) SetFileAttributesA(copy.target.c_str(), (DWORD)copy.attributes);
   copy.created = true;
   copy.straight = true;

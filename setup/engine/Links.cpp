@@ -25,10 +25,15 @@ void MakeLinkItem(TInstallRun& run) {
     run.item.why = "not made: InstMode leaves it";
     return;
   }
-  FsForceDirs(FsDirPart(linkPath));
+  run.journal.MakeFolders(FsDirPart(linkPath));
 
   SetVariable(run.ctx, "@INSTITEM", target);
   run.dialogs.ShowProgressItem();
+  // A shortcut it overwrites is kept aside for a roll-back.
+  if (exists)
+    run.journal.BackUp(linkPath);
+  else
+    run.journal.Created(linkPath);
   CreateShellLink(linkPath, target, RecordText(rec, "WorkDir"), std::string(), 0, std::string(),
                   RecordText(rec, "Args"));
 

@@ -50,7 +50,8 @@ void WriteRegisterItem(TInstallRun& run) {
 
   int32_t instMode = RecordInt(rec, "InstMode", 3);
   std::string oldData, oldType;
-  if (RegValueReadText(root, subkey, name, oldData, oldType)) {
+  const bool existed = RegValueReadText(root, subkey, name, oldData, oldType);
+  if (existed) {
     if (!(instMode & 1)) {
       run.item.why = "not written: the value exists and InstMode leaves it";
       return;
@@ -68,6 +69,7 @@ void WriteRegisterItem(TInstallRun& run) {
     PutRecordField(run.item.removalRec, "Key", loggedKey);
     PutRecordField(run.item.removalRec, "Name", name);
   }
+  run.journal.Value(loggedKey, name, existed, oldType, oldData);
   if (!RegValueWriteText(root, subkey, name, true, RecordText(rec, "Data"),
                          RecordText(rec, "Type"))) {
     run.item.why = "not written: the registry refused it";

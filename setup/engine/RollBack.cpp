@@ -124,6 +124,11 @@ void RollBackInstall(TInstallRun& run, const std::string& logText) {
   TRemoveDirs menu{GetVariable(run.ctx, "@SMFOLDER")};
   EachRecord(logText, logAdded, kListLinks, &rb, DeleteAddedLink);
   EachRemembered(rb, &menu, RemoveDirs);
+
+  // Then the journal: what the log does not name (files outside it, the
+  // services' temporary files, the folders made) goes, and what the run
+  // replaced or removed comes back, each after the new file at its place went.
+  run.journal.RollBack();
 }
 
 #endif

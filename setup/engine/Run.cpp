@@ -21,9 +21,12 @@ const char kLogHeader[] =
 
 }  // namespace
 
+std::string RunTempBase(const TSetupContext& ctx) {
+  return ctx.tempDir.empty() ? TxtTempDir() + "\\" : ctx.tempDir;
+}
+
 std::string MakeRunTempDir(const TSetupContext& ctx) {
-  std::string base = ctx.tempDir;
-  if (base.empty()) base = TxtTempDir() + "\\";
+  std::string base = RunTempBase(ctx);
   DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     char name[32];
@@ -63,6 +66,7 @@ void StartRun(TInstallRun& run) {
   TxtStripRun(folder, -1, '\\', fndBackward);
   std::string shortFolder = FsShortPath(folder);
   run.runTempDirShort = shortFolder.empty() ? run.runTempDir : shortFolder + "\\";
+  run.journal.Begin(run.runTempDir);
   TSetupDialogs& d = run.dialogs;
   d.Windows().ProgressShow(true);
   d.SetProgressRange(run.totalSize);
@@ -74,11 +78,18 @@ void StartRun(TInstallRun& run) {
   run.log.Start(ExpandText(run.ctx, header) + InstallModeLogLines(CurrentInstallMode()));
 }
 
+struct TPreviousLinks {
+  TInstallRun& run;
+  std::string folders;
+};
+
+// An earlier shortcut is kept aside for a roll-back (deleted when it cannot be).
 bool AddLinkRecordFolder(const std::string& record, void* context) {
+  TPreviousLinks& links = *(TPreviousLinks*)context;
   std::string name = RecordText(record, "Name");
   if (name.empty()) return true;
-  FsDelete(name);
-  TxtAddTkn(*(std::string*)context, FsDirPart(name), kLineList, tknAppend | TknCmp(0));
+  if (links.run.journal.BackUp(name).empty()) FsDelete(name);
+  TxtAddTkn(links.folders, FsDirPart(name), kLineList, tknAppend | TknCmp(0));
   return true;
 }
 
@@ -89,11 +100,11 @@ bool RemoveMenuFolders(const std::string& folder, int32_t, void* context) {
 
 // An update that replaces the earlier installation first removes its shortcuts.
 void RemovePreviousLinks(TInstallRun& run) {
-  std::string folders;
-  WalkLogList(run.previousLog, kLogUninstall, kListLinks, AddLinkRecordFolder, &folders);
-  TxtSortTkns(folders, kLineList, tknDescending | TknCmp(0));
+  TPreviousLinks links{run, std::string()};
+  WalkLogList(run.previousLog, kLogUninstall, kListLinks, AddLinkRecordFolder, &links);
+  TxtSortTkns(links.folders, kLineList, tknDescending | TknCmp(0));
   std::string stop = GetVariable(run.ctx, "@SMFOLDER");
-  TxtEnumTkns(folders, kLineList, 0, &stop, RemoveMenuFolders);
+  TxtEnumTkns(links.folders, kLineList, 0, &stop, RemoveMenuFolders);
   TxtWriteKey(run.previousLog, kLogUninstall, kListLinks, std::string(), fmtRaw);
 }
 
@@ -137,17 +148,23 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
   MergePreviousList(run, kListFiles);
   MergePreviousList(run, kListRegisters);
   MergePreviousList(run, kListLinks);
-  DeleteOutdatedRegistration(run);
   CopyUninstallTexts(run);
   std::string path = InstallLogPath(run);
+  // The earlier log is kept aside until the run has ended.
+  std::string oldLog = run.journal.BackUp(path);
+  if (oldLog.empty()) run.journal.Created(path);
   if (WriteInstallLog(path, run.log.Text())) {
     DiagLogLine("install log written: " + path);
+    // The run is complete: from here on nothing of it is undone.
+    run.journal.Commit();
     // The uninstaller removes what the log says only when the log is still
     // the one written here.
     LogFingerprintStore(GetVariable(run.ctx, "@UNINSTKEY"), run.log.Text());
+    DeleteOutdatedRegistration(run);
     return true;
   }
   DiagLogLine("install log not written: " + path);
+  if (!oldLog.empty()) run.journal.PutBack(oldLog);
   SetVariable(run.ctx, "@INSTITEM", path);
   StopOnCancel(run, run.dialogs.AskFileWriteError());
   if (run.stop) RollBackInstall(run, runLog);
@@ -160,6 +177,25 @@ void LogRunTotals(const TInstallRun& run) {
   for (int32_t i = logAdded; i <= logOld; ++i)
     totals += " " + std::to_string(run.itemCounts[i]) + " " + LogSectionName(i);
   DiagLogLine(totals);
+}
+
+void NoteFarFile(TInstallRun& run) {
+  std::string name = RecordText(run.item.record, "Name");
+  if (!TxtSame(FsRootPart(name), FsRootPart(RunTempBase(run.ctx)), 0)) run.farFiles.push_back(name);
+}
+
+// The target drive holds the selected files; the backups that must be copies
+// (files on another volume than the temporary folder) fit where they go.
+bool SpaceEnough(TInstallRun& run) {
+  run.farFiles.clear();
+  EachSelectedItem(run, "FILES", NoteFarFile);
+  std::string base = RunTempBase(run.ctx);
+  uint64_t copies = BackupCopyBytes(run.farFiles, base);
+  run.farFiles.clear();
+  bool sameDrive = TxtSame(FsRootPart(base), FsRootPart(GetVariable(run.ctx, "@T")), 0);
+  if (run.freeSpace < run.totalSize + (sameDrive ? copies : 0)) return false;
+  uint64_t total = 0, free = 0;
+  return sameDrive || copies == 0 || !FsDiskSpace(base, total, free) || free >= copies;
 }
 
 }  // namespace
@@ -177,7 +213,7 @@ bool RunInstall(TInstallRun& run) {
   bool logWritten = true;
   if (!run.ctx.testFlag) {
     if (!PerUserRecordsAllowed(run)) return false;
-    if (run.freeSpace < run.totalSize && run.dialogs.AskNotEnoughSpace() != dlgYes) return false;
+    if (!SpaceEnough(run) && run.dialogs.AskNotEnoughSpace() != dlgYes) return false;
     StartRun(run);
     InstallLists(run);
   }
@@ -189,6 +225,8 @@ bool RunInstall(TInstallRun& run) {
       RollBackInstall(run, runLog);
     else
       logWritten = CompleteRun(run, runLog);
+    // A run kept without its log (Skip) is complete too.
+    run.journal.Commit();
     run.dialogs.ResetProgress();
     run.dialogs.Windows().ProgressShow(false);
     RemoveRunTempDir(run);

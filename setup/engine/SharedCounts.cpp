@@ -19,6 +19,7 @@ void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta) {
   }
   int32_t count = 0;
   RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedDlls, path, count);
+  if (count + delta >= 0) run.journal.Count(path, count);
   count += delta;
   run.item.why += ", shared count " + std::to_string(count);
   if (count > 0) {

@@ -23,14 +23,16 @@ bool ItemSelected(const std::string& item, const std::string& selected) {
 
 TInstallRun::TInstallRun(TSetupDialogs& d) : ctx(d.Context()), dialogs(d) {}
 
-void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc handler) {
+namespace {
+
+void WalkList(TInstallRun& run, const std::string& section, TInstallProc handler, bool pump) {
   const std::string list = ScriptList(run.ctx, section, "List");
   const std::string selected = GetVariable(run.ctx, "@GROUPS");
   // The items are taken front to back by position: the list itself is never
   // shortened, so a long list costs no more per item than a short one.
   size_t pos = 0;
   while (!run.stop && pos <= list.size()) {
-    run.dialogs.Windows().HandleWaitingMessages();
+    if (pump) run.dialogs.Windows().HandleWaitingMessages();
     size_t end = list.find(kItemDelim, pos);
     if (end == std::string::npos) end = list.size();
     std::string item = list.substr(pos, end - pos);
@@ -40,6 +42,16 @@ void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc 
     if (handler) handler(run);
   }
   run.dialogs.FlushProgress();
+}
+
+}  // namespace
+
+void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc handler) {
+  WalkList(run, section, handler, true);
+}
+
+void EachSelectedItem(TInstallRun& run, const std::string& section, TInstallProc handler) {
+  WalkList(run, section, handler, false);
 }
 
 void ResetItem(TInstallRun& run) {

@@ -142,6 +142,9 @@ void TMainSetup::BuildWizard() {
     SetFinished();
     return;
   }
+  // A run that never ended (its process killed, the machine off) is undone
+  // before anything else looks at the machine (one setup program at a time).
+  RecoverInterruptedSetup(TSetupCore::dialogs);
   pageTitle = ScriptBool(ScriptText(c, "GLOBAL", "PageTitle"), true);
   hasSummary = !ScriptText(c, "SUMMARY", "Text").empty();
   linkText = PageText(c, "SHRT", "TextLink");

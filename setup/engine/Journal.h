@@ -48,8 +48,10 @@ class TRunJournal {
 
   // A file about to be created where none is.
   void Created(const std::string& path);
-  // Makes the folder with its missing parents (FsForceDirs), each of them
-  // noted first; a roll-back removes them again when empty.
+  // Notes the missing folders of the chain up to folder, outermost first,
+  // before the caller makes them; a roll-back removes them again when empty.
+  void FoldersToMake(const std::string& folder);
+  // FoldersToMake, then makes them (FsForceDirs).
   bool MakeFolders(const std::string& folder);
   // Keeps the plain file at path aside: moved (a copy where it cannot be
   // moved), or, with inPlace, linked under the backup's name while the file

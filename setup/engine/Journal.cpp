@@ -86,16 +86,18 @@ void TRunJournal::Add(const TJournalStep& step) {
 
 void TRunJournal::Created(const std::string& path) { Add(Step(jrnCreated, {path})); }
 
+void TRunJournal::FoldersToMake(const std::string& folder) {
+  if (!Active()) return;
+  std::vector<std::string> missing;
+  std::string root = FsRootPart(folder);
+  for (std::string f = NoTrailingSlash(folder); f.size() > root.size() && !FsAttrMatch(f, 0xFFFFFFFF);
+       f = NoTrailingSlash(FsDirPart(f)))
+    missing.push_back(f);
+  for (auto f = missing.rbegin(); f != missing.rend(); ++f) Add(Step(jrnMadeFolder, {*f}));
+}
+
 bool TRunJournal::MakeFolders(const std::string& folder) {
-  if (Active()) {
-    // The missing folders of the chain, outermost first.
-    std::vector<std::string> missing;
-    std::string root = FsRootPart(folder);
-    for (std::string f = NoTrailingSlash(folder); f.size() > root.size() && !FsAttrMatch(f, 0xFFFFFFFF);
-         f = NoTrailingSlash(FsDirPart(f)))
-      missing.push_back(f);
-    for (auto f = missing.rbegin(); f != missing.rend(); ++f) Add(Step(jrnMadeFolder, {*f}));
-  }
+  FoldersToMake(folder);
   return FsForceDirs(folder);
 }
 
