@@ -30,6 +30,16 @@ std::string NoTrailingSlash(std::string folder) {
   return folder;
 }
 
+// The long form of a path whose file may not exist yet (its folder does): a
+// journal read at the next start must not meet short names, which another
+// folder may have taken by then.
+std::string LongForm(const std::string& path) {
+  std::string full = FsLongPath(path);
+  if (!full.empty()) return full;
+  std::string folder = FsLongPath(NoTrailingSlash(FsDirPart(path)));
+  return folder.empty() ? path : folder + "\\" + FsNamePart(path);
+}
+
 // A copy beside the backup's name first, renamed when whole: a backup that
 // exists is always complete.
 bool CopyAside(const std::string& path, const std::string& backup) {
@@ -84,7 +94,7 @@ void TRunJournal::Add(const TJournalStep& step) {
   FlushFileBuffers((HANDLE)file_);
 }
 
-void TRunJournal::Created(const std::string& path) { Add(Step(jrnCreated, {path})); }
+void TRunJournal::Created(const std::string& path) { Add(Step(jrnCreated, {LongForm(path)})); }
 
 void TRunJournal::FoldersToMake(const std::string& folder) {
   if (!Active()) return;
@@ -110,7 +120,7 @@ std::string TRunJournal::BackUp(const std::string& path, bool inPlace) {
   if (!CreateDirectoryA(dir.c_str(), nullptr)) return std::string();
   std::string backup = dir + "\\" + FsNamePart(path);
   // The step goes first: a run killed after the move finds its backup named.
-  Add(Step(jrnBackup, {path, backup, Decimal(data.dwFileAttributes), Decimal(TimeValue(data.ftCreationTime)),
+  Add(Step(jrnBackup, {LongForm(path), backup, Decimal(data.dwFileAttributes), Decimal(TimeValue(data.ftCreationTime)),
                        Decimal(TimeValue(data.ftLastAccessTime)), Decimal(TimeValue(data.ftLastWriteTime))}));
   bool kept = inPlace ? CreateHardLinkA(backup.c_str(), path.c_str(), nullptr) != 0
                      : MoveFileA(path.c_str(), backup.c_str()) != 0;

@@ -215,7 +215,7 @@ TEST_F(PartialRemoval, KeepsTheLogAndRegistrationAndNamesWhatIsLeft) {
   Build(p);
   ASSERT_EQ(Install(p), std::vector<std::string>{});
   const std::string busy = p.target + "\\busy.dll";
-  HANDLE open = CreateFileA(busy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE open = CreateFileA(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(open, INVALID_HANDLE_VALUE);
   Remove(p, {}, false, "Some items of " + p.product + " were kept.\r\n\r\n" + busy);
   CloseHandle(open);

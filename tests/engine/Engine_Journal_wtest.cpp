@@ -222,6 +222,24 @@ TEST_F(Journal, ALastLineCutOffIsLeftOut) {
   EXPECT_EQ(Machine(), before);  // ro.txt, named by the cut line, is still there
 }
 
+// Paths reach the journal in their long form: at the next start a short
+// name may belong to another folder (or to none, and would then be made).
+TEST_F(Journal, StepsNameLongPaths) {
+  const std::string shortApp = FsShortPath(app);
+  ASSERT_NE(shortApp, app) << shortApp;
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    ASSERT_FALSE(j.BackUp(shortApp + "\\a.txt", true).empty());
+    j.Created(shortApp + "\\b.txt");
+  }
+  std::vector<TJournalStep> steps = JournalRead(ReadBytes(run + "Journal.qvj")).steps;
+  EXPECT_EQ(RecoverInterruptedRuns().size(), 1u);
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[1].fields[0], app + "\\a.txt");
+  EXPECT_EQ(steps[2].fields[0], app + "\\b.txt");
+}
+
 // A file on another volume than the run's folder: the free-space check
 // counts it as a copy; moved or copied, it comes back as it was.
 TEST_F(Journal, AFileOnAnotherVolumeComesBackToo) {
