@@ -101,8 +101,8 @@ void UndoJournalSteps(const std::vector<TJournalStep>& steps);
 // private folder when empty.
 void RemoveJournalFiles(const std::vector<TJournalStep>& steps, const std::string& journalPath);
 
-// Undoes the journals of the runs that never ended, each once. Answers their
-// paths.
+// Undoes the journals of the runs that never ended, each once; a journal
+// still held open by its running install is left alone. Answers their paths.
 std::vector<std::string> RecoverInterruptedRuns();
 
 // The bytes of the files at the paths that a backup would have to copy: those

@@ -29,9 +29,13 @@ void ReadPointers(HKEY root, std::vector<TJournalPointer>& pointers) {
   RegCloseKey(key);
 }
 
-// The journal at the path undone and its files removed.
-void UndoJournal(const TJournalPointer& pointer) {
-  TJournal journal = JournalRead(FsReadAll(pointer.path, fsModeRead));
+// The journal at the path undone and its files removed. A journal that is
+// there but cannot be read is still being written (its run holds it open):
+// it is left alone. Answers whether it was undone.
+bool UndoJournal(const TJournalPointer& pointer) {
+  std::string text = FsReadAll(pointer.path, fsModeRead);
+  if (text.empty() && FsAttrMatch(pointer.path, 0xFFFFFFFF)) return false;
+  TJournal journal = JournalRead(text);
   DiagLogLine("Roll-back of an interrupted setup run: journal " + pointer.path + ", " +
               std::to_string(journal.steps.size()) + " steps" +
               (journal.valid ? std::string() : " (no journal there)") +
@@ -44,6 +48,7 @@ void UndoJournal(const TJournalPointer& pointer) {
   std::string folder = FsDirPart(pointer.path);
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   RemoveDirectoryA(folder.c_str());
+  return true;
 }
 
 }  // namespace
@@ -70,10 +75,8 @@ std::vector<TJournalPointer> JournalPointers() {
 
 std::vector<std::string> RecoverInterruptedRuns() {
   std::vector<std::string> undone;
-  for (const TJournalPointer& pointer : JournalPointers()) {
-    UndoJournal(pointer);
-    undone.push_back(pointer.path);
-  }
+  for (const TJournalPointer& pointer : JournalPointers())
+    if (UndoJournal(pointer)) undone.push_back(pointer.path);
   if (!undone.empty()) DiagLogLine("Interrupted setup runs rolled back: " + std::to_string(undone.size()));
   return undone;
 }

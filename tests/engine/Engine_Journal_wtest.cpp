@@ -180,6 +180,21 @@ TEST_F(Journal, ARunThatNeverEndedIsUndoneAtTheNextStartOnce) {
   EXPECT_EQ(Machine(), later);
 }
 
+// A run that is still going holds its journal open: a start meanwhile
+// leaves it alone.
+TEST_F(Journal, ARunStillGoingIsLeftAlone) {
+  TRunJournal j;
+  ASSERT_TRUE(j.Begin(run));
+  Update(j);
+  if (HasFatalFailure()) return;
+  const std::string during = Machine();
+  EXPECT_TRUE(RecoverInterruptedRuns().empty());
+  EXPECT_EQ(Machine(), during);
+  EXPECT_EQ(PointerCount(), 1);
+  j.RollBack();
+  EXPECT_EQ(PointerCount(), 0);
+}
+
 // An undo broken off (its machine value still there) is taken up again from
 // the start and ends the same.
 TEST_F(Journal, AnUndoTakenUpAgainEndsTheSame) {
