@@ -198,3 +198,31 @@ TEST_F(Faults, AnOpenFailureAfterAFullDiskAsksForItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the run replaces on another volume than its temporary folder is
+// kept by a copy: the free-space check counts the copy (here the target and
+// the temporary folder share drive C:, so the copy needs room there too).
+TEST_F(Faults, FreeSpaceCountsTheBackupsThatMustBeCopies) {
+  const std::string distant = "Z:\\tmp\\qvfaults-" + std::to_string(GetCurrentProcessId()) + "\\far.dat";
+  MakeFile(distant, std::string(4000, 'f'));
+  for (bool replacesDistant : {false, true}) {
+    SCOPED_TRACE(replacesDistant);
+    e.Clean();
+    CreateDirectoryA(e.root.c_str(), nullptr);
+    std::vector<std::string> records = {FileRec("«@T»\\a.dat", "[0000]")};
+    if (replacesDistant) records.push_back(FileRec(distant, "[0000]"));
+    e.Start(ListSection("FILES", records));
+    e.Add("[0000]", "data");
+    e.s->run.totalSize = 100;
+    e.s->run.freeSpace = 1000;
+    e.s->win.Answer("DLG_NOTENOUGHSPACE", {dlgNo});
+    EXPECT_EQ(e.Run(), !replacesDistant);
+    EXPECT_EQ(e.Dialogs(), replacesDistant ? std::vector<std::string>{"DLG_NOTENOUGHSPACE"} : std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(distant), std::string(4000, 'f'));
+  }
+  RemoveTree(FsDirPart(distant));
+}
+
+}  // namespace
