@@ -1,7 +1,8 @@
 // RunJournal: the journal of an install run, as text.
 //
 // Before each step that changes the machine, the install run appends one line
-// saying how to undo it; the file is flushed after every line. When a run
+// saying how to undo it, written to the system at once (and to the disk
+// before any change to what the machine had). When a run
 // ends (completed or rolled back) its journal goes. A journal found at the
 // next start belongs to a run that never ended (killed, machine off): its
 // lines, undone from the last to the first, bring the machine back to where

@@ -30,16 +30,6 @@ std::string NoTrailingSlash(std::string folder) {
   return folder;
 }
 
-// The long form of a path whose file may not exist yet (its folder does): a
-// journal read at the next start must not meet short names, which another
-// folder may have taken by then.
-std::string LongForm(const std::string& path) {
-  std::string full = FsLongPath(path);
-  if (!full.empty()) return full;
-  std::string folder = FsLongPath(NoTrailingSlash(FsDirPart(path)));
-  return folder.empty() ? path : folder + "\\" + FsNamePart(path);
-}
-
 // A copy beside the backup's name first, renamed when whole: a backup that
 // exists is always complete.
 bool CopyAside(const std::string& path, const std::string& backup) {
@@ -91,7 +81,30 @@ void TRunJournal::Add(const TJournalStep& step) {
   std::string line = JournalLine(step);
   DWORD written = 0;
   WriteFile((HANDLE)file_, line.data(), (DWORD)line.size(), &written, nullptr);
-  FlushFileBuffers((HANDLE)file_);
+  // Every line reaches the system at once, so a killed process leaves it. A
+  // step that changes what the machine had (a backup, a value, a count) is on
+  // the disk itself before the change, with every line before it; a file or
+  // folder the run is about to create is not waited for (a flush per new file
+  // would cost more than the file): after a power loss a few new files may
+  // stay behind, while nothing the machine had is lost.
+  if (step.kind == jrnBackup || step.kind == jrnValue || step.kind == jrnCount)
+    FlushFileBuffers((HANDLE)file_);
+}
+
+// The long form of a path whose file may not exist yet (its folder does): a
+// journal read at the next start must not meet short names, which another
+// folder may have taken by then. Every short form of a long name holds a
+// "~"; the folder's long form is looked up once for the files in a row that
+// go into it (under Wine a look-up reads each folder on the way).
+std::string TRunJournal::LongForm(const std::string& path) {
+  if (path.find('~') == std::string::npos) return path;
+  std::string folder = FsDirPart(path);
+  if (folder != shortDir_) {
+    std::string full = FsLongPath(NoTrailingSlash(folder));
+    shortDir_ = folder;
+    longDir_ = full.empty() ? folder : full + "\\";
+  }
+  return longDir_ + FsNamePart(path);
 }
 
 void TRunJournal::Created(const std::string& path) { Add(Step(jrnCreated, {LongForm(path)})); }

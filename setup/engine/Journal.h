@@ -2,7 +2,8 @@
 // the run can be undone even when its process dies or the machine goes off.
 //
 // The run writes one step (support/RunJournal.h) before each change it
-// makes, flushed to the disk: a file it is about to create, a file it moves
+// makes (flushed to the disk before each change to what the machine had): a
+// file it is about to create, a file it moves
 // aside before replacing or removing it (its backup), a registry value or a
 // shared-library count it is about to write. The journal file lies in the
 // run's private folder; the machine knows it through a value under
@@ -78,6 +79,7 @@ class TRunJournal {
  private:
   void Add(const TJournalStep& step);
   void End();
+  std::string LongForm(const std::string& path);
 
   void* file_ = nullptr;   // the journal file's handle while it is written
   std::string folder_;     // the run's private folder
@@ -85,6 +87,7 @@ class TRunJournal {
   std::string backupDir_;  // folder_ + "Backup\"
   std::vector<TJournalStep> steps_;
   uint32_t backups_ = 0;
+  std::string shortDir_, longDir_;  // the last folder's form as given and its long form
 };
 
 #ifdef _WIN32
