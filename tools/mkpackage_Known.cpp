@@ -16,7 +16,7 @@ const TNames kDialogs{"CONFIRMSETUPCANCEL", "DISKFULL", "EXIT", "FILECORRUPTED",
                       "FILELANGUAGEDIFFERS", "FILENAMEERROR", "FILEOLDER", "FILEUSEDBYWINDOWS",
                       "FILEWRITEERROR", "FILEWRITEPROTECTED", "INSTALL", "NOTENOUGHSPACE",
                       "OUTOFMEMORY", "OWNEDFOLDER", "PRGRMCONFLICT_ABORT", "PRGRMEXIST_NOUPDATE",
-                      "PRGRMEXIST_UPDATE", "PRGRMNOTEXIST_ABORT"};
+                      "PRGRMEXIST_UPDATE", "PRGRMNOTEXIST_ABORT", "RUNRESTORED"};
 
 // A key table: fixed names, and prefixes after which any name follows
 // ("CPTN_" + a group name).

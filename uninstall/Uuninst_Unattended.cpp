@@ -74,8 +74,11 @@ int32_t ReportRemoval(const TUninstallState& state) {
   WalkLogList(state.workingLog, kLogUninstall, kListFiles, ReportFile, &report);
   WalkLogList(state.workingLog, kLogUninstall, kListLinks, ReportLink, &report);
   WalkLogList(state.workingLog, kLogUninstall, kListRegisters, ReportRegister, &report);
-  if (state.everythingSelected)
+  // With items left behind the registration stays on purpose, for them.
+  if (state.everythingSelected && report.notRemoved == 0)
     WalkLogList(state.fullLog, kLogUninstallReg, kListRegisters, ReportRegister, &report);
+  else if (state.everythingSelected)
+    DiagLogLine("registration kept for the items left behind");
   std::string folder = NoTrailingBackslash(UninstallFolder(state.fullLog));
   if (!folder.empty() && Exists(folder)) DiagLogLine("install folder kept (not empty): " + folder);
   return report.notRemoved;
