@@ -11,7 +11,7 @@ all: build
 build: host win32
 
 deps:
-	@./cmake/deps.sh
+	@QV_BUILD=$(QV_BUILD) ./cmake/deps.sh
 
 $(B)/host/CMakeCache.txt:
 	cmake -S . -B $(B)/host $(CMAKE_FLAGS) >/dev/null
@@ -23,13 +23,13 @@ $(B)/fuzz/CMakeCache.txt:
 	CC=clang CXX=clang++ cmake -S . -B $(B)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fsanitize=fuzzer-no-link" >/dev/null
 
-host: $(B)/host/CMakeCache.txt
+host: deps $(B)/host/CMakeCache.txt
 	cmake --build $(B)/host -j$(JOBS)
-host-asan: $(B)/host-asan/CMakeCache.txt
+host-asan: deps $(B)/host-asan/CMakeCache.txt
 	cmake --build $(B)/host-asan -j$(JOBS)
-win32: $(B)/win32/CMakeCache.txt
+win32: deps $(B)/win32/CMakeCache.txt
 	cmake --build $(B)/win32 -j$(JOBS)
-fuzz-build: $(B)/fuzz/CMakeCache.txt
+fuzz-build: deps $(B)/fuzz/CMakeCache.txt
 	cmake --build $(B)/fuzz -j$(JOBS)
 
 # Every test: host, host with sanitizers, Windows under Wine, then each fuzz

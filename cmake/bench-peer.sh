@@ -13,8 +13,12 @@
 # Payloads: random bytes (incompressible), 1,000 files of 4 KB in one folder,
 # 10,000 files of 1 KB in folders of 100, one file of 512 MB, and none at all
 # (the empty package). Our programs are packed as the build makes them
-# (stripped, debugging information in NAME.dbg). PEER_PAYLOADS="files4k empty"
-# runs only the payloads named (files4k files1k big512m empty).
+# (stripped, debugging information in NAME.dbg). The 512 MB file is also
+# packed stored (--compress=none) beside the default; then two compression
+# payloads against NSIS lzma, ours compressed and stored: 200 MB of text in 50
+# files (the machine's own source texts) and the DLLs and EXEs of the Wine
+# prefix's system folder. PEER_PAYLOADS="files4k empty" runs only the payloads
+# named (files4k files1k big512m empty text200m sysdlls).
 set -eu
 B=$(cd "${1:-build}" && pwd)
 . "$(dirname "$0")/wine-env.sh"
@@ -60,6 +64,23 @@ make_payload() {
    done)
 }
 
+# text_payload NAME: 50 files of 4 MB of the machine's own source texts
+# (headers, Python, Perl, documents) in $W/NAME/files, in sorted order.
+text_payload() {
+  mkdir -p "$W/$1/files"
+  { find /usr/include /usr/lib/python3 /usr/share/perl /usr/share -type f \( -name '*.h' -o -name '*.py' \
+      -o -name '*.pm' -o -name '*.txt' -o -name '*.html' -o -name '*.xml' -o -name '*.js' -o -name '*.c' \
+      -o -name '*.css' -o -name '*.tcl' -o -name '*.rst' -o -name '*.md' \) 2>/dev/null | LC_ALL=C sort -u |
+      xargs cat 2>/dev/null; } | head -c 209715200 | (cd "$W/$1/files" && split -b 4194304 -d -a 2 - t)
+}
+
+# dll_payload NAME: the DLLs and EXEs of the Wine prefix's system folder (real PE files).
+dll_payload() {
+  mkdir -p "$W/$1/files"
+  find "$WINEPREFIX/drive_c/windows/system32" -maxdepth 1 -type f \( -iname '*.dll' -o -iname '*.exe' \) \
+    -exec cp {} "$W/$1/files/" \;
+}
+
 # The payload's files (paths below files/, with / between the parts) and its folders.
 payload_files() { (cd "$W/$1/files" && find . -type f | sed 's|^\./||' | sort); }
 payload_dirs() { (cd "$W/$1/files" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r); }
@@ -103,6 +124,7 @@ nsis_script() {
     printf '%s\n' "InstallDir \"$dir\""
     printf '%s\n' "RequestExecutionLevel admin"
     [ "$kind" = store ] && printf '%s\n' "SetCompress off"
+    [ "$kind" = lzma ] && printf '%s\n' "SetCompressor lzma"
     printf '%s\n' "Section"
     printf '%s\n' "  SetOutPath \"\$INSTDIR\""
     [ -z "$(payload_files "$name")" ] || printf '%s\n' "  File /r \"files\\*.*\""
@@ -180,13 +202,14 @@ nsis_uninstall() {
   drive run "\"$target\\uninst.exe\" /S _?=$target"
 }
 
-# One row of figures per installer: NAME [KIND] -> "size build install peakI uninstall peakU left".
+# One row of figures per installer: NAME [KIND | BUILDER OPTIONS] -> "size build install peakI uninstall peakU left".
 measure_ours() {
   name=$1
+  shift
   our_script "$name"
   t0=$(now)
   "$MKPACKAGE" build --stub "$STUB" --script "$W/$name/product.ini" --root "$W/$name/files" \
-    --out "$W/$name/ours.exe" --entry "[UNINSTALLER]=$UNINST" >/dev/null
+    --out "$W/$name/ours.exe" --entry "[UNINSTALLER]=$UNINST" "$@" >/dev/null
   t1=$(now)
   echo "$(stat -c %s "$W/$name/ours.exe") $(secs "$t0" "$t1") $(runs "$name" "ours-$name" ours_install ours_uninstall)"
 }
@@ -200,11 +223,13 @@ measure_nsis() {
   echo "$(stat -c %s "$W/$name/nsis-$kind.exe") $(secs "$t0" "$t1") $(runs "$name" "nsis-$name-$kind" nsis_install nsis_uninstall)"
 }
 
-# report TITLE OURS STORE DEFAULT: the table of one payload.
+# report TITLE "WHO FIGURES"...: the table of one payload, ours first, then
+# each row's figures and ours against every other row.
 report() {
   echo
   echo "$1"
-  printf '%s\n%s\n%s\n' "ours $2" "nsis-store $3" "nsis-zlib $4" | awk '
+  shift
+  printf '%s\n' "$@" | awk '
     function mb(b) { return sprintf("%.1f", b / 1048576) }
     function sec(ms) { return ms == "fail" ? "fail" : sprintf("%.2f", ms / 1000) }
     function ratio(a, b) { return (a == "fail" || b == "fail" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b) }
@@ -214,16 +239,16 @@ report() {
       un[NR] = $6; pku[NR] = $7; left[NR] = $8
     }
     END {
-      printf "| %-16s | %10s | %8s | %10s | %12s | %14s | %16s |\n", "installer", "package MB", "build s", \
+      printf "| %-18s | %10s | %8s | %10s | %12s | %14s | %16s |\n", "installer", "package MB", "build s", \
         "install s", "uninstall s", "peak inst. MB", "peak uninst. MB"
-      for (i = 1; i <= 3; i++)
-        printf "| %-16s | %10s | %8s | %10s | %12s | %14s | %16s |\n", who[i], mb(size[i]), build[i], \
+      for (i = 1; i <= NR; i++)
+        printf "| %-18s | %10s | %8s | %10s | %12s | %14s | %16s |\n", who[i], mb(size[i]), build[i], \
           sec(inst[i]), sec(un[i]), m(pki[i]), m(pku[i])
-      for (i = 2; i <= 3; i++)
-        printf "| %-16s | %10s | %8s | %10s | %12s | %14s | %16s |\n", "ours/" who[i], ratio(size[1], size[i]), \
+      for (i = 2; i <= NR; i++)
+        printf "| %-18s | %10s | %8s | %10s | %12s | %14s | %16s |\n", who[1] "/" who[i], ratio(size[1], size[i]), \
           ratio(build[1], build[i]), ratio(inst[1], inst[i]), ratio(un[1], un[i]), ratio(pki[1], pki[i]), \
           ratio(pku[1], pku[i])
-      for (i = 1; i <= 3; i++) if (left[i] + 0 > 0) printf "(%s left %d payload files behind)\n", who[i], left[i]
+      for (i = 1; i <= NR; i++) if (left[i] + 0 > 0) printf "(%s left %d payload files behind)\n", who[i], left[i]
     }'
 }
 
@@ -256,8 +281,32 @@ for payload in "files4k 1000 4096 0 1,000 files of 4 KB" \
   ours=$(measure_ours "$name")
   store=$(measure_nsis "$name" store)
   zlib=$(measure_nsis "$name" zlib)
-  report "$* ($name)" "$ours" "$store" "$zlib"
+  if [ "$name" = big512m ]; then
+    # The 512 MB file compressed (the default) against the same file stored.
+    stored=$(measure_ours "$name" --compress=none)
+    report "$* ($name)" "ours $ours" "ours-stored $stored" "nsis-store $store" "nsis-zlib $zlib"
+  else
+    report "$* ($name)" "ours $ours" "nsis-store $store" "nsis-zlib $zlib"
+  fi
   echo "$name $ours | $store" >> "$W/summary"
+  rm -rf "$W/$name"
+done
+
+# The compression payloads: ours (zstd, the default) against ours stored and
+# NSIS lzma.
+for payload in "text200m text_payload 200 MB of text in 50 files" \
+            "sysdlls dll_payload the DLLs and EXEs of the Wine prefix's system folder"; do
+  set -- $payload
+  name=$1 make=$2
+  shift 2
+  case " ${PEER_PAYLOADS:-$name} " in *" $name "*) ;; *) continue ;; esac
+  $make "$name"
+  echo
+  echo "($name: $(payload_files "$name" | wc -l) files, $(du -sm "$W/$name/files" | cut -f1) MB)"
+  ours=$(measure_ours "$name")
+  stored=$(measure_ours "$name" --compress=none)
+  lzma=$(measure_nsis "$name" lzma)
+  report "$* ($name)" "ours $ours" "ours-stored $stored" "nsis-lzma $lzma"
   rm -rf "$W/$name"
 done
 

@@ -104,17 +104,40 @@ uint32_t WriteHandle(HANDLE file, const void* bytes, size_t size) {
   return 0;
 }
 
-// The error of the first step that failed: the open, a write, the cut.
+// A file being written by a producer, and the error of its first failed write.
+struct THandleSink {
+  HANDLE file;
+  uint32_t error;
+};
+
+bool PutToHandle(const void* data, size_t size, void* sink) {
+  THandleSink& s = *static_cast<THandleSink*>(sink);
+  s.error = WriteHandle(s.file, data, size);
+  return s.error == 0;
+}
+
+// Runs the producer into the file: the error of a failed write, or
+// ERROR_INVALID_DATA when the producer failed by itself.
+uint32_t Produce(HANDLE file, TFsProduce produce, void* context) {
+  THandleSink sink{file, 0};
+  if (produce(PutToHandle, &sink, context)) return 0;
+  return sink.error ? sink.error : ERROR_INVALID_DATA;
+}
+
+// A span of bytes in memory as a producer.
+struct TSpan {
+  const void* bytes;
+  size_t size;
+};
+
+bool ProduceSpan(TFsPut put, void* sink, void* context) {
+  const TSpan& span = *static_cast<const TSpan*>(context);
+  return span.size == 0 || put(span.bytes, span.size, sink);
+}
+
 uint32_t WriteWhole(const std::string& path, const void* bytes, size_t size, uint32_t mode) {
-  uint32_t error = 0;
-  HANDLE file = FsOpen(path, mode, error);
-  if (file == INVALID_HANDLE_VALUE) return error;
-  if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-    error = SystemError();
-  if (!error) error = WriteHandle(file, bytes, size);
-  if (!SetEndOfFile(file) && !error) error = SystemError();
-  CloseHandle(file);
-  return error;
+  TSpan span{bytes, size};
+  return FsWriteAllFromError(path, ProduceSpan, &span, mode);
 }
 
 }  // namespace
@@ -164,12 +187,32 @@ uint32_t FsWriteAllError(const std::string& path, const TMemBuf& bytes, uint32_t
   return WriteWhole(path, bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0, mode);
 }
 
+// The error of the first step that failed: the open, a write (or the
+// producer), the cut.
+uint32_t FsWriteAllFromError(const std::string& path, TFsProduce produce, void* context, uint32_t mode) {
+  uint32_t error = 0;
+  HANDLE file = FsOpen(path, mode, error);
+  if (file == INVALID_HANDLE_VALUE) return error;
+  if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+    error = SystemError();
+  if (!error) error = Produce(file, produce, context);
+  if (!SetEndOfFile(file) && !error) error = SystemError();
+  CloseHandle(file);
+  return error;
+}
+
 bool FsWriteNew(const std::string& path, const TMemBuf& bytes, const FILETIME* localTime) {
+  TSpan span{bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0};
+  return FsWriteNewFrom(path, ProduceSpan, &span, localTime);
+}
+
+bool FsWriteNewFrom(const std::string& path, TFsProduce produce, void* context,
+                    const FILETIME* localTime) {
   FILETIME utc;
   if (localTime && !LocalFileTimeToFileTime(localTime, &utc)) localTime = nullptr;
   HANDLE file = FsOpen(path, fsWrite | fsCreateNew);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteHandle(file, bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0) == 0;
+  bool ok = Produce(file, produce, context) == 0;
   // The time is set last, so that no write changes it again.
   if (ok && localTime && !SetFileTime(file, &utc, &utc, &utc)) {
     SystemError();

@@ -109,6 +109,15 @@ uint32_t FsWriteAllError(const std::string& path, const TMemBuf& bytes, uint32_t
 // recorded as last error then) or a write fails; a file it made but could not
 // write whole is deleted again.
 bool FsWriteNew(const std::string& path, const TMemBuf& bytes, const FILETIME* localTime);
+// The same with the bytes made while they are written: produce hands them to
+// put piece by piece (put answers false when a write failed) and answers
+// whether all were made and put. A producer that fails without a failed
+// write fails the write with ERROR_INVALID_DATA.
+typedef bool (*TFsPut)(const void* data, size_t size, void* sink);
+typedef bool (*TFsProduce)(TFsPut put, void* sink, void* context);
+uint32_t FsWriteAllFromError(const std::string& path, TFsProduce produce, void* context, uint32_t mode);
+bool FsWriteNewFrom(const std::string& path, TFsProduce produce, void* context,
+                    const FILETIME* localTime);
 // Deletes a file, read-only or not; a file that cannot go keeps its attributes.
 // False for a folder, a missing path or the empty path.
 bool FsDelete(const std::string& path);

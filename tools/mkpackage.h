@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "PackFormat.h"
+
 // ---- messages -------------------------------------------------------------------
 
 // Where the builder's texts go: normal output (lists, summary) and messages
@@ -67,24 +69,11 @@ std::string PkgBelow(const std::string& root, const std::string& rel);
 // The whole file as a text (small files only: scripts).
 bool PkgReadText(const std::string& path, std::string& text);
 
-// ---- packages on disk (mkpackage_Chain.cpp) -------------------------------------
-
-// Offset of the first record of the package in the file (just behind the
-// header), or -1 when the file holds no header.
-int64_t PkgFindHeader(const TPkgFile& f, uint64_t size);
-
-struct TPkgEntry {
-  std::string name;
-  uint64_t dataOffset;  // in the file
-  uint64_t dataLength;
-};
-// Called per entry in chain order; false stops the walk.
-typedef bool (*TPkgVisit)(const TPkgEntry& entry, void* context);
-enum TPkgWalk { walkDone, walkStopped, walkNoHeader, walkDamaged, walkReadError };
-TPkgWalk PkgWalk(const TPkgFile& f, TPkgVisit visit, void* context);
-// An entry of that many bytes fits its record, whose data length is a
-// 32-bit number.
+// An entry of that many bytes is one the setup program's records can hold.
 bool PkgFitsEntry(uint64_t dataLength);
+// Whether the file carries a package of either format, whole or damaged
+// (mkpackage_Read.cpp).
+bool PkgCarriesPackage(const std::string& path);
 
 // ---- the setup script (mkpackage_Script.cpp) ------------------------------------
 
@@ -94,6 +83,7 @@ struct TPkgJob {
   std::string path;    // file on disk
   uint64_t size;
   std::string origin;  // what to name in messages: "line 12" or "--entry"
+  const std::string* bytes = nullptr;  // the entry's bytes in memory instead of a file (the script)
 };
 
 // Rewrites the script's [FILES] list: every record with a "Source" below root
@@ -106,6 +96,51 @@ std::string PkgRewriteScript(std::string& script, const std::string& root,
                              const std::vector<int>* origin = nullptr);
 // Line ends in LF alone become CR LF.
 void PkgNormalizeLineEnds(std::string& script);
+
+// ---- compression (mkpackage_Compress.cpp) ----------------------------------------
+
+// The codec and level of a build: --compress=none|zstd[:level].
+struct TPackCompression {
+  uint32_t codec;  // TPackCodec
+  int level;
+};
+const int kZstdDefaultLevel = 19;
+// Reads the option's value; false for an unknown codec or a level out of range.
+bool PackParseCompression(const std::string& text, TPackCompression& out);
+std::string PackCompressionText(const TPackCompression& c);
+// The stored form of n bytes: compressed with c into out (codec set), or,
+// with out empty, the bytes as they are (codecStored) when compression does
+// not make them smaller. False when the codec failed.
+bool PackEncodeBlock(const TPackCompression& c, const uint8_t* data, size_t n, std::string& out,
+                     uint32_t& codec);
+
+// ---- the package's blocks (mkpackage_Blocks.cpp) ----------------------------------
+
+// Where the jobs' bytes go in the entry stream, one after the other in job
+// order, cut into blocks: the first job (the script) alone, a file of half a
+// block or more in blocks of its own, smaller files together (solid) up to a
+// block's limit.
+struct TPkgPiece {
+  size_t job;
+  uint64_t offset, size;  // in the job's bytes
+};
+struct TPkgBlockPlan {
+  std::vector<TPkgPiece> pieces;
+  uint64_t size;
+};
+std::vector<TPkgBlockPlan> PkgPlanBlocks(const std::vector<TPkgJob>& jobs);
+
+struct TPkgBlocksDone {
+  uint64_t bytesIn, bytesOut;  // decoded and stored bytes of all blocks
+  size_t files;                // jobs whose every byte was written
+};
+typedef void (*TPkgBlockStep)(const TPkgBlocksDone& done, void* context);
+// Encodes the planned blocks on up to threads threads and writes them to out
+// in order, each block's entry in index.blocks; the jobs become index.entries.
+// Answers the empty text or the error.
+std::string PkgWriteBlocks(const TPkgFile& out, const std::vector<TPkgJob>& jobs,
+                           const TPackCompression& c, unsigned threads, TPkgBlockStep step,
+                           void* context, TPackIndex& index, TPkgBlocksDone& done);
 
 // ---- commands --------------------------------------------------------------------
 

@@ -1,30 +1,25 @@
-// mkpackage build: stub + pad + double magic + [SETUPINFO] + the --entry files
-// + the payload + terminator, written to a temporary file beside the output
-// and renamed over it only when everything was written.
+// mkpackage build: the stub, then the package (PackFormat.h): header, the
+// blocks of [SETUPINFO], the --entry files and the payload, index and
+// trailer, written to a temporary file beside the output and renamed over it
+// only when everything was written. The same inputs give the same bytes.
 #include <chrono>
 #include <cstring>
+#include <thread>
 
+#include "Package.h"
 #include "Strut.h"
-#include "Tail.h"
 #include "mkpackage.h"
 #include "mkpackage_Check.h"
 
 namespace {
 
-// Setup programs are 32-bit and read their file whole into one buffer whose
-// size is a signed 32-bit number.
-const uint64_t kLoadLimit = 0x7FFFFFFFull;
 const std::string kScriptEntry = "[SETUPINFO]";
-
-// Bytes of a record: name length, name, data length, data.
-uint64_t RecordBytes(const std::string& name, uint64_t dataLength) {
-  return name.size() + 8 + dataLength;
-}
 
 struct TBuildArgs {
   std::string stub, script, root, out;
   std::vector<std::pair<std::string, std::string>> entries;  // name, file
   bool strict = false;
+  TPackCompression compression{codecZstd, kZstdDefaultLevel};
 };
 
 // The options from argv[first] on.
@@ -35,10 +30,20 @@ std::string ParseOptions(int argc, char** argv, int first, TBuildArgs& a) {
       a.strict = true;
       continue;
     }
-    if (i + 1 >= argc) return "missing value after " + opt;
-    std::string value = argv[++i];
+    std::string value;
+    size_t eq = opt.find('=');
+    if (opt.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+      value = opt.substr(eq + 1);
+      opt.resize(eq);
+    } else {
+      if (i + 1 >= argc) return "missing value after " + opt;
+      value = argv[++i];
+    }
     if (opt == "--stub") a.stub = value;
-    else if (opt == "--script") a.script = value;
+    else if (opt == "--compress") {
+      if (!PackParseCompression(value, a.compression))
+        return "--compress " + value + ": expected none or zstd[:LEVEL] (LEVEL 1 to 22)";
+    } else if (opt == "--script") a.script = value;
     else if (opt == "--root") a.root = value;
     else if (opt == "--out") a.out = value;
     else if (opt == "--entry") {
@@ -86,90 +91,84 @@ std::string CheckOutput(const TBuildArgs& a, const std::vector<TPkgJob>& jobs) {
   return "";
 }
 
-// Progress on a terminal, for payloads worth watching.
+// Progress on a terminal, for builds that take longer than a second.
 struct TProgress {
-  bool show;
-  uint64_t total, done;
-  size_t files, filesDone;
-  std::chrono::steady_clock::time_point last;
+  bool terminal;
+  uint64_t total;
+  size_t files;
+  TPkgBlocksDone done;
+  std::chrono::steady_clock::time_point start, last;
+  bool shown;
 };
 
-void ShowProgress(TProgress& p, bool force) {
-  if (!p.show) return;
+void ShowProgress(TProgress& p, bool final) {
   auto now = std::chrono::steady_clock::now();
-  if (!force && now - p.last < std::chrono::milliseconds(200)) return;
+  if (!p.terminal || (final && !p.shown)) return;
+  if (!final && (now - p.start < std::chrono::seconds(1) || now - p.last < std::chrono::milliseconds(200)))
+    return;
   p.last = now;
-  gPkgErr("\rmkpackage: " + PkgNum(p.filesDone) + "/" + PkgNum(p.files) + " files, " +
-          PkgNum(p.done >> 20) + " of " + PkgNum(p.total >> 20) + " MB" + (force ? "\n" : ""));
+  p.shown = true;
+  gPkgErr("\rmkpackage: " + PkgNum(p.done.files) + "/" + PkgNum(p.files) + " files, " +
+          PkgNum(p.done.bytesIn >> 20) + " of " + PkgNum(p.total >> 20) + " MB" + (final ? "\n" : ""));
 }
 
-void Step(uint64_t bytes, void* context) {
+void Step(const TPkgBlocksDone& done, void* context) {
   TProgress& p = *static_cast<TProgress*>(context);
-  p.done += bytes;
+  p.done = done;
   ShowProgress(p, false);
 }
 
-bool WriteRecordHead(const TPkgFile& out, const std::string& name, uint64_t size) {
-  std::vector<uint8_t> head(name.size() + 8);
-  TailWriteRecordHead(head.data(), name, (uint32_t)size);
-  return PkgWrite(out, head.data(), (int64_t)head.size());
-}
-
-// Streams one file into out as an entry.
-std::string WriteFileEntry(const TPkgFile& out, const TPkgJob& job, TProgress& progress) {
-  TPkgFile in;
-  if (!PkgOpenRead(job.path, in)) return job.origin + ": cannot open " + job.path;
-  std::string error;
-  if (PkgSize(in) != (int64_t)job.size)
-    error = job.origin + ": " + job.path + " changed its size during the build";
-  else if (!WriteRecordHead(out, job.name, job.size))
-    error = "cannot write the output";
-  else if (!PkgCopy(in, out, job.size, Step, &progress))
-    error = job.origin + ": cannot copy " + job.path;
-  PkgClose(in);
-  ++progress.filesDone;
-  return error;
-}
-
+// (The stub's checks ran before: PkgCheckStub.)
 std::string CopyStub(const std::string& stub, const TPkgFile& out, uint64_t& size) {
   TPkgFile in;
   if (!PkgOpenRead(stub, in)) return "stub " + stub + " not found";
   std::string error;
   int64_t n = PkgSize(in);
   size = n < 0 ? 0 : (uint64_t)n;
-  if (n < 0) error = "cannot read the stub " + stub;
-  else if (PkgFindHeader(in, size) >= 0)
-    error = "stub " + stub + " already carries a package";
-  else if (!PkgSeek(in, 0) || !PkgCopy(in, out, size, nullptr, nullptr))
-    error = "cannot copy the stub " + stub;
+  if (n < 0 || !PkgCopy(in, out, size, nullptr, nullptr)) error = "cannot copy the stub " + stub;
   PkgClose(in);
   return error;
 }
 
-std::string WritePackage(const TBuildArgs& a, const TPkgFile& out, const std::string& script,
-                         const std::vector<TPkgJob>& jobs, TProgress& progress, uint64_t& size) {
-  uint64_t stubSize = 0;
-  std::string error = CopyStub(a.stub, out, stubSize);
+bool WriteText(const TPkgFile& out, const std::string& bytes) {
+  return PkgWrite(out, bytes.data(), (int64_t)bytes.size());
+}
+
+// One thread per core; a 32-bit builder (the Windows one) at most four, as
+// each thread's encoder at the high levels takes about 100 MB of its 2 GB.
+unsigned BuildThreads() {
+  unsigned threads = std::thread::hardware_concurrency();
+  if (threads == 0) threads = 1;
+  return sizeof(void*) == 4 && threads > 4 ? 4 : threads;
+}
+
+// Header (written last, over its placeholder), blocks, index, trailer.
+std::string WritePackage(const TBuildArgs& a, const TPkgFile& out, const std::vector<TPkgJob>& jobs,
+                         TProgress& progress, uint64_t& size) {
+  uint64_t start = 0;
+  std::string error = CopyStub(a.stub, out, start);
   if (!error.empty()) return error;
-  TMemBuf head;
-  MemBufInitBytes(head);
-  TailPutHeader(head, stubSize);
-  bool ok = head.size > 0 && PkgWrite(out, head.data, head.size);
-  size = stubSize + (uint64_t)head.size;
-  MemBufClear(head);
-  if (!ok || !WriteRecordHead(out, kScriptEntry, script.size()) ||
-      !PkgWrite(out, script.data(), (int64_t)script.size()))
+  if (!WriteText(out, std::string(kPackHeaderSize, '\0'))) return "cannot write the output";
+  TPackIndex index;
+  error = PkgWriteBlocks(out, jobs, a.compression, BuildThreads(), Step, &progress, index,
+                         progress.done);
+  if (!error.empty()) return error;
+  uint64_t indexOffset = kPackHeaderSize + progress.done.bytesOut;
+  std::string indexBytes = PackIndexBytes(index);
+  std::string header = PackHeaderBytes(indexOffset, indexBytes);
+  uint64_t indexEnd = start + indexOffset + indexBytes.size();
+  std::string trailer = PackTrailerBytes(start, indexEnd, header);
+  if (!WriteText(out, indexBytes) || !WriteText(out, trailer) || !PkgSeek(out, start) ||
+      !WriteText(out, header))
     return "cannot write the output";
-  size += RecordBytes(kScriptEntry, script.size());
-  for (const TPkgJob& job : jobs) {
-    error = WriteFileEntry(out, job, progress);
-    if (!error.empty()) return error;
-    size += RecordBytes(job.name, job.size);
-  }
-  uint8_t end[4] = {0, 0, 0, 0};
-  if (!PkgWrite(out, end, 4)) return "cannot write the output";
-  size += 4;
+  size = indexEnd + trailer.size();
   return "";
+}
+
+std::string Ratio(uint64_t out, uint64_t in) {
+  if (in == 0) return "-";
+  uint64_t permille = (out * 1000 + in / 2) / in;
+  return PkgNum(permille / 10) + "." + PkgNum(permille % 10) + "%";
 }
 
 // Everything the build checks before it writes: the stub, the script (read,
@@ -197,6 +196,8 @@ bool Prepare(const TBuildArgs& a, std::string& script, std::vector<TPkgJob>& job
 
 }  // namespace
 
+bool PkgFitsEntry(uint64_t dataLength) { return dataLength <= 0xFFFFFFFFull; }
+
 int PkgCheckCommand(int argc, char** argv) {
   TBuildArgs a;
   a.script = argc >= 3 ? argv[2] : "";
@@ -219,15 +220,17 @@ int PkgBuildCommand(int argc, char** argv) {
   std::vector<TPkgJob> jobs;
   if (!Prepare(a, script, jobs)) return 1;
 
-  TProgress progress{PkgIsTerminal(), 0, 0, jobs.size(), 0, std::chrono::steady_clock::now()};
-  for (const TPkgJob& j : jobs) progress.total += j.size;
-  progress.show = progress.show && progress.total >= (64u << 20);
+  std::vector<TPkgJob> all{TPkgJob{kScriptEntry, "", script.size(), a.script, &script}};
+  all.insert(all.end(), jobs.begin(), jobs.end());
+  auto started = std::chrono::steady_clock::now();
+  TProgress progress{PkgIsTerminal(), 0, all.size(), TPkgBlocksDone{0, 0, 0}, started, started, false};
+  for (const TPkgJob& j : all) progress.total += j.size;
 
   std::string temp = PkgTempBeside(a.out);
   TPkgFile out;
   if (!PkgCreate(temp, out, true)) return PkgFail("cannot create " + temp);
   uint64_t size = 0;
-  error = WritePackage(a, out, script, jobs, progress, size);
+  error = WritePackage(a, out, all, progress, size);
   PkgClose(out);
   if (error.empty() && !PkgRename(temp, a.out)) error = "cannot write " + a.out;
   if (!error.empty()) {
@@ -235,9 +238,13 @@ int PkgBuildCommand(int argc, char** argv) {
     return PkgFail(error);
   }
   ShowProgress(progress, true);
-  gPkgOut(a.out + ": " + PkgNum(jobs.size() + 1) + " entries, " + PkgNum(progress.total) +
-          " bytes of files, " + PkgNum(size) + " bytes in all\n");
-  if (size > kLoadLimit)
-    PkgWarn(a.out + " is larger than 2 GB - 1: the setup program cannot load it");
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  uint64_t ms = (uint64_t)(took.count() * 1000);
+  // Bytes in: the entries' bytes; out: their stored form in the blocks.
+  gPkgOut(a.out + ": " + PkgNum(all.size()) + " entries, " + PkgNum(progress.done.bytesIn) +
+          " bytes in, " + PkgNum(progress.done.bytesOut) + " bytes out (" +
+          Ratio(progress.done.bytesOut, progress.done.bytesIn) + ", " +
+          PackCompressionText(a.compression) + "), " + PkgNum(ms / 1000) + "." +
+          std::to_string(ms % 1000 / 100) + " s, " + PkgNum(size) + " bytes in all\n");
   return 0;
 }

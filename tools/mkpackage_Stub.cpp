@@ -53,7 +53,7 @@ void PkgCheckStub(const std::string& stub, TPkgFindings& f) {
   if (fault.empty()) fault = ImageFault(head);
   if (fault.empty() && !HoldsMark(in, size))
     fault = "is not the setup program (installer.exe): it lacks the setup program's \"QUAVSETUP\"";
-  if (fault.empty() && PkgFindHeader(in, (uint64_t)size) >= 0)
+  if (fault.empty() && PkgCarriesPackage(stub))
     fault = "already carries a package (give the setup program itself, not a built setup)";
   PkgClose(in);
   if (!fault.empty()) PkgAdd(f, levelError, where, fault);

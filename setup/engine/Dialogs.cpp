@@ -57,6 +57,9 @@ std::string AnswerCaption(const std::vector<TDlgButton>& buttons, int32_t answer
   return DialogAnswerName(answer);
 }
 
+const char kSetupErrorCaption[] = "Error!";
+const char kDamagedPackageText[] = "Installer Version Error!";
+
 const TDlgRow& DialogRow(TSetupDlg dlg) {
   return kDialogTable[(dlg >= 0 && dlg < dlgTableSize) ? dlg : dlgExit];
 }

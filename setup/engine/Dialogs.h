@@ -62,6 +62,11 @@ const char* DialogAnswerName(int32_t answer);
 // button gives it.
 std::string AnswerCaption(const std::vector<TDlgButton>& buttons, int32_t answer);
 
+// The message of a setup program that cannot run its package (unreadable,
+// damaged, or a script of another version), and its caption.
+extern const char kSetupErrorCaption[];
+extern const char kDamagedPackageText[];
+
 // The windows of the setup dialogs. Every operation is the window's own job:
 // showing, painting and the modal loop; no decisions.
 class TSetupWindows {

@@ -27,7 +27,7 @@
 #include "MadeFolder.h"
 #include "Journal.h"
 #include "Script.h"
-#include "Tail.h"
+#include "Package.h"
 
 // The log being built. Records are appended to their lists in place; the log
 // text (a section/key text) is brought up to date from them whenever it is
@@ -90,6 +90,7 @@ struct TInstallRun {
   // ---- the run ----
   bool stop = false;
   bool completed = false;
+  bool damaged = false;  // the package failed its check: the run wrote nothing, the program ends
   TInstallLog log;
   TInstallItem item;
   int32_t answers[conflictKinds] = {0, 0, 0};
@@ -97,7 +98,6 @@ struct TInstallRun {
   std::string runTempDirShort;  // its short form, with a trailing backslash
   std::string windowsDir;  // the FILES walk's Windows folder for the file locator
   TMadeFolder folder;      // the folder of the previous file, made by the walk or not
-  TTailIndex entries;      // the package's entries by name, for the FILES walk
   TLocatorFolders locator;  // the names of the locator's folders, listed once per FILES walk
   // "Name=" + path of every file of the previous removal list, ASCII upper case.
   std::unordered_set<std::string> previousFiles;

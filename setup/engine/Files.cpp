@@ -6,7 +6,7 @@
 #include "FilesUt.h"
 #include "InstallMode.h"
 #include "TimeUt.h"
-#include "Tail.h"
+#include "Package.h"
 
 namespace {
 
@@ -92,23 +92,27 @@ void PrepareFolders(TInstallRun& run, TFileCopy& copy, const std::string& name) 
   TxtStripRun(copy.lookupDir, -1, '\\', fndBackward);
 }
 
-// The entry's bytes as a buffer over the package where they lie.
-TMemBuf EntryView(const TailEntryLoc& entry) {
-  TMemBuf view;
-  MemBufInit(view, memExternal, 0, entry.dataLength, 0, entry.dataLength, (void*)entry.data);
-  return view;
+// An entry of the package and the package, as the producer of a file's bytes:
+// they stream from the package into the file (decoded block by block).
+struct TEntrySource {
+  TPackage& package;
+  TPackItem item;
+};
+
+bool ProduceEntry(TFsPut put, void* sink, void* context) {
+  TEntrySource& source = *static_cast<TEntrySource*>(context);
+  return PackageStream(source.package, source.item, put, sink) == readOk;
 }
 
-// The temporary copy of the entry's data.
 // Writes the temporary copy; answers the system error of the failure (0 when
 // written).
-uint32_t TempCopyError(const TInstallRun& run, const TFileCopy& copy, const TailEntryLoc& entry) {
+uint32_t TempCopyError(const TInstallRun& run, const TFileCopy& copy, TEntrySource& entry) {
   if (run.runTempDir.empty()) return ERROR_CANNOT_MAKE;  // the run's folder could not be made
   if (copy.namePart.empty()) return ERROR_INVALID_NAME;
-  return FsWriteAllError(copy.tempFile, EntryView(entry), fsModeReadWrite);
+  return FsWriteAllFromError(copy.tempFile, ProduceEntry, &entry, fsModeReadWrite);
 }
 
-bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, const TailEntryLoc& entry) {
+bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, TEntrySource& entry) {
   copy.tempFile = run.runTempDir + copy.namePart;
   if (uint32_t error = TempCopyError(run, copy, entry)) {
     // What a failed write left (a part of the data on a full disk) goes too.
@@ -249,12 +253,12 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
 // with its time. Answers false when it was not: a file has appeared there
 // meanwhile, or the write failed (the services then meet the same problem
 // and report it as they do for every other file).
-bool WriteNewFile(TInstallRun& run, TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
+bool WriteNewFile(TInstallRun& run, TFileCopy& copy, bool shared, TEntrySource& entry) {
   if (run.servicesOnly || shared || !copy.existing.empty() || copy.namePart.empty() ||
       !TxtSame(copy.destDir, copy.lookupDir, 0))
     return false;
   run.journal.Created(copy.target);
-  if (!FsWriteNew(copy.target, EntryView(entry), copy.hasTime ? &copy.time : nullptr)) return false;
+  if (!FsWriteNewFrom(copy.target, ProduceEntry, &entry, copy.hasTime ? &copy.time : nullptr)) return false;
   if (copy.attributes != 0) SetFileAttributesA(copy.target.c_str(), (DWORD)copy.attributes);
   copy.created = true;
   copy.straight = true;
@@ -282,7 +286,7 @@ void NoteCopyResult(TInstallRun& run, const TFileCopy& copy) {
 // The located file's way to its target: written straight when it is new, or
 // through a temporary copy and the version services. Answers whether a
 // target was reached (a failed temporary write reaches none).
-bool InstallLocated(TInstallRun& run, TFileCopy& copy, bool shared, const TailEntryLoc& entry) {
+bool InstallLocated(TInstallRun& run, TFileCopy& copy, bool shared, TEntrySource& entry) {
   if (LocatorRefused(run, Locate(run, copy, shared)) || WriteNewFile(run, copy, shared, entry)) return true;
   if (!WriteTempCopy(run, copy, entry)) return false;
   InstallThroughServices(run, copy);
@@ -310,12 +314,8 @@ void InstallFiles(TInstallRun& run) {
   TxtStripRun(run.windowsDir, -1, '\\', fndBackward);
   run.folder = TMadeFolder();
   run.locator = TLocatorFolders();
-  // Each file finds its entry in an index made once, not by a walk of the
-  // package from its start.
-  TailIndexEntries(run.ctx.package, false, run.entries);
   run.dialogs.SetProgressTextKey("TextFile");
   WalkInstallList(run, "FILES", InstallFileItem);
-  run.entries.clear();
 }
 
 void InstallFileItem(TInstallRun& run) {
@@ -337,9 +337,9 @@ void InstallFileItem(TInstallRun& run) {
   if (run.dialogs.ShowProgressItem()) run.stop = true;
   run.dialogs.StepProgress(RecordSize(rec, "Size"));
 
-  TailEntryLoc entry = TailIndexFind(run.entries, RecordText(rec, "Pack id"));
+  TEntrySource entry{run.ctx.package, PackageFind(run.ctx.package, RecordText(rec, "Pack id"))};
   bool located = false;
-  if (!entry.data) {
+  if (!entry.item.Found()) {
     run.item.status = logCorrupted;
     run.item.why = "no such entry in the package";
     StopOnCancel(run, run.dialogs.AskFileCorrupted());

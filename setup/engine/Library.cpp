@@ -8,7 +8,7 @@
 
 #include "DiagLog.h"
 #include "FilesUt.h"
-#include "Tail.h"
+#include "Package.h"
 #include "Engine.h"
 
 namespace {
@@ -31,17 +31,17 @@ void DropFiles(TSetupLibrary& library) {
 
 bool LoadSetupLibrary(TSetupContext& ctx, TSetupLibrary& library) {
   ReleaseSetupLibrary(library);
-  TailEntryLoc entry = TailFindEntry(ctx.package, kSetupLibraryEntry, false);
-  if (!entry.data || entry.dataLength <= 0) return false;
+  // The library's blocks are checked before its bytes are written or loaded.
+  std::string bytes;
+  if (!PackageVerifyEntry(ctx.package, kSetupLibraryEntry) ||
+      PackageRead(ctx.package, kSetupLibraryEntry, bytes) != readOk || bytes.empty())
+    return false;
   library.folder = MakeRunTempDir(ctx);
   if (library.folder.empty()) return false;
   library.path = library.folder + kSetupLibraryName;
-  {
-    std::string bytes((const char*)entry.data, (size_t)entry.dataLength);
-    if (!FsWriteAll(library.path, bytes, fsModeReadWrite)) {
-      DropFiles(library);
-      return false;
-    }
+  if (!FsWriteAll(library.path, bytes, fsModeReadWrite)) {
+    DropFiles(library);
+    return false;
   }
   // By its full path; the library's own imports are looked for beside it first.
   HMODULE module = LoadLibraryExA(library.path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);

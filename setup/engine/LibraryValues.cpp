@@ -2,7 +2,6 @@
 // changing the setup variables and the package's entries.
 #include <cstring>
 
-#include "Tail.h"
 #include "Library.h"
 
 namespace {
@@ -11,6 +10,31 @@ TSetupContext* gContext = nullptr;
 
 // The largest entry the package's records can describe.
 const uint32_t kMaxEntryBytes = 0x7FFFFFFF;
+
+// Where an entry's bytes are copied: the caller's buffer, as far as it goes.
+struct TFill {
+  uint8_t* buffer;
+  uint32_t room, done;
+};
+
+bool Fill(const void* data, size_t size, void* sink) {
+  TFill& f = *static_cast<TFill*>(sink);
+  size_t n = size < f.room - f.done ? size : f.room - f.done;
+  std::memcpy(f.buffer + f.done, data, n);
+  f.done += (uint32_t)n;
+  return f.done < f.room;  // a full buffer stops the read
+}
+
+// The entry's size without a buffer, else the bytes copied into it (at most
+// room): streamed from the package, so a large entry is never held whole.
+uint32_t ReadEntry(const char* name, void* buffer, uint32_t room) {
+  int64_t size = PackageSize(gContext->package, name);
+  uint32_t count = size > 0 && (uint64_t)size <= kMaxEntryBytes ? (uint32_t)size : 0;
+  if (!buffer) return count;
+  TFill fill{static_cast<uint8_t*>(buffer), room < count ? room : count, 0};
+  if (fill.room) PackageStream(gContext->package, PackageFind(gContext->package, name), Fill, &fill);
+  return fill.done;
+}
 
 }  // namespace
 
@@ -22,20 +46,13 @@ void QV_STDCALL GetValueCallback(const char* name, void* buffer, uint32_t* size,
     *size = 0;
     return;
   }
-  std::string text;
-  const void* source = nullptr;
-  uint32_t count = 0;
   if (flags & valPackageEntry) {
-    TailEntryLoc entry = TailFindEntry(gContext->package, name, false);
-    if (entry.data && entry.dataLength > 0) {
-      source = entry.data;
-      count = (uint32_t)entry.dataLength;
-    }
-  } else {
-    text = GetVariable(*gContext, name);
-    source = text.c_str();  // with its terminating zero
-    count = text.empty() ? 0 : (uint32_t)text.size() + 1;
+    *size = ReadEntry(name, buffer, *size);
+    return;
   }
+  std::string text = GetVariable(*gContext, name);
+  const char* source = text.c_str();  // with its terminating zero
+  uint32_t count = text.empty() ? 0 : (uint32_t)text.size() + 1;
   if (!buffer) {
     *size = count;
     return;
@@ -60,10 +77,12 @@ void QV_STDCALL SetValueCallback(const char* name, const void* data, uint32_t* s
     *size = 0;
     return;
   }
-  // A copy first: the bytes may lie inside the package that is about to change.
+  // A copy first: the bytes may be an entry's that is about to change. No
+  // bytes delete the entry.
   std::string bytes((const char*)data, *size);
-  TailDeleteEntry(gContext->package, name, false);
-  TailAddEntry(gContext->package, name, bytes.data(), (int32_t)bytes.size(), false);
-  TailEntryLoc stored = TailFindEntry(gContext->package, name, false);
-  *size = stored.dataLength > 0 ? (uint32_t)stored.dataLength : 0;
+  if (bytes.empty())
+    PackageDelete(gContext->package, name);
+  else
+    PackagePut(gContext->package, name, bytes);
+  *size = (uint32_t)bytes.size();
 }

@@ -18,6 +18,8 @@ const char kLogHeader[] =
     "ProductId=\xAB@PRODUCTID\xBB|nDate=\xAB@DATE\xBB|nTime=\xAB@TIME\xBB|nPath=\xAB@T\xBB|n"
     "Start=\xAB@SMFOLDERSUB\xBB|nGroups=\xAB@GROUPS\xBB|nUninstall=\xAB@UNINSTKEY\xBB|n";
 
+// The package check shows its progress from this many bytes on.
+const uint64_t kShownCheckBytes = 16u << 20;
 
 }  // namespace
 
@@ -177,6 +179,36 @@ void LogRunTotals(const TInstallRun& run) {
   for (int32_t i = logAdded; i <= logOld; ++i)
     totals += " " + std::to_string(run.itemCounts[i]) + " " + LogSectionName(i);
   DiagLogLine(totals);
+// Progress of the package check: the bar moves with the bytes checked, and
+// the window keeps answering.
+void CheckStep(uint64_t bytes, void* context) {
+  TSetupDialogs& dialogs = *static_cast<TSetupDialogs*>(context);
+  dialogs.StepProgress(bytes);
+  dialogs.Windows().HandleWaitingMessages();
+}
+
+// Every block's checksum, before the run writes anything; a package large
+// enough for the check to take a moment shows it in the progress bar. A
+// damaged package ends with the damage message, and the program with it.
+bool PackageChecked(TInstallRun& run) {
+  TSetupDialogs& d = run.dialogs;
+  uint64_t bytes = PackageVerifyBytes(run.ctx.package);
+  bool shown = bytes >= kShownCheckBytes;
+  if (shown) {
+    d.Windows().ProgressShow(true);
+    d.Windows().ProgressEnableCancel(false);
+    d.SetProgressRange(bytes);
+    d.ResetProgress();
+  }
+  bool intact = PackageVerify(run.ctx.package, shown ? CheckStep : nullptr, &d);
+  if (shown) {
+    d.ResetProgress();
+    d.Windows().ProgressShow(false);
+  }
+  if (intact) return true;
+  run.damaged = true;
+  d.ShowSetupMessage(kSetupErrorCaption, kDamagedPackageText, dlgIconExclamation, btnsOk);
+  return false;
 }
 
 void NoteFarFile(TInstallRun& run) {
@@ -210,10 +242,12 @@ void RunExecuteList(TInstallRun& run) { WalkInstallList(run, "EXECUTE", run.exec
 bool RunInstall(TInstallRun& run) {
   run.stop = false;
   run.completed = false;
+  run.damaged = false;
   bool logWritten = true;
   if (!run.ctx.testFlag) {
     if (!PerUserRecordsAllowed(run)) return false;
     if (!SpaceEnough(run) && run.dialogs.AskNotEnoughSpace() != dlgYes) return false;
+    if (!PackageChecked(run)) return false;
     StartRun(run);
     InstallLists(run);
   }

@@ -1,7 +1,7 @@
 // script: the setup context and the script access.
 //
 // The setup context holds what the setup program keeps for one run and what
-// the script readers need: the in-memory package, the script text, the
+// the script readers need: the package, the script text, the
 // variables, the language suffix, the argument record and the test flag. The
 // wizard object owns one context; every read of the script goes through the
 // operations below.
@@ -12,6 +12,7 @@
 
 #include "InstallMode.h"
 #include "Memory.h"
+#include "Package.h"
 #include "Record.h"
 #include "Strut.h"
 
@@ -27,7 +28,7 @@ struct TNameEqual {
 typedef std::unordered_map<std::string, std::string, TNameHash, TNameEqual> TNameMap;
 
 struct TSetupContext {
-  TMemBuf package;           // in-memory tail package: entry records and terminator
+  TPackage package;          // the program's own package (entries, setup library changes)
   std::string script;        // text of [SETUPINFO] (set it with SetupUseScript)
   // The variables: the keys of the script's [VARIABLES] when it was taken,
   // then changed by SetVariable; and the keys of [DEFAULT], their fall-back.
@@ -49,7 +50,7 @@ struct TSetupContext {
   TSetupContext& operator=(const TSetupContext&) = delete;
 };
 
-// Frees the in-memory package (the wizard does this when its window goes).
+// Closes the package (the wizard does this when its window goes).
 void SetupReleasePackage(TSetupContext& ctx);
 
 // --- Script access -----------------------------------------------------------
@@ -130,7 +131,10 @@ void SetupReadCommandLine(TSetupContext& ctx);
 // Language suffix and name: "^" + the first two characters of LNG when the
 // argument record has it (name empty), else from the user-default locale.
 void SetupChooseLanguage(TSetupContext& ctx);
-// Loads the running executable's package and takes [SETUPINFO] as the script.
+// Opens the running executable's package and takes [SETUPINFO] as the
+// script. A package that is damaged (its header, index, trailer or script
+// fails its checks) is closed: without a script the version check fails, so
+// nothing of it is installed.
 void SetupLoadScript(TSetupContext& ctx);
 // The same for the file at path (a setup program with its package appended).
 void SetupLoadScriptFrom(TSetupContext& ctx, const std::string& path);

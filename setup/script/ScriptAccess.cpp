@@ -2,11 +2,11 @@
 // fall-backs.
 #include "Script.h"
 
-TSetupContext::TSetupContext() { MemBufInitBytes(package); }
+TSetupContext::TSetupContext() {}
 
 TSetupContext::~TSetupContext() { SetupReleasePackage(*this); }
 
-void SetupReleasePackage(TSetupContext& ctx) { MemBufClear(ctx.package); }
+void SetupReleasePackage(TSetupContext& ctx) { PackageClose(ctx.package); }
 
 std::string ScriptLookup(const TSetupContext& ctx, const std::string& section,
                          const std::string& key, const TTxtKeyFmt& fmt) {

@@ -60,14 +60,14 @@ void SetupChooseLanguage(TSetupContext& ctx) {
 }
 
 void SetupLoadScriptFrom(TSetupContext& ctx, const std::string& path) {
-  TailReadFile(path, ctx.package);
-  TailStripToEntries(ctx.package);
   // A damaged package is refused as a whole: without a script the version
   // check fails, so nothing of it is installed.
-  if (!TailChainIsWhole(ctx.package.data, ctx.package.size, false)) MemBufClear(ctx.package);
-  TailEntryLoc loc = TailFindEntry(ctx.package, "[SETUPINFO]", false);
   std::string script;
-  TxtFromBuf(script, loc.data, loc.dataLength);
+  if (PackageOpen(ctx.package, path) == openOk &&
+      PackageRead(ctx.package, "[SETUPINFO]", script) != readOk) {
+    script.clear();
+    PackageClose(ctx.package);
+  }
   SetupUseScript(ctx, script);
 }
 

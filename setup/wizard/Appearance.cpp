@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include "Dcout.h"
 #include "DpiScale.h"
-#include "Tail.h"
+#include "Package.h"
 
 namespace {
 
@@ -60,9 +60,10 @@ void TMainSetup::RefreshPageImage() {
   int32_t offx = Dpi(RecordInt(r, "OFFX", 0)), offy = Dpi(RecordInt(r, "OFFY", 0));
   if (name.empty()) name = RecordText(PagePropText(c, "", "Image"), "IMGNAME");
   if (name != imageShown) {
-    TailEntryLoc loc = TailFindEntry(c.package, name, false);
+    std::string bytes;
+    bool found = PackageRead(c.package, name, bytes) == readOk && bytes.size() <= INT32_MAX;
     uint32_t mask = Has(r, "MASK") ? (uint32_t)RecordInt(r, "MASK", 0) : clrNone;
-    image->SetBitmapData(loc.data, loc.data ? loc.dataLength : 0, mask, 0);
+    image->SetBitmapData(found ? bytes.data() : nullptr, found ? (int32_t)bytes.size() : 0, mask, 0);
     imageShown = name;
   }
   image->SetPlacement(offx, offy, pos | 0x4040);

@@ -18,10 +18,9 @@ TMainSetup* g_wizard = nullptr;
 
 // The package as the log names it: entries, bytes and the script's version.
 void LogPackage(const TSetupContext& c) {
-  TTailIndex entries;
-  TailIndexEntries(c.package, false, entries);
-  DiagLogLine("package: " + std::to_string(entries.size()) + " entries, " +
-              std::to_string(c.package.size) + " bytes, script version \"" +
+  DiagLogLine("package: " + std::to_string(c.package.index.entries.size()) + " entries, " +
+              std::to_string(c.package.file.size) + " bytes of file, " +
+              (c.package.checksummed ? "checked" : "stored, without checksums") + ", script version \"" +
               ScriptText(c, "GLOBAL", "InfoVersion") + "\"");
 }
 
@@ -287,6 +286,11 @@ bool TMainSetup::RunInstallRun() {
   ShowProgramRows();
   EnableWindow(hwnd, TRUE);
   running = false;
+  // A damaged package ends the program: its message was the run's last word.
+  if (run.damaged) {
+    SetFinished();
+    PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  }
   if (IsWindowVisible(hwnd)) SetForegroundWindow(hwnd);
   return ok;
 }

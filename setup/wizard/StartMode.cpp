@@ -12,7 +12,6 @@
 namespace {
 
 const char kMutexName[] = "QUAVSETUP";
-const char kErrorCaption[] = "Error!";
 const char kRunningText[] =
     "The setup program is yet running!\r\nOtherwise it was abnormally closed and you should "
     "restart the system.";
@@ -22,7 +21,7 @@ const char kBadModeText[] =
 
 void Refuse(TSetupCore& core, const char* text) {
   // Through the dialogs' windows: an unattended run logs it instead.
-  core.dialogs.Windows().ShowMessage(kErrorCaption, text, dlgIconExclamation,
+  core.dialogs.Windows().ShowMessage(kSetupErrorCaption, text, dlgIconExclamation,
                                      core.dialogs.Buttons(btnsOk));
 }
 
@@ -91,7 +90,7 @@ bool SetupTakeSingleInstance(TSetupCore& core, int& exitCode) {
   // open would otherwise refuse the next real start too.
   if (mutex) CloseHandle(mutex);
   DiagLogLine("another setup program is running");
-  core.dialogs.Windows().ShowStartError(kErrorCaption, kRunningText);
+  core.dialogs.Windows().ShowStartError(kSetupErrorCaption, kRunningText);
   exitCode = exitAlreadyRunning;
   return false;
 }

@@ -19,6 +19,7 @@
 #include "EngineKit.h"
 #include "FilesUt.h"
 #include "MachineKit.h"
+#include "PackFormat.h"
 #include "WizardDriver.h"
 
 namespace acc {
@@ -68,6 +69,7 @@ struct TProduct {
   std::string product;      // "Product" (ANSI bytes)
   std::string target;       // the folder the run installs into
   std::string obsoletes;    // "Obsoletes" of [GLOBAL], UTF-8 source text
+  std::string builderOptions;  // further options of the package builder, e.g. "--compress=none"
   std::vector<TPayload> files;
   std::vector<std::pair<std::string, std::string>> links;  // name below the menu folder, file below @T
   std::string uninstaller;  // where the package's uninstaller goes; empty: none in the package
@@ -95,16 +97,34 @@ inline std::string MenuFolderOf(const TProduct& p) { return ProgramsFolder() + "
 // package then loses (the builder refuses a Pack id that names no entry).
 inline std::string MissingEntry(size_t i) { return "Pack id=[MISS" + std::to_string(i) + "]"; }
 
-// The package's own entry of that name renamed, so that the script's
-// Pack id finds nothing: a package damaged after it was built.
+// The package's own entry of that name renamed in its index, and the
+// checksums made anew, so that the script's Pack id finds nothing in a
+// package that is otherwise whole: an entry lost by its builder.
 inline bool LoseEntry(const std::string& exe, size_t i) {
   std::string id = "[MISS" + std::to_string(i) + "]", gone = "[GONE" + std::to_string(i) + "]";
-  std::string record = std::string(1, (char)id.size()) + std::string(3, '\0') + id;
   std::string bytes = engine::ReadBytes(exe);
-  size_t at = bytes.rfind(record);
-  if (at == std::string::npos) return false;
-  bytes.replace(at + 4, gone.size(), gone);
-  return FsWriteAll(exe, bytes, fsModeReadWrite);
+  const uint8_t* b = (const uint8_t*)bytes.data();
+  uint32_t tail = (uint32_t)std::min<size_t>(bytes.size(), kPackTrailerSize + 7);
+  TPackTrailer t;
+  TPackHeader h;
+  TPackIndex index;
+  if (PackReadTrailer(b + bytes.size() - tail, tail, bytes.size(), t) != packWhole ||
+      !PackReadHeader(b + t.start, t, h) ||
+      !PackParseIndex(b + t.start + h.indexOffset, h.indexSize, h, t.start, index))
+    return false;
+  bool found = false;
+  for (TPackEntry& e : index.entries)
+    if (e.name == id) {
+      e.name = gone;
+      found = true;
+    }
+  std::string indexBytes = PackIndexBytes(index);
+  std::string header = PackHeaderBytes(h.indexOffset, indexBytes);
+  std::string trailer = PackTrailerBytes(t.start, t.indexEnd, header);
+  bytes.replace((size_t)t.start, kPackHeaderSize, header);
+  bytes.replace((size_t)(t.start + h.indexOffset), indexBytes.size(), indexBytes);
+  bytes.replace((size_t)t.indexEnd, bytes.size() - (size_t)t.indexEnd, trailer);
+  return found && FsWriteAll(exe, bytes, fsModeReadWrite);
 }
 
 // The setup script of the product; the files' sources are named "s<index>".
@@ -162,6 +182,7 @@ inline int BuildPackage(const TProduct& p, const std::string& folder, const std:
                     src + "\" --out \"" + exe + "\"";
   if (!p.uninstaller.empty()) cmd += " --entry [UNINSTALLER]=\"" + wiz::HostPath(QV_UNINST_EXE) + "\"";
   if (!p.setupLibrary.empty()) cmd += " --entry [SETUPDLL]=\"" + p.setupLibrary + "\"";
+  if (!p.builderOptions.empty()) cmd += " " + p.builderOptions;
   int status = wiz::RunToEnd(cmd);
   for (size_t i = 0; i < p.files.size() && status == 0; ++i)
     if (p.files[i].missing && !LoseEntry(exe, i)) status = -3;

@@ -7,48 +7,67 @@ namespace {
 
 using acc::TProduct;
 
-struct TDamage {
-  const char* name;
-  void (*spoil)(std::string& bytes, size_t stubSize);
+// Where the parts of a built setup file lie: the program image, then the
+// package's header, its blocks (the script's first), index and trailer.
+struct TLayout {
+  size_t stub, index, size;
 };
 
+struct TDamage {
+  const char* name;
+  void (*spoil)(std::string& bytes, const TLayout& at);
+  bool atStart;  // found when the program starts (else when the install run starts)
+};
+
+void Flip(std::string& bytes, size_t at) { bytes[at] = (char)(bytes[at] ^ 0x04); }
+
 const TDamage kDamages[] = {
-    {"TruncatedByOneByte", [](std::string& bytes, size_t) { bytes.pop_back(); }},
-    {"TruncatedByHalf", [](std::string& bytes, size_t) { bytes.resize(bytes.size() / 2); }},
-    // The data length of the first payload entry, after its name "[0000]".
-    {"EntryLengthCorrupted",
-     [](std::string& bytes, size_t stubSize) {
-       size_t at = bytes.find(std::string("\x06\0\0\0[0000]", 10), stubSize);
-       ASSERT_NE(at, std::string::npos);
-       bytes.replace(at + 10, 4, std::string("\xF0\xFF\xFF\x7F", 4));
-     }},
+    {"TruncatedByOneByte", [](std::string& b, const TLayout&) { b.pop_back(); }, true},
+    {"TruncatedByHalf", [](std::string& b, const TLayout& at) { b.resize(at.stub + (at.size - at.stub) / 2); }, true},
+    {"OneByteAppended", [](std::string& b, const TLayout&) { b += '\0'; }, true},
+    {"HeaderByte", [](std::string& b, const TLayout& at) { Flip(b, at.stub + 9); }, true},
+    {"ScriptByte", [](std::string& b, const TLayout& at) { Flip(b, at.stub + 40); }, true},
+    {"PayloadByte", [](std::string& b, const TLayout& at) { Flip(b, at.stub + (at.index - at.stub) * 3 / 4); }, false},
+    {"LastPayloadByte", [](std::string& b, const TLayout& at) { Flip(b, at.index - 1); }, false},
+    {"IndexByte", [](std::string& b, const TLayout& at) { Flip(b, at.index + 30); }, true},
+    {"TrailerByte", [](std::string& b, const TLayout& at) { Flip(b, at.size - 12); }, true},
 };
 
 void PrintTo(const TDamage& c, std::ostream* os) { *os << c.name; }
 
 class Damaged : public acc::TScenario, public ::testing::WithParamInterface<TDamage> {};
 
-TEST_P(Damaged, EndsWithTheVersionErrorAndInstallsNothing) {
+// Each damage, in a stored and in a compressed package: the damage message
+// (a message box at start-up, the setup's own message when the install run's
+// check finds it), and nothing on disk or in the registry.
+TEST_P(Damaged, EndsWithTheDamageMessageAndInstallsNothing) {
   const size_t stubSize = engine::ReadBytes(wiz::HostPath(QV_INSTALLER_EXE)).size();
   ASSERT_GT(stubSize, 0u);
-  TProduct& p = Product();
-  // The payload is larger than the program, so that half the file cuts into it.
-  p.files = {{"big.dat", std::string(2 * stubSize, 'b')}, {"a.txt", "small"}};
-  p.links = {{"Main", "a.txt"}};
-  Build(p);
-  std::string bytes = engine::ReadBytes(Exe(p));
-  ASSERT_GT(bytes.size() / 2, stubSize);
-  GetParam().spoil(bytes, stubSize);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(FsWriteAll(Exe(p), bytes, fsModeReadWrite));
-  ASSERT_EQ(engine::ReadBytes(Exe(p)).size(), bytes.size());
-  const std::string before = Machine();
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) text += "line " + std::to_string(i % 613) + " of a text file\r\n";
+  for (const char* options : {"--compress=none", ""}) {
+    SCOPED_TRACE(*options ? options : "compressed");
+    TProduct& p = Product(*options ? "Stored" : "");
+    p.files = {{"big.txt", text}, {"a.txt", "small"}};
+    p.links = {{"Main", "a.txt"}};
+    p.builderOptions = options;
+    Build(p);
+    std::string bytes = engine::ReadBytes(Exe(p));
+    ASSERT_GT(bytes.size(), stubSize + kPackHeaderSize);
+    TLayout at{stubSize, stubSize + (size_t)PackGet64((const uint8_t*)bytes.data() + stubSize + 8), bytes.size()};
+    ASSERT_LT(at.index, at.size);
+    GetParam().spoil(bytes, at);
+    ASSERT_TRUE(FsWriteAll(Exe(p), bytes, fsModeReadWrite));
+    ASSERT_EQ(engine::ReadBytes(Exe(p)).size(), bytes.size());
+    const std::string before = Machine();
 
-  EXPECT_EQ(Install(p, {{"Installer Version Error!", "", IDOK}}),
-            std::vector<std::string>{"Installer Version Error!"});
-  EXPECT_FALSE(engine::Exists(p.target));
-  EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + p.key, "UninstallString"), "<none>");
-  EXPECT_EQ(Machine(), before);
+    acc::TAnswer answer = GetParam().atStart ? acc::TAnswer{"Installer Version Error!", "", IDOK}
+                                             : acc::TAnswer{"Error!", "&Ok", 0};
+    EXPECT_EQ(Install(p, {answer}), std::vector<std::string>{answer.what});
+    EXPECT_FALSE(engine::Exists(p.target));
+    EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + p.key, "UninstallString"), "<none>");
+    EXPECT_EQ(Machine(), before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, Damaged, ::testing::ValuesIn(kDamages),

@@ -114,11 +114,19 @@ struct TPayload {
 };
 
 // Writes the payload twice, streamed in blocks: as the plain copy's source
-// files and as a package file (records and terminator) that is then read
-// whole into the package buffer, so the process holds the payload once.
-void WritePayload(const TPayload& p, const std::string& base, TMemBuf& package) {
+// files and as a package file of the stored format (header, records and
+// terminator) that the run reads through the package reader.
+std::string WritePayload(const TPayload& p, const std::string& base) {
   const std::string pkgPath = base + "\\package.bin";
   HANDLE pkg = CreateFileA(pkgPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  {
+    TMemBuf header;
+    MemBufInitBytes(header);
+    TailPutHeader(header, 0);
+    DWORD put;
+    WriteFile(pkg, header.data, (DWORD)header.size, &put, nullptr);
+    MemBufClear(header);
+  }
   const size_t block = 1 << 20;
   for (int32_t i = 0; i < p.count; ++i) {
     std::string source = base + "\\source\\" + p.Relative(i);
@@ -141,8 +149,7 @@ void WritePayload(const TPayload& p, const std::string& base, TMemBuf& package) 
   DWORD put;
   WriteFile(pkg, &end, 4, &put, nullptr);
   CloseHandle(pkg);
-  TailReadFile(pkgPath, package);
-  DeleteFileA(pkgPath.c_str());
+  return pkgPath;
 }
 
 std::string Script(const TPayload& p) {
@@ -169,8 +176,9 @@ TRunFigures Measure(const std::string& label, const TPayload& p) {
     TInstallRun run(dlg);
     ctx.suffix = "^EN";
     SetupUseScript(ctx, Script(p));
-    WritePayload(p, base, ctx.package);
-    f.package = (uint64_t)ctx.package.size;
+    const std::string pkgPath = WritePayload(p, base);
+    PackageOpen(ctx.package, pkgPath);
+    f.package = ctx.package.file.size;
     SetupFillSystemVariables(ctx);
     SetupSetScriptVariables(ctx);
     SetVariable(ctx, "@T", base + "\\installed");

@@ -191,10 +191,7 @@ class TEngine {
   // entries, and its [SETUPINFO] as the script.
   TSession& StartPackage(const std::string& path, const std::string& groups = "BASE") {
     s.reset(new TSession);
-    TailReadFile(path, s->ctx.package);
-    TailStripToEntries(s->ctx.package);
-    TailEntryLoc script = TailFindEntry(s->ctx.package, "[SETUPINFO]", false);
-    TxtFromBuf(s->ctx.script, script.data, script.dataLength);
+    SetupLoadScriptFrom(s->ctx, path);
     return Prepare(groups);
   }
   TSession& Prepare(const std::string& groups) {
@@ -211,7 +208,7 @@ class TEngine {
   }
   // The session's answers and previous log come from the caller.
   void Add(const std::string& entry, const std::string& bytes) {
-    TailAddEntry(s->ctx.package, entry, bytes.data(), (int32_t)bytes.size(), false);
+    PackagePut(s->ctx.package, entry, bytes);
   }
   bool Run() { return RunInstall(s->run); }
 

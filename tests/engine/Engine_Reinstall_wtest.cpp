@@ -102,7 +102,7 @@ TEST_F(Reinstall, SharedLibraryReplacingACopyIsCountedOnceAndLoggedAsAdded) {
   MakeFile(shared, Fixture("pay_v1_en.dll"));
   Session("");
   // A newer copy in the package.
-  TailDeleteEntry(e.s->ctx.package, "[0001]", false);
+  PackageDelete(e.s->ctx.package, "[0001]");
   e.Add("[0001]", Fixture("pay_v2_en.dll"));
   ASSERT_TRUE(e.Run());
   EXPECT_EQ(ReadBytes(shared), Fixture("pay_v2_en.dll"));

@@ -14,6 +14,7 @@
 #include "BuilderRun.h"
 #include "StubBytes.h"
 #include "Strut.h"
+#include "Package.h"
 #include "Tail.h"
 #include "mkpackage.h"
 
@@ -162,22 +163,22 @@ TEST_F(Builder, RoundTripByteForByte) {
   EXPECT_EQ(setupInfo.substr((size_t)(now.valueStart + now.valueLen)),
             original.substr((size_t)(was.valueStart + was.valueLen)));
 
-  // The file: the stub unchanged, then the header; the setup program's load
-  // finds the same entries.
+  // The file: the stub unchanged, then the package, whose checks hold and
+  // whose reader finds the same entries; the file ends on a multiple of 8.
   std::string whole = ReadBytes(out);
   EXPECT_EQ(whole.substr(0, 511), ReadBytes(stub));
-  EXPECT_EQ(whole.substr(511, 9), std::string("\x01QUAVQUAV", 9));
-  TMemBuf pkg;
-  MemBufInitBytes(pkg);
-  ASSERT_TRUE(TailReadFile(out.string(), pkg));
-  TailStripToEntries(pkg);
-  TailEntryLoc loc = TailFindEntry(pkg, "[0001]", false);
-  ASSERT_EQ(loc.dataLength, (int32_t)files[1].second.size());
-  EXPECT_EQ(std::string((const char*)loc.data, (size_t)loc.dataLength), files[1].second);
-  TailEntryLoc info = TailFindEntry(pkg, "[SETUPINFO]", false);
-  EXPECT_EQ(std::string((const char*)info.data, (size_t)info.dataLength), setupInfo);
-  EXPECT_EQ(TailFindEntry(pkg, "[0002]", false).dataLength, 0);
-  MemBufClear(pkg);
+  EXPECT_EQ(whole.size() % 8, 0u);
+  TPackage pkg;
+  ASSERT_EQ(PackageOpen(pkg, out.string()), openOk);
+  EXPECT_TRUE(PackageVerify(pkg, nullptr, nullptr));
+  std::string bytes;
+  EXPECT_EQ(PackageRead(pkg, "[0001]", bytes), readOk);
+  EXPECT_EQ(bytes, files[1].second);
+  EXPECT_EQ(PackageRead(pkg, "[SETUPINFO]", bytes), readOk);
+  EXPECT_EQ(bytes, setupInfo);
+  EXPECT_EQ(PackageSize(pkg, "[0002]"), 0);
+  EXPECT_EQ(PackageSize(pkg, "[0009]"), -1);
+  PackageClose(pkg);
   std::vector<std::string> left{"img.bmp", "setup.exe"};
   EXPECT_EQ(Leftovers(), left);
 }
@@ -334,22 +335,130 @@ TEST_F(Builder, ListAndExtractOfDamagedOrForeignFiles) {
   WriteBytes(root / "b", "b");
   WriteBytes(script, Script({Src("a"), Src("b")}));
   ASSERT_EQ(Build(), 0) << gErr;
-  // Cut inside [0000]: the entries in front are listed, then the damage reported.
+  // Cut inside the package: nothing of it is listed or extracted.
   std::string whole = ReadBytes(out);
   WriteBytes(out, whole.substr(0, whole.size() - 500));
   gOut.clear();
   EXPECT_EQ(Run({"list", out.string()}), 1);
-  EXPECT_NE(gOut.find("[SETUPINFO]"), std::string::npos);
-  EXPECT_EQ(gOut.find("[0000]"), std::string::npos);
+  EXPECT_EQ(gOut, "");
   EXPECT_NE(gErr.find("damaged"), std::string::npos) << gErr;
   EXPECT_EQ(Extract("[0001]"), "<failed>");
-  EXPECT_EQ(Extract("[SETUPINFO]").substr(0, 8), "[GLOBAL]");
-  // A file without a header.
+  EXPECT_EQ(Extract("[SETUPINFO]"), "<failed>");
+  // A file without a package.
   EXPECT_EQ(Run({"list", stub.string()}), 1);
   EXPECT_NE(gErr.find("carries no package"), std::string::npos) << gErr;
   EXPECT_EQ(Run({"list", (dir / "none").string()}), 1);
   EXPECT_EQ(Run({"extract", out.string()}), 1);
   EXPECT_EQ(Run({"frobnicate"}), 2);
+}
+
+// Compressed and stored builds of the same inputs: both round-trip, the
+// compressed one is smaller for text, and two builds are byte-identical.
+TEST_F(Builder, CompressionChoicesRoundTripAndRepeatByteForByte) {
+  std::string text;
+  for (int i = 0; text.size() < (1u << 20); ++i) text += "line " + std::to_string(i % 977) + " of the text\r\n";
+  WriteBytes(root / "t.txt", text);
+  WriteBytes(root / "r.bin", RandomBytes((16u << 20) + 5000, 8));  // more than a block, incompressible
+  for (int i = 0; i < 30; ++i) WriteBytes(root / ("s" + std::to_string(i)), RandomBytes(1000 + i, 20 + i) + text.substr(0, 5000));
+  std::vector<std::string> records{"Source=t.txt", "Source=r.bin"};
+  for (int i = 0; i < 30; ++i) records.push_back("Source=s" + std::to_string(i));
+  WriteBytes(script, Script(records));
+  struct TCase { const char* option; bool smaller; } cases[] = {
+      {"--compress=none", false}, {"--compress=zstd:1", true}, {"--compress zstd:3", true}};
+  for (const TCase& c : cases) {
+    std::vector<std::string> extra;
+    // "--compress VALUE" as two words, the others as one.
+    std::string option = c.option;
+    size_t blank = option.find(' ');
+    if (blank == std::string::npos) {
+      extra.push_back(option);
+    } else {
+      extra.push_back(option.substr(0, blank));
+      extra.push_back(option.substr(blank + 1));
+    }
+    gOut.clear();
+    ASSERT_EQ(Build(extra), 0) << gErr << c.option;
+    std::string first = ReadBytes(out);
+    EXPECT_NE(gOut.find("33 entries"), std::string::npos) << gOut;
+    EXPECT_NE(gOut.find(" bytes in, "), std::string::npos) << gOut;
+    EXPECT_EQ(first.size() < text.size() + (16u << 20), c.smaller) << c.option;
+    EXPECT_EQ(Extract("[0000]"), text) << c.option;
+    EXPECT_EQ(Extract("[0001]"), ReadBytes(root / "r.bin")) << c.option;
+    for (int i = 0; i < 30; i += 7) EXPECT_EQ(Extract("[" + std::string(i + 2 < 10 ? "000" : "00") + std::to_string(i + 2) + "]"), ReadBytes(root / ("s" + std::to_string(i)))) << c.option << i;
+    ASSERT_EQ(Build(extra), 0) << gErr;
+    EXPECT_TRUE(ReadBytes(out) == first) << c.option << ": two builds differ";
+  }
+  EXPECT_EQ(Build({"--compress=lz4"}), 1);
+  EXPECT_EQ(Build({"--compress=zstd:23"}), 1);
+  EXPECT_NE(gErr.find("--compress"), std::string::npos) << gErr;
+}
+
+// A package of the older stored format (a chain of records behind a double
+// magic) is still read, also behind the zeros that align a certificate table;
+// other bytes behind its terminator are damage.
+TEST_F(Builder, OlderStoredPackagesAreRead) {
+  TMemBuf file;
+  MemBufInitBytes(file);
+  std::string image = ReadBytes(stub);
+  MemBufInsertBytes((int32_t)image.size(), 1, -1, image.data(), file);
+  TailAddEntry(file, "[SETUPINFO]", "[GLOBAL]\r\n", 10, true);
+  TailAddEntry(file, "[0000]", "payload", 7, true);
+  std::string old((const char*)file.data, (size_t)file.size);
+  MemBufClear(file);
+  struct TCase { const char* what; std::string tail; bool ok; } cases[] = {
+      {"as built", "", true}, {"with alignment zeros", std::string(5, '\0'), true},
+      {"with a stray byte", "x", false}, {"with eight zeros", std::string(8, '\0'), false}};
+  for (const TCase& c : cases) {
+    WriteBytes(out, old + c.tail);
+    TPackage pkg;
+    ASSERT_EQ(PackageOpen(pkg, out.string()), c.ok ? openOk : openDamaged) << c.what;
+    if (!c.ok) continue;
+    std::string bytes;
+    EXPECT_EQ(PackageRead(pkg, "[0000]", bytes), readOk);
+    EXPECT_EQ(bytes, "payload");
+    EXPECT_FALSE(pkg.checksummed);
+    EXPECT_TRUE(PackageVerify(pkg, nullptr, nullptr));
+    PackageClose(pkg);
+  }
+}
+
+// One changed byte anywhere in the package (header, script, blocks, index,
+// pad, trailer), a cut at any place, or a byte appended is found: the reader
+// refuses to open it or its check of the blocks fails. Bytes of the program
+// image are not the package's (a signature changes them).
+TEST_F(Builder, EveryChangedOrMissingByteOfThePackageIsFound) {
+  WriteBytes(root / "a.txt", std::string(20000, 'a') + RandomBytes(3000, 9));
+  WriteBytes(root / "b.bin", RandomBytes(5000, 10));
+  WriteBytes(script, Script({"Source=a.txt", "Source=b.bin"}));
+  const size_t stubSize = ReadBytes(stub).size();
+  for (const char* option : {"--compress=none", "--compress=zstd:1"}) {
+    ASSERT_EQ(Build({option}), 0) << gErr;
+    const std::string good = ReadBytes(out);
+    auto found = [&](const std::string& bytes) {
+      WriteBytes(out, bytes);
+      TPackage pkg;
+      bool refused = PackageOpen(pkg, out.string()) != openOk || !PackageVerify(pkg, nullptr, nullptr);
+      PackageClose(pkg);
+      return refused;
+    };
+    std::vector<size_t> offsets;
+    for (size_t at = stubSize; at < good.size(); at += (good.size() - stubSize) / 61 + 1) offsets.push_back(at);
+    for (size_t k = 0; k < 40; ++k) {
+      offsets.push_back(stubSize + k);       // the header, the script's block
+      offsets.push_back(good.size() - 1 - k);  // the trailer, its pad, the index's end
+    }
+    for (size_t at : offsets) {
+      std::string flipped = good;
+      flipped[at] = (char)(flipped[at] ^ 0x10);
+      EXPECT_TRUE(found(flipped)) << option << ": flip at " << at - stubSize;
+      EXPECT_TRUE(found(good.substr(0, at))) << option << ": cut at " << at - stubSize;
+    }
+    EXPECT_TRUE(found(good + std::string(1, '\0'))) << option << ": a byte appended";
+    std::string image = good;
+    image[stubSize / 2] ^= 0x10;
+    EXPECT_FALSE(found(image)) << option << ": a byte of the image";
+    EXPECT_FALSE(found(good)) << option;
+  }
 }
 
 // The entry limit is 4 GB - 1 on every build, a 32-bit one included (where a

@@ -1,4 +1,4 @@
-// A Windows console program that serves as the stub of a package: it loads
+// A Windows console program that serves as the stub of a package: it reads
 // its own package as the setup program does and checks every entry that its
 // script's [FILES] list names against the file it came from.
 //
@@ -10,13 +10,23 @@
 #include <cstdio>
 #include <string>
 
+#include "Package.h"
 #include "Strut.h"
 #include "Tail.h"
 
 namespace {
 
+TPackage gPackage;
+
+std::string Entry(const std::string& name, bool& found) {
+  std::string bytes;
+  found = PackageRead(gPackage, name, bytes) == readOk;
+  return bytes;
+}
+
 int CheckEntries(const std::string& root) {
-  std::string script = TailEntryText("[SETUPINFO]");
+  bool found;
+  std::string script = Entry("[SETUPINFO]", found);
   if (TxtReadKey(script, "GLOBAL", "InfoVersion", fmtText) != "QV10C") {
     std::printf("no script in the package\n");
     return 1;
@@ -30,21 +40,20 @@ int CheckEntries(const std::string& root) {
     std::string id = TxtReadKey(record, "", "Pack id", fmtRecord);
     std::string name = TxtReadKey(record, "", "Name", fmtRecord);
     if (name.find('\xAB') != std::string::npos) continue;  // a target folder, not a file below ROOT
-    TailEntryLoc loc = TailFindEntry(TailPackage(), id, false);
+    std::string entry = Entry(id, found);
     TMemBuf file;
     MemBufInitBytes(file);
     bool read = TailReadFile(root + "\\" + name, file);
-    bool same = read && loc.record && loc.dataLength == file.size &&
-                MemCompare(loc.data, file.data, file.size) == 0 &&
+    bool same = read && found && (int32_t)entry.size() == file.size &&
+                MemCompare(entry.data(), file.data, file.size) == 0 &&
                 TxtReadKey(record, "", "Size", fmtRecord) == TxtFromInt(file.size);
     MemBufClear(file);
-    std::printf("%s %s %d %s\n", id.c_str(), name.c_str(), (int)loc.dataLength,
-                same ? "ok" : "DIFFERS");
+    std::printf("%s %s %d %s\n", id.c_str(), name.c_str(), (int)entry.size(), same ? "ok" : "DIFFERS");
     if (!same) ++failed;
   }
-  TailEntryLoc un = TailFindEntry(TailPackage(), "[UNINSTALLER]", false);
-  std::printf("[UNINSTALLER] %d\n", (int)un.dataLength);
-  if (un.dataLength <= 0) ++failed;
+  std::string un = Entry("[UNINSTALLER]", found);
+  std::printf("[UNINSTALLER] %d\n", (int)un.size());
+  if (un.empty()) ++failed;
   return n > 0 && failed == 0 ? 0 : 1;
 }
 
@@ -55,10 +64,13 @@ int CheckEntries(const std::string& root) {
 const char kSetupName[] = "QUAVSETUP";
 
 int main(int argc, char** argv) {
-  TMemBuf& package = TailLoadPackage();
-  std::printf("%s stand-in: package of %d bytes from %s\n", kSetupName, (int)package.size,
-              TailModulePath().c_str());
-  int status = argc > 1 ? CheckEntries(argv[1]) : (package.size == 0 ? 0 : 1);
-  TailReleasePackage();
+  // The whole package is checked first, as the setup program does before it installs.
+  TPackOpen opened = PackageOpen(gPackage, TailModulePath());
+  bool intact = opened == openOk && PackageVerify(gPackage, nullptr, nullptr);
+  std::printf("%s stand-in: package of %d entries from %s%s\n", kSetupName,
+              (int)gPackage.index.entries.size(), TailModulePath().c_str(),
+              opened == openOk && !intact ? " (damaged)" : "");
+  int status = argc > 1 ? (intact ? CheckEntries(argv[1]) : 1) : (opened == openNone ? 0 : 1);
+  PackageClose(gPackage);
   return status;
 }

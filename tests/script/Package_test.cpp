@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Library.h"
 #include "Script.h"
 #include "StubBytes.h"
 #include "Tail.h"
@@ -91,9 +92,9 @@ TEST_F(Package, ScriptFromBuiltPackage) {
   std::string record = ExpandText(ctx, ScriptList(ctx, "FILES", "List"));
   EXPECT_EQ(RecordText(record, "Name"), "C:\\Acme\\readme.txt");
   EXPECT_EQ(RecordInt(record, "Size", -1), 13);
-  TailEntryLoc loc = TailFindEntry(ctx.package, RecordText(record, "Pack id"), false);
-  ASSERT_EQ(loc.dataLength, 13);
-  EXPECT_EQ(std::string((const char*)loc.data, 13), "payload bytes");
+  std::string bytes;
+  EXPECT_EQ(PackageRead(ctx.package, RecordText(record, "Pack id"), bytes), readOk);
+  EXPECT_EQ(bytes, "payload bytes");
 }
 
 TEST_F(Package, ScriptWrittenWithLineFeedsOnly) {
@@ -103,8 +104,10 @@ TEST_F(Package, ScriptWrittenWithLineFeedsOnly) {
   EXPECT_EQ(PageText(ctx, "READ", "TextMemo"), "one\r\ntwo");
 }
 
-// A package cut short or with a length running past its end gives no script
-// at all, so the version check refuses it before anything is installed.
+// A package cut short, or with a changed byte in its header, script, index or
+// trailer, gives no script at all, so the version check refuses it before
+// anything is installed. (The payload's blocks are checked when the install
+// run starts.)
 TEST_F(Package, DamagedPackageGivesNoScript) {
   WriteBytes(dir / "root" / "a.txt", std::string(3000, 'a'));
   ASSERT_EQ(Build("[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES_GROUPS]\r\nGroups=BASE\r\n[FILES]\r\nList=\r\n\"Groups=BASE" + F +
@@ -112,29 +115,73 @@ TEST_F(Package, DamagedPackageGivesNoScript) {
             0);
   std::ifstream in(dir / "setup.exe", std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t entry = whole.find(std::string("\x06\0\0\0[0000]", 10));
-  ASSERT_NE(entry, std::string::npos);
+  const size_t stub = (size_t)fs::file_size(dir / "stub.exe");
+  auto flipped = [&](size_t at) {
+    std::string bytes = whole;
+    bytes[at] ^= 1;
+    return bytes;
+  };
   struct {
     const char* what;
     std::string bytes;
   } cases[] = {
       {"whole", whole},
       {"one byte short", whole.substr(0, whole.size() - 1)},
-      {"cut inside the payload", whole.substr(0, entry + 100)},
-      {"entry length past the end", whole.substr(0, entry + 10) + "\xF0\xFF\xFF\x7F" + whole.substr(entry + 14)},
+      {"cut inside the payload", whole.substr(0, stub + (whole.size() - stub) / 2)},
+      {"a byte of the header", flipped(stub + 9)},
+      {"a byte of the script", flipped(stub + 40)},
+      {"a byte of the index", flipped(whole.size() - 40)},
+      {"a byte of the trailer", flipped(whole.size() - 10)},
   };
   for (const auto& c : cases) {
+    SetupReleasePackage(ctx);  // the file is not rewritten while the package maps it
     WriteBytes(dir / "spoilt.exe", c.bytes);
     SetupLoadScriptFrom(ctx, (dir / "spoilt.exe").string());
     const bool whole = std::string(c.what) == "whole";
     EXPECT_EQ(ScriptVersionOk(ctx), whole) << c.what;
-    EXPECT_EQ(ctx.package.size == 0, !whole) << c.what;
+    EXPECT_EQ(ctx.package.index.entries.empty(), !whole) << c.what;
   }
+}
+
+// The setup library's entry calls on a compressed package read from its
+// file: read (size, then bytes, cut to the buffer), replace, add and delete;
+// the file's entries stay as they are beneath.
+TEST_F(Package, LibraryEntryCallsOnACompressedPackage) {
+  std::string text;
+  for (int i = 0; text.size() < 100000; ++i) text += "row " + std::to_string(i) + "\r\n";
+  WriteBytes(dir / "root" / "a.txt", text);
+  ASSERT_EQ(Build("[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Groups=BASE" + F +
+                  "Name=C:\\a.txt" + F + "Source=a.txt\r\n"),
+            0);
+  SetupLoadScriptFrom(ctx, (dir / "setup.exe").string());
+  ASSERT_TRUE(ScriptVersionOk(ctx));
+  SetCallbackContext(&ctx);
+  auto get = [](const char* name, uint32_t room) {
+    uint32_t size = room;
+    std::string buffer(room, '#');
+    GetValueCallback(name, room ? &buffer[0] : nullptr, &size, valPackageEntry);
+    return room ? buffer.substr(0, size) : std::to_string(size);
+  };
+  EXPECT_EQ(get("[0000]", 0), std::to_string(text.size()));
+  EXPECT_EQ(get("[0000]", 200000), text);
+  EXPECT_EQ(get("[0000]", 10), text.substr(0, 10));
+  uint32_t size = 3;
+  SetValueCallback("[0000]", "new", &size, valPackageEntry);
+  EXPECT_EQ(get("[0000]", 100), "new");
+  size = 2;
+  SetValueCallback("[EXTRA]", "xy", &size, valPackageEntry);
+  EXPECT_EQ(get("[EXTRA]", 100), "xy");
+  size = 0;
+  SetValueCallback("[0000]", "", &size, valPackageEntry);
+  EXPECT_EQ(get("[0000]", 0), "0");
+  EXPECT_EQ(PackageSize(ctx.package, "[0000]"), -1);
+  EXPECT_EQ(ctx.package.index.entries.size(), 2u) << "the file's entries stay";
+  SetCallbackContext(nullptr);
 }
 
 TEST_F(Package, FileWithoutPackage) {
   SetupLoadScriptFrom(ctx, (dir / "stub.exe").string());
-  EXPECT_EQ(ctx.package.size, 0);
+  EXPECT_TRUE(ctx.package.index.entries.empty());
   EXPECT_EQ(ctx.script, "");
   EXPECT_FALSE(ScriptVersionOk(ctx));
   SetupLoadScriptFrom(ctx, (dir / "missing.exe").string());

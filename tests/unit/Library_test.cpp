@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Tail.h"
+#include "Package.h"
 #include "Library.h"
 
 namespace {
@@ -19,11 +19,11 @@ struct Callbacks : ::testing::Test {
   }
   void TearDown() override { SetCallbackContext(nullptr); }
   void AddEntry(const std::string& name, const std::string& bytes) {
-    TailAddEntry(ctx.package, name, bytes.data(), (int32_t)bytes.size(), false);
+    PackagePut(ctx.package, name, bytes);
   }
   std::string Entry(const std::string& name) {
-    TailEntryLoc loc = TailFindEntry(ctx.package, name, false);
-    return loc.data ? std::string((const char*)loc.data, loc.dataLength) : "<none>";
+    std::string bytes;
+    return PackageRead(ctx.package, name, bytes) == readOk ? bytes : "<none>";
   }
 };
 
@@ -105,9 +105,10 @@ TEST_F(Callbacks, SetVariablesAndEntries) {
   EXPECT_EQ(4u, size);
 
   // Data taken from the package itself while it changes.
-  TailEntryLoc loc = TailFindEntry(ctx.package, "[0001]", false);
-  size = (uint32_t)loc.dataLength;
-  SetValueCallback("[0001]", loc.data, &size, valPackageEntry);
+  const std::string* stored = PackageFind(ctx.package, "[0001]").bytes;
+  ASSERT_TRUE(stored);
+  size = (uint32_t)stored->size();
+  SetValueCallback("[0001]", stored->data(), &size, valPackageEntry);
   EXPECT_EQ("next", Entry("[0001]"));
 
   // Refused: a count with no bytes behind it, a count no entry can hold.

@@ -163,7 +163,7 @@ TEST(SysVarsScript, DefaultPathSeesProgramFilesButNotProduct) {
 TEST(SysVarsScript, ProgramWithoutPackageHasNoScript) {
   TSetupContext ctx;
   SetupLoadScript(ctx);
-  EXPECT_EQ(ctx.package.size, 0);
+  EXPECT_TRUE(ctx.package.index.entries.empty());
   EXPECT_EQ(ctx.script, "");
   EXPECT_FALSE(ScriptVersionOk(ctx));
 }
