@@ -360,8 +360,8 @@ TEST_F(Builder, CompressionChoicesRoundTripAndRepeatByteForByte) {
   WriteBytes(root / "t.txt", text);
   WriteBytes(root / "r.bin", RandomBytes((16u << 20) + 5000, 8));  // more than a block, incompressible
   for (int i = 0; i < 30; ++i) WriteBytes(root / ("s" + std::to_string(i)), RandomBytes(1000 + i, 20 + i) + text.substr(0, 5000));
-  std::vector<std::string> records{"Source=t.txt", "Source=r.bin"};
-  for (int i = 0; i < 30; ++i) records.push_back("Source=s" + std::to_string(i));
+  std::vector<std::string> records{Src("t.txt"), Src("r.bin")};
+  for (int i = 0; i < 30; ++i) records.push_back(Src("s" + std::to_string(i)));
   WriteBytes(script, Script(records));
   struct TCase { const char* option; bool smaller; } cases[] = {
       {"--compress=none", false}, {"--compress=zstd:1", true}, {"--compress zstd:3", true}};
@@ -429,7 +429,7 @@ TEST_F(Builder, OlderStoredPackagesAreRead) {
 TEST_F(Builder, EveryChangedOrMissingByteOfThePackageIsFound) {
   WriteBytes(root / "a.txt", std::string(20000, 'a') + RandomBytes(3000, 9));
   WriteBytes(root / "b.bin", RandomBytes(5000, 10));
-  WriteBytes(script, Script({"Source=a.txt", "Source=b.bin"}));
+  WriteBytes(script, Script({Src("a.txt"), Src("b.bin")}));
   const size_t stubSize = ReadBytes(stub).size();
   for (const char* option : {"--compress=none", "--compress=zstd:1"}) {
     ASSERT_EQ(Build({option}), 0) << gErr;

@@ -150,7 +150,7 @@ TEST_F(Package, LibraryEntryCallsOnACompressedPackage) {
   std::string text;
   for (int i = 0; text.size() < 100000; ++i) text += "row " + std::to_string(i) + "\r\n";
   WriteBytes(dir / "root" / "a.txt", text);
-  ASSERT_EQ(Build("[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Groups=BASE" + F +
+  ASSERT_EQ(Build("[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES_GROUPS]\r\nGroups=BASE\r\n[FILES]\r\nList=\r\n\"Groups=BASE" + F +
                   "Name=C:\\a.txt" + F + "Source=a.txt\r\n"),
             0);
   SetupLoadScriptFrom(ctx, (dir / "setup.exe").string());
