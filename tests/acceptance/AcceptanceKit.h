@@ -19,7 +19,7 @@
 #include "EngineKit.h"
 #include "FilesUt.h"
 #include "MachineKit.h"
-#include "PackFormat.h"
+#include "PackageBytes.h"
 #include "WizardDriver.h"
 
 namespace acc {
@@ -97,34 +97,21 @@ inline std::string MenuFolderOf(const TProduct& p) { return ProgramsFolder() + "
 // package then loses (the builder refuses a Pack id that names no entry).
 inline std::string MissingEntry(size_t i) { return "Pack id=[MISS" + std::to_string(i) + "]"; }
 
-// The package's own entry of that name renamed in its index, and the
-// checksums made anew, so that the script's Pack id finds nothing in a
-// package that is otherwise whole: an entry lost by its builder.
+// The package's own entry of that name renamed in its index, its checks made
+// to hold again, so that the script's Pack id finds nothing in a package that
+// is otherwise whole: an entry lost by its builder.
 inline bool LoseEntry(const std::string& exe, size_t i) {
   std::string id = "[MISS" + std::to_string(i) + "]", gone = "[GONE" + std::to_string(i) + "]";
   std::string bytes = engine::ReadBytes(exe);
-  const uint8_t* b = (const uint8_t*)bytes.data();
-  uint32_t tail = (uint32_t)std::min<size_t>(bytes.size(), kPackTrailerSize + 7);
-  TPackTrailer t;
-  TPackHeader h;
-  TPackIndex index;
-  if (PackReadTrailer(b + bytes.size() - tail, tail, bytes.size(), t) != packWhole ||
-      !PackReadHeader(b + t.start, t, h) ||
-      !PackParseIndex(b + t.start + h.indexOffset, h.indexSize, h, t.start, index))
-    return false;
   bool found = false;
-  for (TPackEntry& e : index.entries)
-    if (e.name == id) {
-      e.name = gone;
-      found = true;
-    }
-  std::string indexBytes = PackIndexBytes(index);
-  std::string header = PackHeaderBytes(h.indexOffset, indexBytes);
-  std::string trailer = PackTrailerBytes(t.start, t.indexEnd, header);
-  bytes.replace((size_t)t.start, kPackHeaderSize, header);
-  bytes.replace((size_t)(t.start + h.indexOffset), indexBytes.size(), indexBytes);
-  bytes.replace((size_t)t.indexEnd, bytes.size() - (size_t)t.indexEnd, trailer);
-  return found && FsWriteAll(exe, bytes, fsModeReadWrite);
+  bool whole = PackRewrite(bytes, [&](TPackIndex& index) {
+    for (TPackEntry& e : index.entries)
+      if (e.name == id) {
+        e.name = gone;
+        found = true;
+      }
+  });
+  return whole && found && FsWriteAll(exe, bytes, fsModeReadWrite);
 }
 
 // The setup script of the product; the files' sources are named "s<index>".

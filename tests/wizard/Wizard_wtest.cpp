@@ -13,6 +13,7 @@
 #include "AnsiText.h"
 #include "FilesUt.h"
 #include "MachineKit.h"
+#include "PackageBytes.h"
 #include "WizardDriver.h"
 
 using namespace wiz;
@@ -358,14 +359,16 @@ TEST_F(WizardRun, ARefusedCopyLeftOpenDoesNotRefuseTheNextStart) {
 }
 
 TEST_F(WizardRun, ScriptWithoutInfoVersionStops) {
-  // The builder refuses a script without the key: the built file is changed
-  // afterwards, with the same length.
+  // The builder refuses a script without the key: the built file (stored, so
+  // the script's bytes are there to change) is changed afterwards, with the
+  // same length, and its checksums are made to hold again.
   for (const char* version : {"InfoVersiox=QV10C", "InfoVersion=QV10 "}) {
-    Build(Script(kAllPages));
+    Build(Script(kAllPages), "--compress=none");
     std::string bytes = FsReadAll(exe, fsModeRead);
     size_t at = bytes.find("InfoVersion=QV10C");
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, 17, version);
+    ASSERT_TRUE(PackRewrite(bytes));
     ASSERT_TRUE(FsWriteAll(exe, bytes, fsModeReadWrite));
     ASSERT_TRUE(setup.Start(exe, ""));
     HWND box = setup.Wait("#32770", "Error!");
