@@ -179,6 +179,8 @@ void LogRunTotals(const TInstallRun& run) {
   for (int32_t i = logAdded; i <= logOld; ++i)
     totals += " " + std::to_string(run.itemCounts[i]) + " " + LogSectionName(i);
   DiagLogLine(totals);
+}
+
 // Progress of the package check: the bar moves with the bytes checked, and
 // the window keeps answering.
 void CheckStep(uint64_t bytes, void* context) {
