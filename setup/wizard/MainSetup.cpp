@@ -18,9 +18,9 @@ TMainSetup* g_wizard = nullptr;
 
 // The package as the log names it: entries, bytes and the script's version.
 void LogPackage(const TSetupContext& c) {
-  DiagLogLine("package: " + std::to_string(c.package.index.entries.size()) + " entries, " +
-              std::to_string(c.package.file.size) + " bytes of file, " +
-              (c.package.checksummed ? "checked" : "stored, without checksums") + ", script version \"" +
+  DiagLogLine(std::string(c.package.checksummed ? "package (checked): " : "package (no checksums): ") +
+              std::to_string(c.package.index.entries.size()) + " entries, " +
+              std::to_string(c.package.file.size) + " bytes, script version \"" +
               ScriptText(c, "GLOBAL", "InfoVersion") + "\"");
 }
 
