@@ -153,6 +153,13 @@ bool RegKeyDelete(HKEY root, const std::string& subkey) {
   return deleteKeyEx && deleteKeyEx(root, subkey.c_str(), KEY_WOW64_64KEY, 0) == ERROR_SUCCESS;
 }
 
+bool RegSplitKey(const std::string& fullKey, HKEY& root, std::string& subkey) {
+  size_t sep = fullKey.find('\\');
+  root = RegRootFromName(fullKey.substr(0, sep));
+  subkey = sep == std::string::npos ? std::string() : fullKey.substr(sep + 1);
+  return root != nullptr;
+}
+
 void RegDeleteEmptyKeys(const std::string& fullKey) {
   size_t sep = fullKey.find('\\');
   if (sep == std::string::npos) return;

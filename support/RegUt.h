@@ -70,6 +70,10 @@ HKEY RegAutoRoot();
 
 // 0 for a name not in the table (matched over its whole length, ASCII case ignored).
 HKEY RegRootFromName(const std::string& name);
+// Splits a full key text "ROOT\sub\key" into its root (RegRootFromName of
+// the part before the first backslash) and the subkey behind it (empty
+// without a backslash); false when the root is unknown.
+bool RegSplitKey(const std::string& fullKey, HKEY& root, std::string& subkey);
 // The name of a root; the real root's name for the HKEY_AUTO value.
 std::string RegRootName(HKEY root);
 

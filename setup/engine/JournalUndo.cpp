@@ -55,17 +55,10 @@ void UndoMadeFolder(const TJournalStep& step) {
   if (FsPathFits(step.fields[0])) RemoveDirectoryA(step.fields[0].c_str());
 }
 
-bool SplitKey(const std::string& fullKey, HKEY& root, std::string& subkey) {
-  size_t sep = fullKey.find('\\');
-  root = RegRootFromName(fullKey.substr(0, sep));
-  subkey = sep == std::string::npos ? std::string() : fullKey.substr(sep + 1);
-  return root != nullptr;
-}
-
 void UndoValue(const TJournalStep& step) {
   HKEY root;
   std::string subkey;
-  if (!SplitKey(step.fields[0], root, subkey)) return;
+  if (!RegSplitKey(step.fields[0], root, subkey)) return;
   if (step.fields[2] == "1" && step.fields.size() >= 5) {
     RegValueWriteText(root, subkey, step.fields[1], true, step.fields[4], step.fields[3]);
     return;

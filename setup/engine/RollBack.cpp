@@ -21,17 +21,10 @@ void Remember(TRollBack& rb, const std::string& name) {
   TxtAddTkn(rb.names, name, kNameDelim, tknAppend | TknCmp(0));
 }
 
-bool SplitKey(const std::string& fullKey, HKEY& root, std::string& subkey) {
-  size_t sep = fullKey.find('\\');
-  root = RegRootFromName(fullKey.substr(0, sep));
-  subkey = sep == std::string::npos ? std::string() : fullKey.substr(sep + 1);
-  return root != nullptr;
-}
-
 bool RestoreOldValue(const std::string& record, void*) {
   HKEY root;
   std::string subkey;
-  if (!SplitKey(RecordText(record, "Key"), root, subkey)) return true;
+  if (!RegSplitKey(RecordText(record, "Key"), root, subkey)) return true;
   RegValueWriteText(root, subkey, RecordText(record, "Name"), true, RecordText(record, "Data"),
                     RecordText(record, "Type"));
   DiagLogLine("roll-back: registry value restored: " + RecordText(record, "Key") + "\\" +
@@ -44,7 +37,7 @@ bool DeleteAddedValue(const std::string& record, void* context) {
   HKEY root;
   std::string subkey;
   std::string key = RecordText(record, "Key");
-  if (!SplitKey(key, root, subkey)) return true;
+  if (!RegSplitKey(key, root, subkey)) return true;
   RegValueDelete(root, subkey, RecordText(record, "Name"));
   DiagLogLine("roll-back: registry value deleted: " + key + "\\" + RecordText(record, "Name"));
   Remember(rb, RegRootName(root) + "\\" + subkey);
