@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(line >= 0 && line <= (int)lines.size());
   }
   std::vector<TPkgLine> packed = PkgSplitLines(out.script);
+  // A script of comments only packs to nothing: no line has an origin then.
+  if (out.script.empty()) return 0;
   CHECK(out.origin.size() == packed.size() + 1);
   for (size_t i = 1; i < out.origin.size(); ++i) {
     CHECK(out.origin[i] >= 1 && out.origin[i] <= (int)lines.size());
