@@ -316,6 +316,12 @@ class TWnd {
   void SetAlign(uint32_t flags);
   void SetGaps(int32_t x, int32_t y);
   void SetLayoutOrder(int32_t mode);
+  // A window built out of sight: while held, the layouts of the window and
+  // of every child made in it wait (each child added would otherwise lay its
+  // parent out again); ReleaseLayout then lays each window of the tree out
+  // once, parents before their children. A window never shown needs none.
+  void HoldLayout();
+  void ReleaseLayout();
   void ChildExtent(RECT& out);
   void ChildExtentSize(RECT& out);
   TWnd* Wrap(uint32_t exStyle);
@@ -452,10 +458,12 @@ class TWnd {
   bool Reflect(UINT msg, WPARAM wParam, LPARAM lParam, TReflectRecord& rec);
   void FontLinkChanged();
   void MouseLeft();
+  void CollectHeldTree(std::vector<HWND>& tree);
 
   TWndGuard* guards_ = nullptr;
   bool layoutRunning_ = false;   // LayoutChildren is on the stack
   bool layoutAgain_ = false;     // a layout was asked for meanwhile
+  bool layoutHeld_ = false;      // layouts wait for ReleaseLayout
   bool lostFocusByDisable_ = false;
   bool shellFreesItself_ = false;
 };

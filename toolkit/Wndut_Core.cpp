@@ -151,6 +151,8 @@ void TWnd::Create(const std::string& text, HWND parent) {
   GetStyles(style, exStyle);
   GetControlId(controlId);
   parentHwnd = parent;
+  // A child made in a window whose layout is held waits with it.
+  if (TWnd* p = (style & WS_CHILD) ? WndFromHandle(parent) : nullptr) layoutHeld_ = p->layoutHeld_;
 
   TWnd* outer = t_creating;
   t_creating = ownClass ? this : nullptr;
@@ -169,8 +171,11 @@ void TWnd::Create(const std::string& text, HWND parent) {
   }
   hwnd = made;
   if (hwnd) {
-    SetWindowLongA(hwnd, GWL_STYLE, (LONG)style);
-    SetWindowLongA(hwnd, GWL_EXSTYLE, (LONG)exStyle);
+    // The styles exactly as asked (creation may add its own); a window that
+    // has them already is left alone (each change is a round of messages).
+    if ((uint32_t)GetWindowLongA(hwnd, GWL_STYLE) != style) SetWindowLongA(hwnd, GWL_STYLE, (LONG)style);
+    if ((uint32_t)GetWindowLongA(hwnd, GWL_EXSTYLE) != exStyle)
+      SetWindowLongA(hwnd, GWL_EXSTYLE, (LONG)exStyle);
     parentHwnd = (HWND)GetWindowLongPtrA(hwnd, GWLP_HWNDPARENT);
     topLevelHwnd = TopLevelOf(hwnd);
     enabled = IsWindowEnabled(hwnd) != 0;

@@ -142,6 +142,7 @@ void TWnd::RequestParentLayout() { SendToParent(TWM_RELAYOUT, 0, 0); }
 // A layout asked for while one runs (a child changing its size during the
 // passes) is run again afterwards instead of inside the running one.
 void TWnd::LayoutChildren() {
+  if (layoutHeld_) return;
   if (layoutRunning_) {
     layoutAgain_ = true;
     return;
@@ -168,6 +169,29 @@ void TWnd::LayoutChildren() {
     if (!layoutAgain_) break;
   }
   layoutRunning_ = false;
+}
+
+void TWnd::HoldLayout() { layoutHeld_ = true; }
+
+// Every window of the tree lets go first, so that a group that fits itself
+// to its members lays them out when its parent places it; then each window
+// lays out its children, parents before their children (a window's place and
+// size come from its parent's layout).
+void TWnd::ReleaseLayout() {
+  if (!layoutHeld_) return;
+  std::vector<HWND> tree;
+  CollectHeldTree(tree);
+  for (HWND h : tree)
+    if (TWnd* w = IsWindow(h) ? WndFromHandle(h) : nullptr) w->LayoutChildren();
+}
+
+void TWnd::CollectHeldTree(std::vector<HWND>& tree) {
+  layoutHeld_ = false;
+  tree.push_back(hwnd);
+  std::vector<HWND> children;
+  WndListChildren(hwnd, children);
+  for (HWND c : children)
+    if (TWnd* w = WndFromHandle(c)) w->CollectHeldTree(tree);
 }
 
 void TWnd::AnswerLayout(TLayoutRecord& rec) {

@@ -17,13 +17,7 @@ void TWnd_InstallDlg::Initialize() {
 
 namespace {
 
-TWnd_InstallDlg* Progress(TMainSetup& w) { return w.progress; }
-
-}  // namespace
-
-// The progress window as the wizard sets it up at start-up.
-void SetUpProgressWindow(TMainSetup& w) {
-  TWnd_InstallDlg* p = w.progress;
+void SetUpProgressWindow(TMainSetup& w, TWnd_InstallDlg* p) {
   p->label->SetHeight(Dpi(64));
   p->label->SetTextFormat(tfVCentre);
   if (w.icon) {
@@ -42,6 +36,18 @@ void SetUpProgressWindow(TMainSetup& w) {
   p->CentreOnScreen();
 }
 
+TWnd_InstallDlg* Progress(TMainSetup& w) { return ProgressWindow(w); }
+
+}  // namespace
+
+TWnd_InstallDlg* ProgressWindow(TMainSetup& w) {
+  if (w.progress || !w.Handle()) return w.progress;
+  w.progress = new TWnd_InstallDlg();
+  w.progress->Create(ScriptText(w.TSetupCore::ctx, "DLG_INSTALL", "Title"), w.Handle());
+  SetUpProgressWindow(w, w.progress);
+  return w.progress;
+}
+
 int32_t TWizardWindows::ShowMessage(const std::string& title, const std::string& text,
                                     uintptr_t icon, const std::vector<TDlgButton>& buttons) {
   TWnd_MessageBox_Icon* box = new TWnd_MessageBox_Icon();
@@ -55,7 +61,8 @@ int32_t TWizardWindows::ShowMessage(const std::string& title, const std::string&
   int32_t answer = box->ShowModal();
   delete box;
   wizard_.Refresh();
-  if (Progress(wizard_) && IsWindowVisible(Progress(wizard_)->Handle())) Progress(wizard_)->Refresh();
+  TWnd_InstallDlg* p = wizard_.progress;
+  if (p && IsWindowVisible(p->Handle())) p->Refresh();
   return answer;
 }
 

@@ -129,6 +129,9 @@ void TMainSetup::PaletteQuery() {
 
 void TMainSetup::BuildWizard() {
   TWnd_Main::Initialize();
+  // An unattended run never shows the wizard: its windows are made (the run
+  // goes through their texts, lists and checks) but never laid out.
+  if (TSetupCore::switches.Unattended()) HoldLayout();
   g_wizard = this;
   TSetupContext& c = TSetupCore::ctx;
   SetupReadCommandLine(c);
@@ -235,6 +238,7 @@ void TMainSetup::RefuseSwitches(const std::string& why) {
 }
 
 void TMainSetup::ShowWizard() {
+  ReleaseLayout();
   Show(true);
   if (backdrop) ShowBackdrop();
   Refresh();

@@ -205,7 +205,7 @@ class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
   TWnd_ImageBmp* image = nullptr;
   TWnd_Label_AutoSize* title = nullptr;
   TWnd_ChildPages* pages = nullptr;
-  TWnd_InstallDlg* progress = nullptr;
+  TWnd_InstallDlg* progress = nullptr;  // made when a run first uses it (ProgressWindow)
   TWnd_ListBox* typeList = nullptr;
   TWnd_ListBox* groupList = nullptr;
   TWnd_ListBox* programList = nullptr;
@@ -233,8 +233,10 @@ class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
   void ShowProgramRows();
 };
 
-// Caption, label, icon, Cancel button, size and place of the progress window.
-void SetUpProgressWindow(TMainSetup& w);
+// The progress window of the install run, made with its caption, label,
+// icon, Cancel button, size and place when first asked for: a run that never
+// shows it (unattended, or never started) does not pay for a second window.
+TWnd_InstallDlg* ProgressWindow(TMainSetup& w);
 // The one wizard of the run (null before and after it).
 TMainSetup* SetupWizard();
 // The program entry: owner window, wizard (which takes the single-instance

@@ -126,10 +126,6 @@ void TMainSetup::BuildWidgets() {
   pages->SetAlign(alFill);
   pages->AddPages(pgCount);
   BuildPages();
-
-  progress = new TWnd_InstallDlg();
-  progress->Create(ScriptText(c, "DLG_INSTALL", "Title"), hwnd);
-  SetUpProgressWindow(*this);
 }
 
 void TMainSetup::BuildButtonRow() {

@@ -126,6 +126,44 @@ TEST(WndLayout, ChildrenLandWhereTheRulesPlaceThem) {
   }
 }
 
+// A window built while its layout is held: nothing is placed meanwhile,
+// however many children come; ReleaseLayout places every one of them as the
+// rules do, children of children included.
+TEST(WndLayout, HeldLayoutPlacesNothingUntilReleased) {
+  for (const LayoutCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TTestTop> top(NewTop(300, 200));
+    top->HoldLayout();
+    top->SetLayoutOrder(c.mode);
+    top->SetPadding(c.padding);
+    std::vector<std::unique_ptr<TWnd_Child>> kids;
+    for (const ChildSpec& s : c.children) {
+      TWnd_Child* k = WndNew<TWnd_Child>("", top->Handle());
+      k->SetAlign(s.align);
+      k->SetGaps(s.gx, s.gy);
+      k->SetSize(s.w, s.h);
+      kids.emplace_back(k);
+    }
+    for (size_t i = 0; i < kids.size(); ++i)
+      EXPECT_RECT(RectInParent(kids[i]->Handle()), R(0, 0, 0, 0)) << "child " << i;
+    top->ReleaseLayout();
+    for (size_t i = 0; i < kids.size(); ++i)
+      EXPECT_RECT(RectInParent(kids[i]->Handle()), c.children[i].expect) << "child " << i;
+  }
+  std::unique_ptr<TTestTop> top(NewTop(300, 200));
+  top->HoldLayout();
+  std::unique_ptr<TWnd_Child> panel(NewChild(top.get(), 0, 0, alFill));
+  panel->SetPaddingAll(5);
+  std::unique_ptr<TWnd_Child> inner(NewChild(panel.get(), 0, 20, alTop));
+  EXPECT_RECT(RectInParent(inner->Handle()), R(0, 0, 0, 0));
+  top->ReleaseLayout();
+  EXPECT_RECT(RectInParent(panel->Handle()), R(0, 0, 300, 200));
+  EXPECT_RECT(RectInParent(inner->Handle()), R(5, 5, 295, 25));
+  // Released once for good: later changes are laid out at once.
+  top->SetSize(200, 100);
+  EXPECT_RECT(RectInParent(inner->Handle()), R(5, 5, 195, 25));
+}
+
 TEST(WndLayout, WindowsOutsideAllPassesAreNeverPlaced) {
   std::unique_ptr<TTestTop> top(NewTop(300, 200));
   for (uint32_t flags : {0x04u, (uint32_t)alFlowVertFar, (uint32_t)alLinedUp}) {
