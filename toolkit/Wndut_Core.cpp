@@ -4,6 +4,7 @@
 #include "Wndut_Private.h"
 
 #ifdef _WIN32
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -41,6 +42,19 @@ TWndUnit& Unit() {
 // The object whose window CreateWindowExA is making on this thread: only a
 // creation parameter that names it is taken for an object.
 thread_local TWnd* t_creating = nullptr;
+
+// The objects of this thread's windows by handle. Every message looks its
+// window's object up; the window property that also holds it is a request
+// to the window server under Wine (about 100 times the cost of the message
+// itself), while a window's messages all arrive on the thread that made it.
+// The property stays: it answers for a window of another thread.
+using TBoundObjects = std::unordered_map<HWND, TWnd*>;
+thread_local TBoundObjects* t_bound = nullptr;
+
+TBoundObjects& BoundObjects() {
+  if (!t_bound) t_bound = new TBoundObjects();
+  return *t_bound;
+}
 
 // The one window procedure of every toolkit window: the object is found
 // through its property, so no executable stubs are needed. A window of the
@@ -111,7 +125,14 @@ bool g_suppressNextTranslation = false;
 int32_t NextControlId() { return Unit().nextControlId++; }
 TKeyState* WndKeyState() { return Unit().keys; }
 
-TWnd* WndFromHandle(HWND h) { return h ? (TWnd*)GetPropA(h, kObjProp) : nullptr; }
+TWnd* WndFromHandle(HWND h) {
+  if (!h) return nullptr;
+  if (t_bound) {
+    auto found = t_bound->find(h);
+    if (found != t_bound->end()) return found->second;
+  }
+  return (TWnd*)GetPropA(h, kObjProp);
+}
 
 // --- Guard -------------------------------------------------------------------
 
@@ -417,9 +438,11 @@ void TWnd_Child::GetStyles(uint32_t& s, uint32_t&) { s = childWindowStyle; }
 void WndBindObject(HWND h, TWnd* w) {
   w->hwnd = h;
   SetPropA(h, kObjProp, (HANDLE)w);
+  BoundObjects()[h] = w;
 }
 void WndSetFontProp(HWND h, HFONT f) { SetPropA(h, kFontProp, (HANDLE)f); }
 void WndRemoveProps(HWND h) {
+  if (t_bound) t_bound->erase(h);
   RemovePropA(h, kObjProp);
   RemovePropA(h, kFontProp);
 }
