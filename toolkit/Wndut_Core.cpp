@@ -167,7 +167,13 @@ void TWnd::Create(const std::string& text, HWND parent) {
   if (ownClass) {
     wc.lpszClassName = className.c_str();
     wc.lpfnWndProc = WndObjectProc;
-    RegisterClassExA(&wc);  // fails harmlessly when the class exists
+    // Registered once: asking first is answered in the process, where a
+    // registration that fails because the class exists is a request to the
+    // window server under Wine.
+    WNDCLASSEXA known = {sizeof known};
+    if (!GetClassInfoExA(wc.hInstance, wc.lpszClassName, &known) ||
+        known.lpfnWndProc != WndObjectProc)
+      RegisterClassExA(&wc);
   }
   GetStyles(style, exStyle);
   GetControlId(controlId);
