@@ -105,20 +105,26 @@ const LayoutCase kCases[] = {
       {alFill, 0, 0, 0, 0, R(10, 35, 270, 160)}}},
 };
 
+// The case's children made in the top window, in the case's order.
+std::vector<std::unique_ptr<TWnd_Child>> BuildCase(TTestTop& top, const LayoutCase& c) {
+  top.SetLayoutOrder(c.mode);
+  top.SetPadding(c.padding);
+  std::vector<std::unique_ptr<TWnd_Child>> kids;
+  for (const ChildSpec& s : c.children) {
+    TWnd_Child* k = WndNew<TWnd_Child>("", top.Handle());
+    k->SetAlign(s.align);
+    k->SetGaps(s.gx, s.gy);
+    k->SetSize(s.w, s.h);
+    kids.emplace_back(k);
+  }
+  return kids;
+}
+
 TEST(WndLayout, ChildrenLandWhereTheRulesPlaceThem) {
   for (const LayoutCase& c : kCases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<TTestTop> top(NewTop(300, 200));
-    top->SetLayoutOrder(c.mode);
-    top->SetPadding(c.padding);
-    std::vector<std::unique_ptr<TWnd_Child>> kids;
-    for (const ChildSpec& s : c.children) {
-      TWnd_Child* k = WndNew<TWnd_Child>("", top->Handle());
-      k->SetAlign(s.align);
-      k->SetGaps(s.gx, s.gy);
-      k->SetSize(s.w, s.h);
-      kids.emplace_back(k);
-    }
+    std::vector<std::unique_ptr<TWnd_Child>> kids = BuildCase(*top, c);
     for (size_t i = 0; i < kids.size(); ++i) {
       EXPECT_RECT(RectInParent(kids[i]->Handle()), c.children[i].expect) << "child " << i;
       EXPECT_RECT(kids[i]->actualRect, c.children[i].expect) << "child " << i;
@@ -134,16 +140,7 @@ TEST(WndLayout, HeldLayoutPlacesNothingUntilReleased) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<TTestTop> top(NewTop(300, 200));
     top->HoldLayout();
-    top->SetLayoutOrder(c.mode);
-    top->SetPadding(c.padding);
-    std::vector<std::unique_ptr<TWnd_Child>> kids;
-    for (const ChildSpec& s : c.children) {
-      TWnd_Child* k = WndNew<TWnd_Child>("", top->Handle());
-      k->SetAlign(s.align);
-      k->SetGaps(s.gx, s.gy);
-      k->SetSize(s.w, s.h);
-      kids.emplace_back(k);
-    }
+    std::vector<std::unique_ptr<TWnd_Child>> kids = BuildCase(*top, c);
     for (size_t i = 0; i < kids.size(); ++i)
       EXPECT_RECT(RectInParent(kids[i]->Handle()), R(0, 0, 0, 0)) << "child " << i;
     top->ReleaseLayout();
