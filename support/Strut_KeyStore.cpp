@@ -37,16 +37,23 @@ void JoinContinued(std::string& value, const TTxtKeyFmt& fmt) {
   if ((fmt.flags & keyKeepBreaks) && join == std::string(1, cont)) return;
   if (le.empty()) return;
   const bool keepBreaks = (fmt.flags & keyKeepBreaks) != 0;
-  for (size_t p = 0;;) {
-    size_t q = value.find(le, p);
-    if (q == std::string::npos) return;
-    size_t lineStart = q + le.size();
-    size_t c = value.find(cont, lineStart);
-    if (c == std::string::npos) return;
-    p = keepBreaks ? lineStart : q;
-    value.replace(p, c + 1 - p, join);
-    p += join.size();
+  // The joined value is built in one pass (a list of thousands of lines would
+  // otherwise move its rest once per line): from each line end on, up to and
+  // including the next continuation byte, the text gives way to the join.
+  std::string joined;
+  size_t from = 0;
+  for (;;) {
+    size_t q = value.find(le, from);
+    size_t c = q == std::string::npos ? q : value.find(cont, q + le.size());
+    if (c == std::string::npos) break;
+    size_t keptEnd = keepBreaks ? q + le.size() : q;
+    joined.append(value, from, keptEnd - from);
+    joined += join;
+    from = c + 1;
   }
+  if (from == 0) return;
+  joined.append(value, from, std::string::npos);
+  value.swap(joined);
 }
 }  // namespace
 
