@@ -235,9 +235,13 @@ bool FsDelete(const std::string& path) {
   if (!FsPathFits(path)) return false;
   DWORD attr = GetFileAttributesA(path.c_str());
   if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL)) return false;
+  // Only the read-only attribute stands in the way of a deletion; the others
+  // are left alone (changing them opens the file once more, which costs about
+  // as much as the deletion itself).
+  const bool readOnly = (attr & FILE_ATTRIBUTE_READONLY) != 0;
+  if (readOnly && !SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL)) return false;
   if (DeleteFileA(path.c_str())) return true;
-  SetFileAttributesA(path.c_str(), attr);
+  if (readOnly) SetFileAttributesA(path.c_str(), attr);
   return false;
 }
 

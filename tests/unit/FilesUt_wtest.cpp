@@ -185,9 +185,14 @@ TEST_F(FsFolder, DeleteGetsPastReadOnly) {
   ASSERT_TRUE(Attributes(P("ro.txt")) & FILE_ATTRIBUTE_READONLY);
   EXPECT_TRUE(FsDelete(P("ro.txt")));
   EXPECT_FALSE(Exists(P("ro.txt")));
-  Make("plain.txt");
-  EXPECT_TRUE(FsDelete(P("plain.txt")));
-  EXPECT_FALSE(Exists(P("plain.txt")));
+  // Hidden and system files go without their attributes being touched first.
+  for (DWORD attr : {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+                     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN}) {
+    Make("plain.txt");
+    ASSERT_TRUE(SetFileAttributesA(P("plain.txt").c_str(), attr));
+    EXPECT_TRUE(FsDelete(P("plain.txt"))) << attr;
+    EXPECT_FALSE(Exists(P("plain.txt"))) << attr;
+  }
 }
 
 TEST_F(FsFolder, DeleteRefusesMissingEmptyAndFolders) {
