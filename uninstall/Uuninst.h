@@ -152,8 +152,9 @@ extern const char kSharedLibraryCounts[];
 bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,
                        const std::string& path);
 // Deletes the file and, for a help file (extension "hlp"), the system help
-// viewer's companions beside it (.gid, .fts, .ftg).
-void DeleteWithHelpFiles(const std::string& path);
+// viewer's companions beside it (.gid, .fts, .ftg). Answers whether the file
+// itself was deleted.
+bool DeleteWithHelpFiles(const std::string& path);
 // The removal run; ends with the closing message (DLGENDOK, or DLGENDOKNC when
 // items were kept or left behind; after an automatic removal followed by a
 // blank line and the names of the items left, at most 20 and "..."), the done

@@ -31,12 +31,13 @@ bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,
   return true;
 }
 
-void DeleteWithHelpFiles(const std::string& path) {
-  RemoveListedFile(path);
+bool DeleteWithHelpFiles(const std::string& path) {
+  const bool deleted = RemoveListedFile(path);
   size_t dot = path.rfind('.');
-  if (dot == std::string::npos || !TxtSame(path.substr(dot + 1), "hlp", 0)) return;
+  if (dot == std::string::npos || !TxtSame(path.substr(dot + 1), "hlp", 0)) return deleted;
   std::string base = path.substr(0, dot);
   for (const char* companion : {".gid", ".fts", ".ftg"}) RemoveListedFile(base + companion);
+  return deleted;
 }
 
 #endif

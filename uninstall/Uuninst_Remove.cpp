@@ -106,8 +106,11 @@ bool RemoveFile(const std::string& record, void* context) {
   // A file that is not there (removed by an earlier run, or never a plain
   // file) releases no shared count and asks nothing.
   if (IsRemovableFile(path) && ReleaseSharedFile(run.state, run.prompts, path)) {
-    DeleteWithHelpFiles(path);
-    NoteIfLeft(run, record, IsRemovableFile(path));
+    // A file the system deleted is gone; only one that stayed is looked for
+    // again (under Wine, asking for a name a folder no longer holds reads
+    // the whole folder).
+    const bool deleted = DeleteWithHelpFiles(path);
+    NoteIfLeft(run, record, !deleted && IsRemovableFile(path));
   }
   Remember(run, FolderOf(path));
   return true;
