@@ -66,32 +66,60 @@ fetch_source() {
 }
 
 # zstd for the Windows programs: the library's sources of Debian's zstd
-# source package (common, decompression, and compression for the Windows
-# build of the package builder; the setup program links only the decoder's
-# objects), compiled for i686-w64-mingw32 into $DEPS_DIR/zstd-mingw
-# (include/, lib/libzstd.a). Built once and kept in the build folder.
+# source package, compiled for i686-w64-mingw32 into $DEPS_DIR/zstd-mingw
+# (include/, lib/). Two libraries: libzstd.a, all of it (common,
+# decompression, compression) for the Windows build of the package builder;
+# and libzstddec.a, the decoder only (common and decompression) built smaller,
+# which every Windows program links first, so that the setup program carries
+# about half the decoder it had before (see README.md for its speed).
+# The smaller build keeps one Huffman decoder (single-symbol) and one sequence
+# decoder (the short one), drops unused functions and data at link time and
+# carries no unwind tables (plain C that never throws); it stays at -O2,
+# because -Os makes the decoder several times slower. Built once and kept in
+# the build folder; a folder missing either library, or whose libraries were
+# built with other flags, is built again.
+ZSTD_FLAGS="-DZSTD_DISABLE_ASM -DZSTD_LEGACY_SUPPORT=0 -DZSTD_STRIP_ERROR_STRINGS"
+ZSTD_FULL_FLAGS="-O2"
+ZSTD_DEC_FLAGS="-O2 -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables \
+-DHUF_FORCE_DECOMPRESS_X1 -DZSTD_FORCE_DECOMPRESS_SEQUENCES_SHORT"
+ZSTD_BUILT="libzstd.a: $ZSTD_FLAGS $ZSTD_FULL_FLAGS; libzstddec.a: $ZSTD_FLAGS $ZSTD_DEC_FLAGS"
+
+# zstd_archive LIB ARCHIVE FLAGS SOURCES...: compiles the sources into $out/ARCHIVE.
+zstd_archive() {
+  lib=$1 archive=$2 flags=$3
+  shift 3
+  rm -rf "$out/obj"
+  mkdir -p "$out/obj"
+  for c in "$@"; do
+    # shellcheck disable=SC2086 # the flags are words
+    i686-w64-mingw32-gcc-posix $flags $ZSTD_FLAGS -I"$lib" -I"$lib/common" -c "$c" \
+      -o "$out/obj/$(basename "$c" .c).o"
+  done
+  i686-w64-mingw32-ar rcs "$out/lib/$archive" "$out"/obj/*.o
+  rm -rf "$out/obj"
+}
+
 build_zstd_mingw() {
   out=$DEPS_DIR/zstd-mingw
-  if [ -f "$out/lib/libzstd.a" ] && [ -f "$out/include/zstd.h" ]; then
+  if [ -f "$out/lib/libzstd.a" ] && [ -f "$out/lib/libzstddec.a" ] && [ -f "$out/include/zstd.h" ] &&
+     [ "$(cat "$out/flags" 2>/dev/null)" = "$ZSTD_BUILT" ]; then
     echo "deps: zstd for MinGW present ($(cat "$out/version"))"
     return
   fi
   ensure_deb_src
   src=$DEPS_DIR/src
   rm -rf "$src" "$out"
-  mkdir -p "$src" "$out/include" "$out/lib" "$out/obj"
+  mkdir -p "$src" "$out/include" "$out/lib"
   (cd "$src" && fetch_source libzstd "$(dpkg-query -W -f='${source:Version}' libzstd-dev)")
   lib=$(find "$src" -maxdepth 2 -type d -path '*/zstd-*/lib' -o -maxdepth 2 -type d -path '*/libzstd-*/lib' | head -n 1)
   [ -d "$lib" ] || { echo "deps: zstd source not unpacked"; exit 1; }
   echo "deps: building zstd for MinGW"
-  for c in "$lib"/common/*.c "$lib"/decompress/*.c "$lib"/compress/*.c; do
-    i686-w64-mingw32-gcc-posix -O2 -DZSTD_DISABLE_ASM -DZSTD_LEGACY_SUPPORT=0 -DZSTD_STRIP_ERROR_STRINGS \
-      -I"$lib" -I"$lib/common" -c "$c" -o "$out/obj/$(basename "$c" .c).o"
-  done
-  i686-w64-mingw32-ar rcs "$out/lib/libzstd.a" "$out"/obj/*.o
+  zstd_archive "$lib" libzstd.a "$ZSTD_FULL_FLAGS" "$lib"/common/*.c "$lib"/decompress/*.c "$lib"/compress/*.c
+  zstd_archive "$lib" libzstddec.a "$ZSTD_DEC_FLAGS" "$lib"/common/*.c "$lib"/decompress/*.c
   cp "$lib/zstd.h" "$lib/zstd_errors.h" "$out/include/"
   cp "$src/source-version" "$out/version"
-  rm -rf "$out/obj" "$src"
+  echo "$ZSTD_BUILT" > "$out/flags"
+  rm -rf "$src"
 }
 
 install_packages
