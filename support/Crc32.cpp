@@ -1,27 +1,29 @@
-// Crc32: slicing by sixteen, with tables made once at the first call.
+// Crc32: slicing by sixteen. The tables (16 KB) are computed at program
+// start into zeroed memory rather than carried in the image: the filling is a
+// plain function that writes the global array, which the compiler cannot
+// evaluate at compile time into initialised data. Start-up runs before any
+// thread exists, so every thread sees the finished tables.
 #include "Crc32.h"
 
 namespace {
 
 const int kSlices = 16;
 
-struct TCrcTables {
-  uint32_t t[kSlices][256];
-  TCrcTables() {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[0][i] = c;
-    }
-    for (uint32_t i = 0; i < 256; ++i)
-      for (int s = 1; s < kSlices; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
-  }
-};
+uint32_t g_tables[kSlices][256];
 
-const TCrcTables& Tables() {
-  static const TCrcTables tables;
-  return tables;
+bool FillTables() {
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    g_tables[0][i] = c;
+  }
+  for (uint32_t i = 0; i < 256; ++i)
+    for (int s = 1; s < kSlices; ++s)
+      g_tables[s][i] = (g_tables[s - 1][i] >> 8) ^ g_tables[0][g_tables[s - 1][i] & 0xFF];
+  return true;
 }
+
+const bool g_filled = FillTables();
 
 uint32_t Word(const uint8_t* p) {
   return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
@@ -30,7 +32,7 @@ uint32_t Word(const uint8_t* p) {
 }  // namespace
 
 uint32_t Crc32(uint32_t crc, const void* data, size_t n) {
-  const uint32_t(&t)[kSlices][256] = Tables().t;
+  const uint32_t(&t)[kSlices][256] = g_tables;
   const uint8_t* p = static_cast<const uint8_t*>(data);
   uint32_t c = ~crc;
   for (; n >= 16; n -= 16, p += 16) {

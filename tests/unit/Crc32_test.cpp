@@ -11,6 +11,8 @@ namespace {
 
 TEST(Crc32, CheckValueAndPieces) {
   EXPECT_EQ(Crc32(0, "123456789", 9), 0xCBF43926u);
+  // Long enough for two sixteen-byte steps: every table takes part.
+  EXPECT_EQ(Crc32(0, "The quick brown fox jumps over the lazy dog", 43), 0x414FA339u);
   EXPECT_EQ(Crc32(0, "", 0), 0u);
   std::string text;
   for (int i = 0; i < 100; ++i) text += (char)(i * 37 + 11);
