@@ -10,6 +10,8 @@
 #include <sys/time.h>
 #endif
 
+#include "Strut.h"
+
 namespace {
 
 #ifdef _WIN32
@@ -18,23 +20,38 @@ HANDLE g_log = INVALID_HANDLE_VALUE;
 FILE* g_log = nullptr;
 #endif
 
+// "yyyy-mm-dd hh:mm:ss.mmm " of a local time.
+std::string StampText(unsigned year, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                      unsigned second, unsigned millis) {
+  const struct {
+    unsigned value;
+    int digits;
+    char after;
+  } parts[] = {{year, 4, '-'},   {month, 2, '-'},  {day, 2, ' '},    {hour, 2, ':'},
+               {minute, 2, ':'}, {second, 2, '.'}, {millis, 3, ' '}};
+  std::string text;
+  for (const auto& part : parts) {
+    TxtAppendDecimal(text, part.value, part.digits);
+    text += part.after;
+  }
+  return text;
+}
+
 std::string TimeStamp() {
-  char buf[32];
 #ifdef _WIN32
   SYSTEMTIME t;
   GetLocalTime(&t);
-  snprintf(buf, sizeof buf, "%04u-%02u-%02u %02u:%02u:%02u.%03u ", t.wYear, t.wMonth, t.wDay,
-           t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
+  return StampText(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
 #else
   timeval tv;
   gettimeofday(&tv, nullptr);
   tm lt;
   time_t s = tv.tv_sec;
   localtime_r(&s, &lt);
-  snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d ", lt.tm_year + 1900,
-           lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, (int)(tv.tv_usec / 1000));
+  return StampText((unsigned)lt.tm_year + 1900, (unsigned)lt.tm_mon + 1, (unsigned)lt.tm_mday,
+                   (unsigned)lt.tm_hour, (unsigned)lt.tm_min, (unsigned)lt.tm_sec,
+                   (unsigned)(tv.tv_usec / 1000));
 #endif
-  return buf;
 }
 
 void WriteRaw(const std::string& bytes) {

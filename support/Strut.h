@@ -6,6 +6,7 @@
 // answered with the empty result, and searches answer with the codes below.
 //
 //   Strut_Text.cpp      plain edits, integers, buffers
+//   Strut_Decimal.cpp   decimal digits of unsigned integers
 //   Strut_Compare.cpp   TxtCompare, TxtSame, ASCII folding
 //   Strut_Convert.cpp   hexadecimal, keyword tables
 //   Strut_Tokens.cpp    token lists (split, get, find, add, enumerate, sort)
@@ -53,6 +54,9 @@ void TxtFromPChar(std::string& text, const char* buffer);
 void TxtMakeZeroed(std::string& text, int32_t n);
 // Decimal text of the value ("%d").
 std::string TxtFromInt(int32_t value);
+// Appends the decimal digits of value, with leading zeros up to minDigits
+// ("%0*llu"; minDigits 1 or less: none).
+void TxtAppendDecimal(std::string& text, uint64_t value, int minDigits = 1);
 
 // ---- comparison --------------------------------------------------------------
 

@@ -1,5 +1,4 @@
 // Plain edits of texts by 0-based positions, and texts made from buffers and integers.
-#include <cstdio>
 #include <cstring>
 
 #include "Strut.h"
@@ -65,7 +64,8 @@ void TxtFromPChar(std::string& text, const char* buffer) {
 void TxtMakeZeroed(std::string& text, int32_t n) { text.assign(n < 0 ? 0 : (size_t)n, '\0'); }
 
 std::string TxtFromInt(int32_t value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d", (int)value);
-  return buf;
+  std::string text;
+  if (value < 0) text += '-';
+  TxtAppendDecimal(text, value < 0 ? 0 - (uint64_t)(int64_t)value : (uint64_t)value);
+  return text;
 }

@@ -1,7 +1,6 @@
 // wizard: size texts and the folder-name test of the wizard.
-#include <cstdio>
-
 #include "FilesUt.h"
+#include "Strut.h"
 #include "Wizard.h"
 
 std::string FormatSize(uint64_t n) {
@@ -14,12 +13,16 @@ std::string FormatSize(uint64_t n) {
   }
   uint64_t whole = (uint64_t)v;
   int hundredths = (int)((v - (double)whole) * 100.0);
-  char buf[64];
-  if (hundredths != 0)
-    snprintf(buf, sizeof buf, "%llu,%02d %s", (unsigned long long)whole, hundredths, kUnits[k]);
-  else
-    snprintf(buf, sizeof buf, "%llu %s", (unsigned long long)whole, kUnits[k]);
-  return buf;
+  // "whole,hh unit", the hundredths left out when they are zero.
+  std::string text;
+  TxtAppendDecimal(text, whole);
+  if (hundredths != 0) {
+    text += ',';
+    TxtAppendDecimal(text, (uint64_t)hundredths, 2);
+  }
+  text += ' ';
+  text += kUnits[k];
+  return text;
 }
 
 bool FolderNameValid(const std::string& folder) {

@@ -32,8 +32,13 @@ TEST(DiagLog, LinesAreOnDiskBeforeClose) {
   EXPECT_FALSE(std::getline(lines, c));
   // "YYYY-MM-DD hh:mm:ss.mmm " then the text.
   ASSERT_GE(a.size(), 24u);
-  EXPECT_EQ(a[4], '-');
-  EXPECT_EQ(a[13], ':');
+  const std::string shape = "dddd-dd-dd dd:dd:dd.ddd ";
+  for (size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] == 'd')
+      EXPECT_TRUE(a[i] >= '0' && a[i] <= '9') << i << ": " << a;
+    else
+      EXPECT_EQ(a[i], shape[i]) << i << ": " << a;
+  }
   EXPECT_EQ(a.substr(24), "first\r");
   EXPECT_EQ(b.substr(24), "two  lines\r");
 }

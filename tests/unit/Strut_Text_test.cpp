@@ -74,6 +74,23 @@ TEST(StrutText, BuffersAndIntegers) {
   EXPECT_EQ(TxtFromInt(0), "0");
   EXPECT_EQ(TxtFromInt(-42), "-42");
   EXPECT_EQ(TxtFromInt(INT32_MIN), "-2147483648");
+  EXPECT_EQ(TxtFromInt(INT32_MAX), "2147483647");
+}
+
+TEST(StrutText, AppendDecimal) {
+  struct Row { const char* before; uint64_t value; int minDigits; const char* want; };
+  const Row rows[] = {
+      {"", 0, 1, "0"},          {"", 0, 0, "0"},          {"", 0, 3, "000"},
+      {"", 7, 2, "07"},         {"", 123, 2, "123"},      {"", 123, 3, "123"},
+      {"", 2026, 4, "2026"},    {"", 5, -1, "5"},         {"x=", 42, 1, "x=42"},
+      {"", 18446744073709551615ull, 1, "18446744073709551615"},
+      {"", 1000000, 1, "1000000"}, {"", 9, 4, "0009"},
+  };
+  for (const Row& r : rows) {
+    string t = r.before;
+    TxtAppendDecimal(t, r.value, r.minDigits);
+    EXPECT_EQ(t, r.want) << r.value << " " << r.minDigits;
+  }
 }
 
 struct CmpRow {
