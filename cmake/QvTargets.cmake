@@ -24,13 +24,17 @@ function(qv_unit_library name)
 endfunction()
 
 # A Windows GUI program (-mwindows) with an optional resource script, built
-# as it ships: sections nothing refers to are dropped at link time, and the
+# as it ships, with the programs' own pieces of the C++ runtime
+# (support/runtime: ending at once where the library would throw, guards for
+# one thread): sections nothing refers to are dropped at link time, and the
 # debugging information goes into NAME.dbg beside the program, which keeps
 # only a link to it (.gnu_debuglink: gdb finds the symbols for a crash dump).
 function(qv_gui_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} WIN32 ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/support/runtime/QuietTerminate.cpp
-    ${CMAKE_SOURCE_DIR}/support/runtime/QuietFaults.cpp)
+  set(runtime QuietTerminate QuietFaults QuietNew NoUnwind OneThreadStatics)
+  list(TRANSFORM runtime PREPEND ${CMAKE_SOURCE_DIR}/support/runtime/)
+  list(TRANSFORM runtime APPEND .cpp)
+  add_executable(${name} WIN32 ${ARG_SOURCES} ${runtime})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -Wl,--gc-sections)
   add_custom_command(TARGET ${name} POST_BUILD

@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 
+#include <cstdlib>
+
 namespace {
 
 // The calling thread's system error, for the caller to answer; a failure
@@ -73,14 +75,21 @@ bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* tar
   return ok;
 }
 
+// Whether the heap can give size bytes now. The programs' operator new ends
+// the program when it cannot (support/runtime/QuietNew.cpp), so a read asks
+// the heap first and takes a file too large for the memory as a failed read.
+bool HeapHas(size_t size) {
+  void* probe = std::malloc(size);
+  std::free(probe);
+  return probe != nullptr;
+}
+
 void* GrowText(void* target, size_t size) {
   std::string& text = *(std::string*)target;
   if (size > text.max_size()) return nullptr;  // more than a text holds: a failed read too
-  try {
-    text.resize(size);
-  } catch (...) {
-    return nullptr;  // no memory for the file: reported as a failed read
-  }
+  // The text takes size bytes and its terminating zero.
+  if (size > text.capacity() && !HeapHas(size + 1)) return nullptr;  // no memory for the file
+  text.resize(size);
   return size ? &text[0] : nullptr;
 }
 

@@ -39,9 +39,11 @@ TWndUnit& Unit() {
   return unit;
 }
 
-// The object whose window CreateWindowExA is making on this thread: only a
-// creation parameter that names it is taken for an object.
-thread_local TWnd* t_creating = nullptr;
+// The object whose window CreateWindowExA is making: only a creation
+// parameter that names it is taken for an object. The toolkit's windows are
+// made and run on the program's one thread (a thread_local would bring the
+// emulated thread storage and the posix-thread runtime into every program).
+TWnd* t_creating = nullptr;
 
 // The objects of this thread's windows by handle. Every message looks its
 // window's object up; the window property that also holds it is a request

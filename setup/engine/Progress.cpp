@@ -1,6 +1,10 @@
 // engine: the progress operations of the install run: bar, item label and
 // the cancel request.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <chrono>
+#endif
 
 #include "Dialogs.h"
 
@@ -10,10 +14,21 @@ const uint64_t kControlMax = 0x7FFFFFFF;
 
 }  // namespace
 
+// Milliseconds of a clock that only goes forward. On Windows the performance
+// counter itself (what std::chrono::steady_clock reads there, through the
+// posix-thread runtime's clock_gettime).
 uint64_t SteadyClockMs() {
+#ifdef _WIN32
+  LARGE_INTEGER now, perSecond;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&perSecond);
+  uint64_t ticks = (uint64_t)now.QuadPart, rate = (uint64_t)perSecond.QuadPart;
+  return ticks / rate * 1000 + ticks % rate * 1000 / rate;
+#else
   return (uint64_t)std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+#endif
 }
 
 void TSetupDialogs::SetProgressRange(uint64_t max) {
