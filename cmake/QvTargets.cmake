@@ -25,15 +25,17 @@ endfunction()
 
 # A Windows GUI program (-mwindows) with an optional resource script, built
 # as it ships, with the programs' own pieces of the C++ runtime
-# (support/runtime: ending at once where the library would throw, guards for
-# one thread): sections nothing refers to are dropped at link time, and the
+# (support/runtime, built like the programs' libraries: ending at once where
+# the library would throw, guards for one thread, std::string's functions):
+# sections nothing refers to are dropped at link time, and the
 # debugging information goes into NAME.dbg beside the program, which keeps
 # only a link to it (.gnu_debuglink: gdb finds the symbols for a crash dump).
 function(qv_gui_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  set(runtime QuietTerminate QuietFaults QuietNew NoUnwind OneThreadStatics)
+  set(runtime QuietTerminate QuietFaults QuietNew NoUnwind OneThreadStatics StringCode)
   list(TRANSFORM runtime PREPEND ${CMAKE_SOURCE_DIR}/support/runtime/)
   list(TRANSFORM runtime APPEND .cpp)
+  set_source_files_properties(${runtime} PROPERTIES COMPILE_OPTIONS "${QV_PRODUCT_OPTIMIZE}")
   add_executable(${name} WIN32 ${ARG_SOURCES} ${runtime})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -Wl,--gc-sections)
