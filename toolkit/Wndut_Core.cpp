@@ -45,13 +45,13 @@ TWndUnit& Unit() {
 // emulated thread storage and the posix-thread runtime into every program).
 TWnd* t_creating = nullptr;
 
-// The objects of this thread's windows by handle. Every message looks its
-// window's object up; the window property that also holds it is a request
-// to the window server under Wine (about 100 times the cost of the message
-// itself), while a window's messages all arrive on the thread that made it.
-// The property stays: it answers for a window of another thread.
+// The objects of the toolkit's windows by handle (made and run on the
+// program's one thread, as above). Every message looks its window's object
+// up; the window property that also holds it is a request to the window
+// server under Wine (about 100 times the cost of the message itself). The
+// property is still set: it answers a look-up the table cannot.
 using TBoundObjects = std::unordered_map<HWND, TWnd*>;
-thread_local TBoundObjects* t_bound = nullptr;
+TBoundObjects* t_bound = nullptr;
 
 TBoundObjects& BoundObjects() {
   if (!t_bound) t_bound = new TBoundObjects();
@@ -59,7 +59,7 @@ TBoundObjects& BoundObjects() {
 }
 
 // The one window procedure of every toolkit window: the object is found
-// through its property, so no executable stubs are needed. A window of the
+// by the window's handle, so no executable stubs are needed. A window of the
 // toolkit's own classes is bound by its first message, WM_NCCREATE, which
 // carries the object as its creation parameter: the object sees its creation.
 LRESULT CALLBACK WndObjectProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
