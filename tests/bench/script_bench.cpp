@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BestMs.h"
 #include "Script.h"
 
 namespace {
@@ -35,18 +36,7 @@ std::string BuildScript(std::vector<TKey>& keys) {
   return s;
 }
 
-template <typename F>
-double BestMs(F f) {
-  double best = 1e300;
-  for (int rep = 0; rep < 5; ++rep) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    auto t1 = std::chrono::steady_clock::now();
-    double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    if (ms < best) best = ms;
-  }
-  return best;
-}
+using bench::BestMs;
 
 size_t sink = 0;
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BestMs.h"
 #include "Engine.h"
 #include "ScriptedWindows.h"
 
@@ -26,17 +27,7 @@ std::string FilesScript(int count) {
   return s;
 }
 
-template <typename F>
-double BestMs(F f) {
-  double best = 1e300;
-  for (int rep = 0; rep < 5; ++rep) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    if (ms < best) best = ms;
-  }
-  return best;
-}
+using bench::BestMs;
 
 uint64_t sink = 0;
 
