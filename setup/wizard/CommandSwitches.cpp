@@ -1,7 +1,7 @@
 // wizard: the command line's choices put into the wizard: /SET values
 // before the first page, and the setup type, optional groups, folders and
 // the shortcut box as a person would set them on their pages.
-#include "MainSetup.h"
+#include "WizardSession.h"
 #ifdef _WIN32
 #include "DiagLog.h"
 #include "Strut.h"
@@ -17,7 +17,7 @@ std::string LineName(const std::string& line) {
 
 }  // namespace
 
-void TMainSetup::ApplySetSwitches() {
+void TWizardSession::ApplySetSwitches() {
   for (const auto& set : switches.sets) {
     SetVariable(TSetupCore::ctx, set.first, set.second);
     // The value may be a serial number or a password: only its name is logged.
@@ -25,18 +25,14 @@ void TMainSetup::ApplySetSwitches() {
   }
 }
 
-std::string TMainSetup::ApplyPageSwitches() {
+std::string TWizardSession::ApplyPageSwitches() {
   const TSetupSwitches& s = switches;
   if (s.hasType) {
     int32_t found = -1;
-    std::string line;
-    for (int32_t i = 0, n = typeList->Count(); i < n && found < 0; ++i) {
-      typeList->ItemText(i, line);
-      if (TxtSame(LineName(line), s.type, 0)) found = i;
-    }
+    for (int32_t i = 0, n = (int32_t)typeLines.size(); i < n && found < 0; ++i)
+      if (TxtSame(LineName(typeLines[(size_t)i]), s.type, 0)) found = i;
     if (found < 0) return "/TYPE=" + s.type + ": the script has no such setup type";
-    typeList->SelectIndex(found);
-    typeList->RaiseClick();
+    SelectType(found);
     DiagLogLine("/TYPE: setup type " + s.type);
   }
   if (s.hasComponents) {
@@ -47,27 +43,22 @@ std::string TMainSetup::ApplyPageSwitches() {
         if (TxtSame(LineName(groupLines[i]), name, 0)) known = ticked[i] = true;
       if (!known) return "/COMPONENTS: " + name + " is no group of the setup type";
     }
-    for (size_t i = 0; i < groupLines.size(); ++i) groupList->Select((int32_t)i, ticked[i]);
-    groupList->RaiseClick();
+    groupTicks = ticked;
+    ShowGroupTicks();
+    TickGroups(ticked);
     DiagLogLine("/COMPONENTS: groups " + GetVariable(TSetupCore::ctx, "@GROUPS"));
   }
   if (previous.keepFolders && (s.hasDir || s.hasGroup)) {
     DiagLogLine("earlier installation updated in place in " + previous.folder +
                 ": /DIR and /GROUP not used");
   } else {
-    if (s.hasDir) {
-      targetBox->SetText(s.dir);
-      SetTargetFolder();
-    }
-    if (s.hasGroup) {
-      shortcutBox->SetText(s.group);
-      SetShortcutFolder();
-    }
+    if (s.hasDir) PutTarget(s.dir);
+    if (s.hasGroup) PutShortcutFolder(s.group);
   }
   if (s.noShortcuts) {
-    if (linkBox) {
-      linkBox->SetChecked(true);
-      LinkBoxClicked();
+    if (!linkText.empty()) {
+      TakeShortcutsOff(true);
+      ShowShortcutsOff();
     } else {
       DiagLogLine("/NOSHORTCUTS: the shortcut page offers no such box; shortcuts are made");
     }

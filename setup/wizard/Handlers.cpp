@@ -1,7 +1,8 @@
-// wizard: what the pages' controls do: setup types and optional groups with
-// the amount to install, the target folder with its drive's space and the
-// folder dialog, the start-menu folder, the summary and the end page's
-// programs.
+// wizard: the session's state in the pages' controls, and what a person's
+// use of a control hands back to the session: setup types and optional
+// groups with the amount to install, the target folder with its drive's
+// space and the folder dialog, the start-menu folder, the summary and the
+// end page's programs.
 #include "MainSetup.h"
 #ifdef _WIN32
 #include <shlobj.h>
@@ -33,65 +34,60 @@ void ShowLines(TWnd_ListBox* list, const std::vector<std::string>& lines) {
   list->Invalidate();
 }
 
+// Puts text into the box and reads back what the box keeps.
+bool PutIntoBox(TWnd_Edit* box, std::string& text) {
+  box->SetText(text);
+  box->GetText(text);
+  return true;
+}
+
 }  // namespace
 
-void TMainSetup::FillTypeList() {
-  std::vector<std::string> lines;
-  std::string t;
-  for (int32_t i = 0, n = TxtCountTkns(groups.types, ";"); i < n; ++i) {
-    TxtGetTkn(groups.types, t, ";", i, 0);
-    if (!t.empty()) lines.push_back(t + ";" + GroupText(TSetupCore::ctx, "CPTN_" + t));
-  }
-  ShowLines(typeList, lines);
-  typeList->SelectIndex(0);
-  typeList->RaiseClick();
-}
+void TMainSetup::ShowTypeLines() { ShowLines(typeList, typeLines); }
 
-void TMainSetup::SelectSetupType() {
-  std::string s;
-  typeList->SelectedText(s);
-  groupLines = SelectSetupTypeGroups(TSetupCore::ctx, groups, s);
+void TMainSetup::ShowTypeSelected() { typeList->SelectIndex(typeIndex); }
+
+void TMainSetup::ShowGroupLines() {
   ShowLines(groupList, groupLines);
   groupList->SelectAll(true);
-  groupList->RaiseClick();
-  SetPageShown(TSetupCore::ctx, "CUST", !groupLines.empty());
-  UpdateAmount();
+  ShowGroupDescription();
 }
 
-void TMainSetup::GroupListChanged() {
-  TSetupContext& c = TSetupCore::ctx;
-  if (groupDescription) {
-    std::string line, g;
-    groupList->ItemText(groupList->CaretIndex(), line);
-    TxtGetTkn(line, g, ";", 0, 0);
-    groupDescription->SetText(g.empty() ? std::string() : GroupText(c, "DESC_" + g));
-  }
+void TMainSetup::ShowGroupTicks() {
+  for (size_t i = 0; i < groupLines.size(); ++i) groupList->Select((int32_t)i, groupTicks[i]);
+  ShowGroupDescription();
+}
+
+void TMainSetup::ShowGroupDescription() {
+  if (!groupDescription) return;
+  std::string line, g;
+  groupList->ItemText(groupList->CaretIndex(), line);
+  TxtGetTkn(line, g, ";", 0, 0);
+  groupDescription->SetText(g.empty() ? std::string() : GroupText(TSetupCore::ctx, "DESC_" + g));
+}
+
+void TMainSetup::GroupListClicked() {
+  ShowGroupDescription();
   std::vector<bool> ticked;
   for (size_t i = 0; i < groupLines.size(); ++i) ticked.push_back(groupList->IsSelected((int32_t)i));
-  ApplyGroupTicks(groups, groupLines, ticked);
-  UpdateAmount();
+  TickGroups(ticked);
 }
 
-void TMainSetup::UpdateAmount() {
+void TMainSetup::ShowAmount() {
   TSetupContext& c = TSetupCore::ctx;
-  ComputeInstallSize(TSetupCore::dialogs, groups);
   custStatus->SetText(PageTextExpanded(c, "CUST", "TextStatus"));
   fldrStatus->SetText(PageTextExpanded(c, "FLDR", "TextStatus"));
 }
 
-void TMainSetup::SetTargetFolder() {
-  TSetupContext& c = TSetupCore::ctx;
-  std::string text;
-  targetBox->GetText(text);
-  StripTrailingBackslashes(text);
-  SetVariable(c, "@T", text);
-  diskSize = diskFree = 0;
-  std::string root = FsRootPart(text);
-  if (!root.empty()) FsDiskSpace(root + "\\", diskSize, diskFree);
-  SetVariable(c, "@DISKSIZE", FormatSize(diskSize));
-  SetVariable(c, "@DISKFREE", FormatSize(diskFree));
-  fldrStatus->SetText(PageTextExpanded(c, "FLDR", "TextStatus"));
+void TMainSetup::ShowDiskSpace() {
+  fldrStatus->SetText(PageTextExpanded(TSetupCore::ctx, "FLDR", "TextStatus"));
 }
+
+bool TMainSetup::ShowTargetText(std::string& text) {
+  return !targetBox->windowDestroyed && PutIntoBox(targetBox, text);
+}
+
+bool TMainSetup::ShowShortcutText(std::string& text) { return PutIntoBox(shortcutBox, text); }
 
 void TMainSetup::BrowseTarget() {
   std::string path;
@@ -99,16 +95,7 @@ void TMainSetup::BrowseTarget() {
   StripTrailingBackslashes(path);
   const std::string& product = TSetupCore::ctx.productDir;
   if (!EndsWithNoCase(path, product)) path += product;
-  targetBox->SetText(path);
-}
-
-void TMainSetup::SetShortcutFolder() {
-  TSetupContext& c = TSetupCore::ctx;
-  std::string sub;
-  shortcutBox->GetText(sub);
-  StripTrailingBackslashes(sub);
-  SetVariable(c, "@SMFOLDERSUB", sub);
-  SetVariable(c, "@SMFOLDER", GetVariable(c, "@SMPROGRAMS") + "\\" + sub);
+  PutTarget(path);
 }
 
 void TMainSetup::ShortcutListClicked() {
@@ -117,19 +104,29 @@ void TMainSetup::ShortcutListClicked() {
   if (name.empty()) return;
   const std::string& def = TSetupCore::ctx.startMenuDir;
   if (!def.empty() && !EndsWithNoCase(name, def)) name += "\\" + def;
-  shortcutBox->SetText(name);
+  PutShortcutFolder(name);
+}
+
+void TMainSetup::ShowShortcutsOff() {
+  linkBox->SetChecked(shortcutsOff);
+  LinkBoxClicked();
 }
 
 void TMainSetup::LinkBoxClicked() {
-  bool on = !linkBox->IsChecked();
+  TakeShortcutsOff(linkBox->IsChecked());
+  bool on = !shortcutsOff;
   shortcutBox->SetEnabled(on);
   folderList->SetEnabled(on);
 }
 
-void TMainSetup::FillShortcutFolders() {
+void TMainSetup::ShowShortcutFolders() {
   folderList->Clear();
   FsEnumFiles(GetVariable(TSetupCore::ctx, "@SMPROGRAMS") + "\\*", fsMaskFolder, AddFolderName,
               folderList, false);
+}
+
+void TMainSetup::ShowIntroduction() {
+  intrLabel->SetText(PageTextExpanded(TSetupCore::ctx, "INTR", "Text"));
 }
 
 void TMainSetup::RefreshSummary() {
@@ -142,11 +139,5 @@ void TMainSetup::ProgramListChanged() {
   SetCheckedPrograms(programs, checked);
 }
 
-void TMainSetup::UsePreviousFolders() {
-  groups.previous = previous.groups;
-  groupList->Invalidate();
-  if (!previous.keepFolders) return;
-  if (!previous.folder.empty() && !targetBox->windowDestroyed) targetBox->SetText(previous.folder);
-  if (!previous.startGroup.empty()) shortcutBox->SetText(previous.startGroup);
-}
+void TMainSetup::ShowPreviousGroups() { groupList->Invalidate(); }
 #endif

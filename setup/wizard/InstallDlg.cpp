@@ -17,15 +17,14 @@ void TWnd_InstallDlg::Initialize() {
 
 namespace {
 
-void SetUpProgressWindow(TMainSetup& w, TWnd_InstallDlg* p) {
+void SetUpProgressWindow(TSetupDialogs* d, HICON icon, TWnd_InstallDlg* p) {
   p->label->SetHeight(Dpi(64));
   p->label->SetTextFormat(tfVCentre);
-  if (w.icon) {
-    p->Image()->SetIconHandle(w.icon, imgIcon);
-    p->SetIcon(w.icon, 0);
+  if (icon) {
+    p->Image()->SetIconHandle(icon, imgIcon);
+    p->SetIcon(icon, 0);
   }
-  p->cancel = p->AddButton(w.TSetupCore::dialogs.CancelCaption(), 0);
-  TSetupDialogs* d = &w.TSetupCore::dialogs;
+  p->cancel = p->AddButton(d->CancelCaption(), 0);
   p->cancel->OnClick = [d](TWnd*) { d->CancelClicked(); };
   // Closing the window from its system menu asks like its Cancel button.
   p->OnCloseQuery = [d](TWnd*, int32_t) {
@@ -36,22 +35,28 @@ void SetUpProgressWindow(TMainSetup& w, TWnd_InstallDlg* p) {
   p->CentreOnScreen();
 }
 
-TWnd_InstallDlg* Progress(TMainSetup& w) { return ProgressWindow(w); }
-
 }  // namespace
 
-TWnd_InstallDlg* ProgressWindow(TMainSetup& w) {
-  if (w.progress || !w.Handle()) return w.progress;
-  w.progress = new TWnd_InstallDlg();
-  w.progress->Create(ScriptText(w.TSetupCore::ctx, "DLG_INSTALL", "Title"), w.Handle());
-  SetUpProgressWindow(w, w.progress);
-  return w.progress;
+TWizardWindows::~TWizardWindows() {
+  // The wizard's own goes with the wizard; one without an owner goes here.
+  if (progress_ && !owner_ && !progress_->windowDestroyed) DestroyWindow(progress_->Handle());
+}
+
+TWnd_InstallDlg* TWizardWindows::Progress() {
+  if (progress_) return progress_;
+  HWND owner = owner_ ? owner_->Handle() : nullptr;
+  progress_ = new TWnd_InstallDlg();
+  progress_->Create(ScriptText(session_.TSetupCore::ctx, "DLG_INSTALL", "Title"), owner);
+  // The program's icon (a shared resource: nothing to free).
+  HICON icon = LoadIconA(GetModuleHandleA(nullptr), "ICONSETUP");
+  SetUpProgressWindow(&session_.TSetupCore::dialogs, icon, progress_);
+  return progress_;
 }
 
 int32_t TWizardWindows::ShowMessage(const std::string& title, const std::string& text,
                                     uintptr_t icon, const std::vector<TDlgButton>& buttons) {
   TWnd_MessageBox_Icon* box = new TWnd_MessageBox_Icon();
-  box->Create("", wizard_.Handle());
+  box->Create("", owner_ ? owner_->Handle() : nullptr);
   box->font->SetFromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT));
   box->SetFitToText(true);
   for (const TDlgButton& b : buttons) box->AddButton(b.caption, b.result);
@@ -60,14 +65,14 @@ int32_t TWizardWindows::ShowMessage(const std::string& title, const std::string&
   box->CentreOnScreen();
   int32_t answer = box->ShowModal();
   delete box;
-  wizard_.Refresh();
-  TWnd_InstallDlg* p = wizard_.progress;
+  if (owner_) owner_->Refresh();
+  TWnd_InstallDlg* p = progress_;
   if (p && IsWindowVisible(p->Handle())) p->Refresh();
   return answer;
 }
 
 void TWizardWindows::ProgressShow(bool visible) {
-  TWnd_InstallDlg* p = Progress(wizard_);
+  TWnd_InstallDlg* p = Progress();
   if (!p) return;
   p->Show(visible);
   if (visible) {
@@ -78,33 +83,33 @@ void TWizardWindows::ProgressShow(bool visible) {
 
 // The whole window: its buttons, its close box and its keys.
 void TWizardWindows::ProgressTakeInput(bool on) {
-  if (Progress(wizard_)) Progress(wizard_)->SetEnabled(on);
+  if (Progress()) Progress()->SetEnabled(on);
 }
 
 void TWizardWindows::ProgressEnableCancel(bool enabled) {
-  if (Progress(wizard_)) Progress(wizard_)->cancel->SetEnabled(enabled);
+  if (Progress()) Progress()->cancel->SetEnabled(enabled);
 }
 
 void TWizardWindows::ProgressSetRange(int32_t max) {
-  if (Progress(wizard_)) Progress(wizard_)->bar->SetRange(0, max);
+  if (Progress()) Progress()->bar->SetRange(0, max);
 }
 
 void TWizardWindows::ProgressSetPos(int32_t pos) {
-  TWnd_InstallDlg* p = Progress(wizard_);
+  TWnd_InstallDlg* p = Progress();
   if (!p) return;
   p->bar->SetPosition(pos);
   UpdateWindow(p->bar->Handle());
 }
 
 void TWizardWindows::ProgressSetLabel(const std::string& text) {
-  TWnd_InstallDlg* p = Progress(wizard_);
+  TWnd_InstallDlg* p = Progress();
   if (!p) return;
   p->label->SetText(text);
   UpdateWindow(p->label->Handle());
 }
 
 int32_t TWizardWindows::ProgressLabelChars() {
-  TWnd_InstallDlg* p = Progress(wizard_);
+  TWnd_InstallDlg* p = Progress();
   if (!p) return 0;
   RECT r;
   GetClientRect(p->label->Handle(), &r);
@@ -119,7 +124,7 @@ int32_t TWizardWindows::ProgressLabelChars() {
 
 void TWizardWindows::HandleWaitingMessages() {
   // Only during a run: the size sums walk the same lists from a click handler.
-  if (!wizard_.running) return;
+  if (!session_.running) return;
   DWORD now = GetTickCount();
   if (pumped_ && now - pumpedAt_ < kPumpEveryMs) return;
   pumped_ = true;

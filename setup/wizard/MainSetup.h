@@ -3,29 +3,20 @@
 // lists, the message dialogs and the progress window TWnd_InstallDlg, and the
 // program entry that runs them.
 //
+// The wizard window shows a TWizardSession (WizardSession.h), which decides.
+//
 //   MainSetup.cpp            program entry, building and releasing the wizard, moves
 //   Widgets.cpp              the wizard's windows and the pages' controls
-//   Handlers.cpp             what the pages' controls do
+//   Handlers.cpp             what the pages' controls show and take
 //   ItemLists.cpp            the three owner-drawn lists
 //   Appearance.cpp           visual-property records, page image, title, backdrop
 //   InstallDlg.cpp           message dialogs, progress window, the dialogs' windows
-//   CommandSwitches.cpp      the command line's choices put into the pages
-//   UnattendedRun.cpp        the walk of an unattended run (/SILENT, /VERYSILENT)
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "Engine.h"
-#include "ExitCodes.h"
-#include "Execute.h"
-#include "Library.h"
-#include "Previous.h"
-#include "Script.h"
-#include "SetupSwitches.h"
-#include "UnattendedWindows.h"
-#include "Wizard.h"
+#include "WizardSession.h"
 
 #ifdef _WIN32
 #include "Wndut_Classes.h"
@@ -72,48 +63,7 @@ class TWnd_InstallDlg : public TWnd_MessageBox_Icon {
   TWnd_Button* cancel = nullptr;
 };
 
-// The dialogs' windows on the real screen.
-class TWizardWindows : public TSetupWindows {
- public:
-  explicit TWizardWindows(TMainSetup& w) : wizard_(w) {}
-  int32_t ShowMessage(const std::string& title, const std::string& text, uintptr_t icon,
-                      const std::vector<TDlgButton>& buttons) override;
-  void ProgressShow(bool visible) override;
-  void ProgressEnableCancel(bool enabled) override;
-  void ProgressTakeInput(bool on) override;
-  void ProgressSetRange(int32_t max) override;
-  void ProgressSetPos(int32_t pos) override;
-  void ProgressSetLabel(const std::string& text) override;
-  int32_t ProgressLabelChars() override;
-  void HandleWaitingMessages() override;
-  void ShowStartError(const std::string& caption, const std::string& text) override;
-
- private:
-  TMainSetup& wizard_;
-  // Messages are looked at once every kPumpEveryMs during a run, not before
-  // every item: each look is a call to the window server, and a click or a
-  // repaint waits no longer than that.
-  static const DWORD kPumpEveryMs = 10;
-  bool pumped_ = false;
-  DWORD pumpedAt_ = 0;
-};
-
-// What the wizard owns before its window exists: the command line, the
-// context, the dialogs' windows and the dialogs on top of them. An
-// unattended run puts its own windows under the dialogs: they answer every
-// question from the dialog table and show at most the progress window.
-struct TSetupCore {
-  TSetupCore(TMainSetup& w, const TSetupSwitches& s)
-      : switches(s), windows(w), unattended(windows, s.ui == uiSilent),
-        dialogs(ctx, s.Unattended() ? (TSetupWindows&)unattended : (TSetupWindows&)windows) {}
-  TSetupSwitches switches;
-  TSetupContext ctx;
-  TWizardWindows windows;
-  TUnattendedWindows unattended;
-  TSetupDialogs dialogs;
-};
-
-class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
+class TMainSetup : public TWnd_Main, public TWizardSession {
  public:
   TMainSetup(TWnd_Main* owner, const TSetupSwitches& switches);
   void Initialize() override;  // BuildWizard
@@ -124,46 +74,21 @@ class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
   void BuildWizard();
   void ShowWizard();
   void ReleaseWizard();
-  bool WizardCloseQuery();
-
-  // ---- the command line's choices (CommandSwitches.cpp) ----
-  // /SET values, before the first page.
-  void ApplySetSwitches();
-  // /TYPE, /COMPONENTS, /DIR, /GROUP, /NOSHORTCUTS put into the pages'
-  // controls as a person would; answers why when a name is not the
-  // script's (empty: all taken).
-  std::string ApplyPageSwitches();
-  // A refusal of ApplyPageSwitches (empty: none): logged, shown to a person,
-  // and the start-up stops with exit code 1639.
-  void RefuseSwitches(const std::string& why);
-
-  // ---- the unattended run (UnattendedRun.cpp) ----
-  // Walks the pages after start-up as Next would, closes as the end page
-  // would, and answers the exit code.
-  TExitCode RunUnattended();
 
   // ---- building (Widgets.cpp) ----
   void BuildWidgets();
   void BuildButtonRow();
   void BuildPages();
-  void BuildUserFields();
   TWnd_ListBox* NewItemList(TWnd* parent, const TListLayout& layout, uint32_t style,
                             uint32_t exStyle);
 
-  // ---- the pages' handlers (Handlers.cpp) ----
-  void FillTypeList();
-  void SelectSetupType();
-  void GroupListChanged();
-  void UpdateAmount();
-  void SetTargetFolder();
+  // ---- the pages' controls (Handlers.cpp) ----
+  void GroupListClicked();
   void BrowseTarget();
-  void SetShortcutFolder();
   void ShortcutListClicked();
   void LinkBoxClicked();
-  void FillShortcutFolders();
   void RefreshSummary();
   void ProgramListChanged();
-  void UsePreviousFolders();
 
   // ---- item lists (ItemLists.cpp) ----
   int32_t ItemHeight(TWnd_ListBox* list, const TListLayout& l, int32_t index, HDC dc);
@@ -175,17 +100,6 @@ class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
   void ShowBackdrop();
 
   TWnd_Main* owner = nullptr;
-  bool pageTitle = true;
-  bool hasSummary = false;
-  std::string linkText;
-  bool anyDescription = false;
-  std::string userFields;
-  TGroupState groups;
-  TGroupLines groupLines;
-  uint64_t diskSize = 0, diskFree = 0;
-  TSetupPrograms programs;
-  TSetupLibrary library;
-  TPreviousInstall previous;
   HICON icon = nullptr;
   TBmp_Masked marks;
 
@@ -205,7 +119,6 @@ class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
   TWnd_ImageBmp* image = nullptr;
   TWnd_Label_AutoSize* title = nullptr;
   TWnd_ChildPages* pages = nullptr;
-  TWnd_InstallDlg* progress = nullptr;  // made when a run first uses it (ProgressWindow)
   TWnd_ListBox* typeList = nullptr;
   TWnd_ListBox* groupList = nullptr;
   TWnd_ListBox* programList = nullptr;
@@ -218,42 +131,44 @@ class TMainSetup : public TWnd_Main, public TSetupCore, public TWizardFlow {
   TWnd_Edit* shortcutBox = nullptr;
   TWnd_Button* linkBox = nullptr;
   TWnd_Edit* summaryBox = nullptr;
-  bool running = false;  // the install run is on (the wizard is disabled meanwhile)
-  int exitCode = 0;      // the process's exit code when the wizard is gone
-  TExitCode startCode = exitSuccess;  // start-up stopped: a package or command-line error
-  bool pageRefused = false;  // the setup library refused a page change
 
  protected:
+  // ---- the flow's moves on the screen ----
   void ShowPageWindow(int32_t index) override;
   void SetButtonsEnabled(bool back, bool next) override;
   void PageShown(int32_t index) override;
-  bool PageHook(int32_t from, int32_t to) override;
-  bool CheckTargetOwner() override;
-  bool RunInstallRun() override;
-  void ShowProgramRows();
+
+  // ---- the session's state in the controls (Handlers.cpp) ----
+  void BuildWindows() override;
+  void ShowLooks() override;
+  void ShowTypeLines() override;
+  void ShowTypeSelected() override;
+  void ShowGroupLines() override;
+  void ShowGroupTicks() override;
+  void ShowAmount() override;
+  void ShowDiskSpace() override;
+  bool ShowTargetText(std::string& text) override;
+  bool ShowShortcutText(std::string& text) override;
+  void ShowShortcutsOff() override;
+  void ShowShortcutFolders() override;
+  void ShowUserFields(const std::vector<std::pair<std::string, std::string>>& fields) override;
+  void ShowPreviousGroups() override;
+  void ShowIntroduction() override;
+  void ShowProgramRows() override;
+  void RunStarting() override;
+  void RunEnded() override;
+  void CloseAfterRun() override;
+  uintptr_t LibraryWindow() override { return (uintptr_t)hwnd; }
+
+ private:
+  // The group list's description line of its caret item.
+  void ShowGroupDescription();
 };
 
-// The progress window of the install run, made with its caption, label,
-// icon, Cancel button, size and place when first asked for: a run that never
-// shows it (unattended, or never started) does not pay for a second window.
-TWnd_InstallDlg* ProgressWindow(TMainSetup& w);
-// The one wizard of the run (null before and after it).
-TMainSetup* SetupWizard();
 // The program entry: owner window, wizard (which takes the single-instance
-// guard once its install mode is settled), modal run; answers the wizard's
-// exit code.
+// guard once its install mode is settled), modal run; or the unattended run
+// without windows. Answers the exit code.
 int SetupMain();
-// The install mode of the run (StartMode.cpp), once the script is loaded:
-// refuses a script whose Architecture or Privileges cannot hold here, asks
-// the scope of Privileges=choose (or takes its switch), and hands a run that
-// needs administrator rights to an elevated instance of the program. True
-// when this instance goes on in the mode now in force; false with the exit
-// code when it ends here (refused, or the elevated instance ran).
-bool SetupEnterInstallMode(TSetupCore& core, int& exitCode);
-// Takes the named mutex of the setup program; false with exit code 1618
-// (after telling the person, or only the log when unattended) when another
-// setup program holds it.
-bool SetupTakeSingleInstance(TSetupCore& core, int& exitCode);
 
 // Visual-property records.
 void ApplyFontProps(TTxt_Font* font, const std::string& record);

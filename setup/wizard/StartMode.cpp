@@ -2,7 +2,7 @@
 // the script asks for (refused where it cannot hold), the scope question of
 // Privileges=choose, the elevated restart when the run needs administrator
 // rights, then the single-instance guard.
-#include "MainSetup.h"
+#include "WizardSession.h"
 #ifdef _WIN32
 #include "DiagLog.h"
 #include "Elevation.h"

@@ -156,7 +156,7 @@ void TMainSetup::BuildPages() {
   page(pgTyps)->SetPaddingLTRB(0, Dpi(4), 0, Dpi(2));
   AutoLabel(page(pgTyps), alTop | alClip, 0, Dpi(8), 0, Dpi(20), PageText(c, "TYPS", "Text"));
   typeList = NewItemList(page(pgTyps), kTypeListLayout, 0, WS_EX_CLIENTEDGE);
-  typeList->OnClick = [this](TWnd*) { SelectSetupType(); };
+  typeList->OnClick = [this](TWnd*) { SelectType(typeList->SelectedIndex()); };
 
   TWnd* cust = page(pgCust);
   cust->SetPaddingLTRB(0, Dpi(2), 0, 0);
@@ -168,7 +168,7 @@ void TMainSetup::BuildPages() {
   }
   groupList = NewItemList(cust, kGroupListLayout, LBS_MULTIPLESEL | LBS_NOINTEGRALHEIGHT,
                           WS_EX_CLIENTEDGE);
-  groupList->OnClick = [this](TWnd*) { GroupListChanged(); };
+  groupList->OnClick = [this](TWnd*) { GroupListClicked(); };
   groupList->OnToggleQuery = [this](TWnd*, int32_t index) {
     std::string line;
     groupList->ItemText(index, line);
@@ -177,7 +177,11 @@ void TMainSetup::BuildPages() {
 
   TWnd* fldr = page(pgFldr);
   targetBox = FolderBox(fldr);
-  targetBox->OnChange = [this](TWnd*) { SetTargetFolder(); };
+  targetBox->OnChange = [this](TWnd*) {
+    std::string text;
+    targetBox->GetText(text);
+    TakeTarget(text);
+  };
   TWnd_Button* browse = TWnd_Button::NewPush(TSetupCore::dialogs.BrowseCaption(), fldr->Handle());
   browse->SetSize(Dpi(pushButtonWidth), Dpi(pushButtonHeight));
   browse->SetGaps(0, Dpi(8));
@@ -196,7 +200,11 @@ void TMainSetup::BuildPages() {
     linkBox->OnClick = [this](TWnd*) { LinkBoxClicked(); };
   }
   shortcutBox = FolderBox(shrt);
-  shortcutBox->OnChange = [this](TWnd*) { SetShortcutFolder(); };
+  shortcutBox->OnChange = [this](TWnd*) {
+    std::string text;
+    shortcutBox->GetText(text);
+    TakeShortcutFolder(text);
+  };
   folderList = new TWnd_ListBox();
   folderList->CreateStyled("", shrt->Handle(), LBS_SORT | WS_VSCROLL, WS_EX_CLIENTEDGE);
   folderList->WrapPadded(0, 0, Dpi(4), 0, Dpi(4));
@@ -236,19 +244,15 @@ TWnd_ListBox* TMainSetup::NewItemList(TWnd* parent, const TListLayout& layout, u
   return list;
 }
 
-void TMainSetup::BuildUserFields() {
+void TMainSetup::ShowUserFields(const std::vector<std::pair<std::string, std::string>>& fields) {
   TSetupContext& c = TSetupCore::ctx;
   TWnd* user = pages->Page(pgUser);
-  std::string f;
   int32_t width = 0;
-  for (int32_t i = 0, n = TxtCountTkns(userFields, ";"); i < n; ++i) {
-    TxtGetTkn(userFields, f, ";", i, 0);
-    if (!f.empty()) width = std::max(width, TextWidth(user, ScriptText(c, "USER_FIELDS", "CPTN_" + f)));
-  }
+  for (const auto& field : fields)
+    width = std::max(width, TextWidth(user, ScriptText(c, "USER_FIELDS", "CPTN_" + field.first)));
   width += Dpi(10);
-  for (int32_t i = 0, n = TxtCountTkns(userFields, ";"); i < n; ++i) {
-    TxtGetTkn(userFields, f, ";", i, 0);
-    if (f.empty()) continue;
+  for (const auto& field : fields) {
+    const std::string& f = field.first;
     TWnd_Child* row = WndNew<TWnd_Child>("", user->Handle());
     row->SetHeight(Dpi(20));
     row->SetGaps(0, Dpi(4));
@@ -262,12 +266,13 @@ void TMainSetup::BuildUserFields() {
     TWnd_Edit* box = new TWnd_Edit();
     box->CreateStyled(f, row->Handle(), ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     box->SetAlign(alFill);
+    // The variable holds what the box holds.
     box->OnChange = [this, f, box](TWnd*) {
       std::string text;
       box->GetText(text);
       SetVariable(TSetupCore::ctx, f, text);
     };
-    box->SetText(ScriptTextExpanded(c, "USER_FIELDS", "INIT_" + f));
+    box->SetText(field.second);
     box->OnChange(box);
   }
 }
