@@ -4,6 +4,8 @@
 // nothing of it is left.
 #include "AcceptanceKit.h"
 
+#include <set>
+
 namespace {
 
 using acc::TPayload;
@@ -91,7 +93,23 @@ TEST_F(Unattended, FolderWithBlanksFromD) {
   RemoveAndCompare(p, before);
 }
 
-// /SILENT shows the progress window and nothing else.
+// The captions of the process's top-level windows, hidden ones too (the
+// input method's own window, which the system makes beside a thread's first
+// window, is left out).
+struct TTopWindows {
+  DWORD pid;
+  std::set<std::string> captions;
+};
+BOOL CALLBACK CollectTop(HWND h, LPARAM lp) {
+  TTopWindows& t = *(TTopWindows*)lp;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  if (pid == t.pid && lstrcmpiA(wiz::ClassOf(h).c_str(), "IME")) t.captions.insert(wiz::TextOf(h));
+  return TRUE;
+}
+
+// /SILENT shows the progress window and makes no other; /VERYSILENT makes
+// no window at all, not even a hidden one.
 TEST_F(Unattended, SilentShowsOnlyTheProgressWindow) {
   TProduct& p = Product();
   for (int i = 0; i < 600; ++i) p.files.push_back({"f" + std::to_string(i) + ".txt", "file " + std::to_string(i)});
@@ -101,14 +119,19 @@ TEST_F(Unattended, SilentShowsOnlyTheProgressWindow) {
     wiz::TSetupProcess setup;
     ASSERT_TRUE(setup.Start(Exe(p), level));
     bool progressSeen = false;
+    TTopWindows made = {setup.Pid(), {}};
     wiz::WaitFor([&] {
       HWND w = setup.Find(acc::kWizard, acc::kProgress);
       progressSeen = progressSeen || (w && IsWindowVisible(w));
+      EnumWindows(CollectTop, (LPARAM)&made);
       return !setup.Running();
     }, 5 * wiz::kWaitMs);
     EXPECT_TRUE(setup.WaitExit()) << level;
     EXPECT_EQ(setup.ExitCode(), 0u) << level;
-    EXPECT_EQ(progressSeen, std::string(level) == "/SILENT") << level;
+    bool silent = std::string(level) == "/SILENT";
+    EXPECT_EQ(progressSeen, silent) << level;
+    EXPECT_EQ(made.captions, silent ? std::set<std::string>{acc::kProgress} : std::set<std::string>{})
+        << level;
     ExpectInstalled(p);
   }
   RemoveAndCompare(p, before);
