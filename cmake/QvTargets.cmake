@@ -45,3 +45,38 @@ function(qv_gui_program name)
     WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
     VERBATIM)
 endfunction()
+
+# The system DLLS of the Windows program name are loaded when the program
+# first calls one of their functions, not before it starts (delay-loaded,
+# through the loader of the MinGW runtime, which finds them by name in the
+# system folder: the program's first act restricts the search to it). LIBS:
+# the program's libraries whose calls are delayed (cmake/delay-imports.sh).
+function(qv_delay_load name)
+  cmake_parse_arguments(ARG "" "" "DLLS;LIBS" ${ARGN})
+  set(script ${CMAKE_SOURCE_DIR}/cmake/delay-imports.sh)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}-delay)
+  file(MAKE_DIRECTORY ${dir})
+  set(delay_libs)
+  foreach(dll ${ARG_DLLS})
+    find_library(QV_IMPORT_LIB_${dll} NAMES lib${dll}.a REQUIRED)
+    set(out ${dir}/lib${dll}_delay.a)
+    add_custom_command(OUTPUT ${out}
+      COMMAND sh ${script} lib ${CMAKE_NM} ${CMAKE_DLLTOOL} ${QV_IMPORT_LIB_${dll}} ${dll}.dll ${out}
+      DEPENDS ${script} ${QV_IMPORT_LIB_${dll}} VERBATIM)
+    list(APPEND delay_libs ${out})
+  endforeach()
+  set(archives)
+  foreach(lib ${ARG_LIBS})
+    list(APPEND archives $<TARGET_FILE:${lib}>)
+  endforeach()
+  set(refs ${dir}/stubs.rsp)
+  add_custom_command(OUTPUT ${refs}
+    COMMAND sh ${script} refs ${CMAKE_NM} ${refs} ${delay_libs} -- ${archives}
+    DEPENDS ${script} ${delay_libs} ${ARG_LIBS} VERBATIM)
+  add_custom_target(${name}_delay_imports DEPENDS ${refs} ${delay_libs})
+  add_dependencies(${name} ${name}_delay_imports)
+  # Ahead of the objects: the stubs are taken from these libraries before
+  # the system's import libraries are searched.
+  target_link_options(${name} PRIVATE @${refs} ${delay_libs})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${refs} ${delay_libs})
+endfunction()
