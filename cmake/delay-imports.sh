@@ -20,6 +20,8 @@
 # here is imported as before, so the DLL is loaded at start again: the
 # uninstaller's import check (tests/uninstaller) sees that.
 set -eu
+# One byte order for sort and comm.
+export LC_ALL=C
 mode=$1
 shift
 case "$mode" in
