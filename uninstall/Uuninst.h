@@ -129,6 +129,12 @@ std::string LogOwnFolder(const TUninstallState& state);
 // refusal goes to the diagnostic log, with what it names).
 bool RemovalAllowed(const TUninstallState& state, const std::string& what,
                     const std::string& path);
+#ifdef _WIN32
+// The log against the fingerprint of its registration (state.trust); a log it
+// does not vouch for is named in the diagnostic log with what it may still
+// remove. Answers whether the log is trusted.
+bool CheckLogTrust(TUninstallState& state);
+#endif
 
 #ifdef _WIN32
 // A removable path text naming an existing plain file (no folder, device or

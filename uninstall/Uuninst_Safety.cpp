@@ -68,6 +68,16 @@ bool RemovalAllowed(const TUninstallState& state, const std::string& what,
 }
 
 #ifdef _WIN32
+#include "LogFingerprint.h"
+
+bool CheckLogTrust(TUninstallState& state) {
+  state.trust = LogFingerprintCheck(UninstallKeyName(state.fullLog), state.fullLog);
+  if (state.trust == logTrusted) return true;
+  DiagLogLine("The install log is not the one the installation wrote (" +
+              std::string(state.trust == logChanged ? "changed" : "no fingerprint") +
+              "): only files inside " + LogOwnFolder(state) + " may be removed");
+  return false;
+}
 
 namespace {
 

@@ -92,7 +92,17 @@ int32_t RemoveUnattended(const TUninstallSwitches& switches, TUninstallState& st
     DiagLogLine("install log not found or empty: " + switches.installLog);
     return exitFailed;
   }
+  // A damaged log removes nothing, as in front of a person.
+  if (!UninstallLogIntact(fullLog)) {
+    DiagLogLine("install log damaged: nothing removed: " + switches.installLog);
+    return exitFailed;
+  }
   UninstallBegin(state, switches.installLog, fullLog);
+  // A log its fingerprint does not vouch for (changed since the installation,
+  // or written without one) removes only what lies in its own folder: the
+  // restricted removal a person may agree to, which no changed log can lead
+  // elsewhere.
+  CheckLogTrust(state);
   TUnattendedPrompts prompts;
   PerformUninstall(state, prompts);
   if (UninstallTestFlag(fullLog)) {

@@ -156,14 +156,10 @@ bool TMainUninstall::ReadLog() {
 // A log that its fingerprint does not vouch for removes only the files inside
 // its own folder, and only when the user agrees; otherwise nothing.
 bool TMainUninstall::TrustLog() {
-  state.trust = LogFingerprintCheck(UninstallKeyName(state.fullLog), state.fullLog);
-  if (state.trust == logTrusted) return true;
+  if (CheckLogTrust(state)) return true;
   UINT textId = state.trust == logChanged ? kLogChangedId : kLogUnprotectedId;
   std::string caption = ResourceString(kErrorCaptionId);
   std::string message = UninstallResourceText(ResourceString(textId), state.logPath);
-  DiagLogLine("The install log is not the one the installation wrote (" +
-              std::string(state.trust == logChanged ? "changed" : "no fingerprint") +
-              "): only files inside " + LogOwnFolder(state) + " may be removed");
   if (MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES)
     return true;
   startCode = exitFailed;

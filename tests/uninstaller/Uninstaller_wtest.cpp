@@ -496,8 +496,8 @@ TEST_F(Uninstaller, AMissingLogShowsTheErrorWithItsPath) {
 }
 
 // A log that is not whole opens no window and removes nothing: the error box
-// names the file, the program ends.
-TEST_F(Uninstaller, ADamagedLogShowsTheErrorAndRemovesNothing) {
+// names the file, the program ends; without a person the run fails (1603).
+TEST_F(Uninstaller, ADamagedLogRemovesNothing) {
   std::string exe = uninstDir + "\\qvuninst.exe";
   removal::MakeFile(exe);
   ASSERT_TRUE(CopyFileA((engine::ModuleDir() + "\\..\\..\\uninstall\\qvuninst.exe").c_str(),
@@ -547,48 +547,88 @@ TEST_F(Uninstaller, ADamagedLogShowsTheErrorAndRemovesNothing) {
     EXPECT_TRUE(removal::Exists(victim)) << c.what;
     EXPECT_EQ(machine::ReadBytes(logPath), c.log) << c.what << ": the log is left as it was";
     un.Kill();
+    // Without a person: nothing is removed either, and the run fails.
+    ASSERT_TRUE(un.Start(exe + " /S " + logPath)) << c.what;
+    ASSERT_TRUE(un.WaitExit()) << c.what;
+    EXPECT_EQ(un.ExitCode(), 1603u) << c.what;
+    EXPECT_TRUE(removal::Exists(victim)) << c.what;
+    EXPECT_EQ(machine::ReadBytes(logPath), c.log) << c.what;
   }
 }
 
 // What a log names that the installation did not make, added after the log
 // was written: a file of the system folder, files of another folder (also
 // through names with a trailing dot or blank), a help file with its viewer's
-// companions, a shortcut and a registry value of someone else's. The log no
-// longer matches its fingerprint: the user is told so, and when the user
-// agrees only the files inside the log's own folder go; none of the others,
-// nor the shared library, the shortcuts or the registry values of the product.
-TEST_F(Uninstaller, ATamperedLogRemovesNothingOutsideItsFolder) {
-  Install();
-  char windows[MAX_PATH] = "";
-  GetWindowsDirectoryA(windows, sizeof windows);
-  const std::string other = base + "\\Other", foreignKey = "Software\\QvUtForeign";
-  const std::string system = std::string(windows) + "\\QvUtVictim.ini";
-  struct {
-    std::string listed, onDisk;
-  } files[] = {
-      {system, system},
-      {other + "\\keep.txt", other + "\\keep.txt"},
-      {other + "\\dot.txt.", other + "\\dot.txt"},
-      {other + "\\blank.txt ", other + "\\blank.txt"},
-      {other + "\\guide.hlp", other + "\\guide.hlp"},
-  };
-  std::string log = machine::ReadBytes(logPath);
-  for (const auto& f : files) {
-    removal::MakeFile(f.onDisk, "not the product's");
-    LogAppendRecord(log, kLogUninstall, kListFiles, "Name=" + f.listed);
-  }
-  for (const char* companion : {".gid", ".fts", ".ftg"})
-    removal::MakeFile(other + "\\guide" + companion, "the help viewer's");
-  removal::MakeFile(other + "\\foreign.lnk", "someone's shortcut");
-  LogAppendRecord(log, kLogUninstall, kListLinks, "Name=" + other + "\\foreign.lnk");
-  RegValueWriteStr(HKEY_CURRENT_USER, foreignKey, "Keep", true, "someone's");
-  const std::string foreignRec = "Key=HKEY_CURRENT_USER\\" + foreignKey + "\xF7\xF7Name=Keep";
-  LogAppendRecord(log, kLogUninstall, kListRegisters, foreignRec);
-  LogAppendRecord(log, kLogUninstallReg, kListRegisters, foreignRec);
-  removal::MakeFile(target + "\\planted.txt", "inside the log's folder");
-  LogAppendRecord(log, kLogUninstall, kListFiles, "Name=" + target + "\\planted.txt");
-  removal::MakeFile(logPath, log);
+// companions, a shortcut and a registry value of someone else's, and a file
+// inside the log's own folder.
+struct TTamperedLog {
+  std::string system, other, foreignKey;
+  std::vector<std::pair<std::string, std::string>> files;  // as listed, as on disk
+};
 
+class TamperedLog : public Uninstaller {
+ protected:
+  TTamperedLog t;
+
+  void SetUp() override {
+    Uninstaller::SetUp();
+    Install();
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, sizeof windows);
+    t.other = base + "\\Other";
+    t.foreignKey = "Software\\QvUtForeign";
+    t.system = std::string(windows) + "\\QvUtVictim.ini";
+    t.files = {{t.system, t.system},
+               {t.other + "\\keep.txt", t.other + "\\keep.txt"},
+               {t.other + "\\dot.txt.", t.other + "\\dot.txt"},
+               {t.other + "\\blank.txt ", t.other + "\\blank.txt"},
+               {t.other + "\\guide.hlp", t.other + "\\guide.hlp"}};
+    std::string log = machine::ReadBytes(logPath);
+    for (const auto& f : t.files) {
+      removal::MakeFile(f.second, "not the product's");
+      LogAppendRecord(log, kLogUninstall, kListFiles, "Name=" + f.first);
+    }
+    for (const char* companion : {".gid", ".fts", ".ftg"})
+      removal::MakeFile(t.other + "\\guide" + companion, "the help viewer's");
+    removal::MakeFile(t.other + "\\foreign.lnk", "someone's shortcut");
+    LogAppendRecord(log, kLogUninstall, kListLinks, "Name=" + t.other + "\\foreign.lnk");
+    RegValueWriteStr(HKEY_CURRENT_USER, t.foreignKey, "Keep", true, "someone's");
+    const std::string foreignRec = "Key=HKEY_CURRENT_USER\\" + t.foreignKey + "\xF7\xF7Name=Keep";
+    LogAppendRecord(log, kLogUninstall, kListRegisters, foreignRec);
+    LogAppendRecord(log, kLogUninstallReg, kListRegisters, foreignRec);
+    removal::MakeFile(target + "\\planted.txt", "inside the log's folder");
+    LogAppendRecord(log, kLogUninstall, kListFiles, "Name=" + target + "\\planted.txt");
+    removal::MakeFile(logPath, log);
+  }
+  void TearDown() override {
+    FsDelete(t.system);
+    RegDeleteKeyA(HKEY_CURRENT_USER, t.foreignKey.c_str());
+    Uninstaller::TearDown();
+  }
+
+  // Only what lies inside the log's own folder went; none of the others, nor
+  // the shared library, the shortcuts or the registry values of the product.
+  void ExpectOnlyInsideRemoved() {
+    for (const auto& f : t.files) EXPECT_TRUE(removal::Exists(f.second)) << f.first;
+    for (const char* companion : {".gid", ".fts", ".ftg"})
+      EXPECT_TRUE(removal::Exists(t.other + "\\guide" + companion)) << companion;
+    EXPECT_TRUE(removal::Exists(t.other + "\\foreign.lnk"));
+    std::string value;
+    EXPECT_TRUE(RegValueReadStr(HKEY_CURRENT_USER, t.foreignKey, "Keep", value));
+    EXPECT_TRUE(removal::Exists(shared1)) << "outside the log's folder";
+    EXPECT_EQ(removal::SharedCount(shared1), 1);
+    EXPECT_TRUE(removal::Exists(menu + "\\Readme.lnk")) << "the start menu is outside";
+    EXPECT_TRUE(RegValueReadStr(HKEY_LOCAL_MACHINE, uninstallKey, "UninstallString", value))
+        << "the registration stays";
+    // Inside the log's folder everything listed went.
+    EXPECT_FALSE(removal::Exists(target + "\\planted.txt"));
+    EXPECT_FALSE(removal::Exists(target + "\\app.txt"));
+  }
+};
+
+// The log no longer matches its fingerprint: the user is told so, and when
+// the user agrees only the files inside the log's own folder go.
+TEST_F(TamperedLog, RemovesNothingOutsideItsFolder) {
   AnswerWarning("was changed after the installation.", IDYES);
   main = un.Wait("WNDMAIN", kTitle);
   ASSERT_TRUE(main) << "no uninstaller window";
@@ -598,23 +638,16 @@ TEST_F(Uninstaller, ATamperedLogRemovesNothingOutsideItsFolder) {
   Answer(kStartQuestion, IDYES);
   Answer(kRemoved, IDOK);
   ASSERT_TRUE(un.WaitExit());
+  ExpectOnlyInsideRemoved();
+}
 
-  for (const auto& f : files) EXPECT_TRUE(removal::Exists(f.onDisk)) << f.listed;
-  for (const char* companion : {".gid", ".fts", ".ftg"})
-    EXPECT_TRUE(removal::Exists(other + "\\guide" + companion)) << companion;
-  EXPECT_TRUE(removal::Exists(other + "\\foreign.lnk"));
-  std::string value;
-  EXPECT_TRUE(RegValueReadStr(HKEY_CURRENT_USER, foreignKey, "Keep", value));
-  EXPECT_TRUE(removal::Exists(shared1)) << "outside the log's folder";
-  EXPECT_EQ(removal::SharedCount(shared1), 1);
-  EXPECT_TRUE(removal::Exists(menu + "\\Readme.lnk")) << "the start menu is outside";
-  EXPECT_TRUE(RegValueReadStr(HKEY_LOCAL_MACHINE, uninstallKey, "UninstallString", value))
-      << "the registration stays";
-  // Inside the log's folder everything listed went.
-  EXPECT_FALSE(removal::Exists(target + "\\planted.txt"));
-  EXPECT_FALSE(removal::Exists(target + "\\app.txt"));
-  FsDelete(system);
-  RegDeleteKeyA(HKEY_CURRENT_USER, foreignKey.c_str());
+// Without a person the same restricted removal is done, and what stays makes
+// the exit code 1603.
+TEST_F(TamperedLog, UnattendedRemovesNothingOutsideItsFolder) {
+  ASSERT_TRUE(un.Start(uninstDir + "\\QvUtUninst.exe /S " + logPath));
+  ASSERT_TRUE(un.WaitExit());
+  EXPECT_EQ(un.ExitCode(), 1603u);
+  ExpectOnlyInsideRemoved();
 }
 
 // A registration without the fingerprint (a log written before logs were
