@@ -23,8 +23,7 @@ enum TLogTrust {
 };
 
 #ifdef _WIN32
-// The SHA-256 of the bytes as 64 lowercase hex digits (the system's CryptoAPI);
-// empty when the system cannot hash.
+// The SHA-256 of the bytes as 64 lowercase hex digits.
 std::string LogFingerprintOf(const std::string& bytes);
 // The registration key below the HKEY_AUTO root (RegUt); empty for an empty key name.
 std::string LogFingerprintKey(const std::string& uninstallKey);
