@@ -1,4 +1,4 @@
-// LogFingerprint: the SHA-256 against known digests, and the registration
+// LogFingerprint: the digest text, and the registration
 // value through store, check and removal (under a key of this test's own).
 #include "LogFingerprint.h"
 
@@ -11,23 +11,11 @@
 
 namespace {
 
-TEST(LogFingerprint, KnownDigests) {
-  struct Case {
-    std::string bytes;
-    const char* digest;
-  } cases[] = {
-      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-      {std::string("\0\xF7\xF7\r\n", 5), nullptr},  // any bytes: 64 hex digits
-  };
-  for (const Case& c : cases) {
-    std::string print = LogFingerprintOf(c.bytes);
-    if (c.digest)
-      EXPECT_EQ(print, c.digest) << c.bytes.size() << " bytes";
-    else
-      EXPECT_EQ(print.size(), 64u);
-  }
+// The stored text is the log's SHA-256 in lowercase hex (Sha256_test holds
+// the digests): registrations written by earlier setup programs match it.
+TEST(LogFingerprint, IsTheSha256InLowercaseHex) {
+  EXPECT_EQ(LogFingerprintOf("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(LogFingerprintOf(std::string("\0\xF7\xF7\r\n", 5)).size(), 64u);
 }
 
 TEST(LogFingerprint, StoredCheckedAndRemoved) {
