@@ -22,9 +22,8 @@ std::string LogFingerprintKey(const std::string& uninstallKey) {
 
 bool LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes) {
   std::string key = LogFingerprintKey(uninstallKey);
-  std::string print = LogFingerprintOf(logBytes);
-  if (key.empty() || print.empty()) return false;
-  return RegValueWriteStr(RegAutoRoot(), key, kLogFingerprintValue, true, print);
+  if (key.empty()) return false;
+  return RegValueWriteStr(RegAutoRoot(), key, kLogFingerprintValue, true, LogFingerprintOf(logBytes));
 }
 
 void LogFingerprintRemove(const std::string& uninstallKey) {
@@ -40,7 +39,6 @@ TLogTrust LogFingerprintCheck(const std::string& uninstallKey, const std::string
   if (key.empty() || !RegValueReadStr(RegAutoRoot(), key, kLogFingerprintValue, stored) ||
       stored.empty())
     return logNoFingerprint;
-  std::string print = LogFingerprintOf(logBytes);
-  return !print.empty() && print == stored ? logTrusted : logChanged;
+  return LogFingerprintOf(logBytes) == stored ? logTrusted : logChanged;
 }
 #endif
