@@ -2,6 +2,7 @@
 // the mistake on; a name close to a known one is offered as "did you mean".
 #include <algorithm>
 
+#include "InstallMode.h"
 #include "Strut.h"
 #include "mkpackage.h"
 #include "mkpackage_Check.h"
@@ -102,6 +103,20 @@ void CheckPages(TChecker& c) {
       c.Add(levelError, k->line, "unknown page code " + code + DidYouMean(nearest, "", "") +
                                      " (pages: INTR READ CPYR USER TYPS CUST FLDR SHRT INST SEND)");
   }
+}
+
+// [GLOBAL] "Architecture" and "Privileges": the setup program refuses a
+// package whose value it does not know, on every machine.
+void CheckInstallMode(TChecker& c) {
+  const TPkgSection* global = PkgFindSection(c.m, "GLOBAL");
+  bool x64 = false;
+  if (const TPkgKey* k = PkgFindKey(global, "Architecture"))
+    if (!ArchitectureFromText(Trimmed(k->value), x64))
+      c.Add(levelError, k->line, "\"Architecture\" is " + Trimmed(k->value) + "; the setup program knows x86 and x64");
+  if (const TPkgKey* k = PkgFindKey(global, "Privileges"))
+    if (PrivilegesFromText(Trimmed(k->value)) == privInvalid)
+      c.Add(levelError, k->line,
+            "\"Privileges\" is " + Trimmed(k->value) + "; the setup program knows admin, user and choose");
 }
 
 std::string Field(const std::vector<std::pair<std::string, std::string>>& fields, const std::string& name,
@@ -251,6 +266,7 @@ void PkgCheckScript(const TPkgScriptModel& m, const TPkgScriptInput& in, TPkgFin
   CheckVersion(c);
   CheckSections(c);
   CheckPages(c);
+  CheckInstallMode(c);
   CheckLists(c);
   CheckVariables(c);
   CheckRegistration(c);

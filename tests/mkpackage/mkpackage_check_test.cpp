@@ -128,6 +128,10 @@ TEST_F(Checks, EachMistakeStopsTheBuildNamingItsLine) {
       "product.ini: line 13: a FILES record without field separators");
   add("unknown page codes", [](TScript& s) { s.pages = "Pages=INTRO;LICENSE;INST"; },
       "product.ini: line 3: unknown page code INTRO; did you mean INTR?");
+  add("unknown Architecture", [](TScript& s) { s.pages += "\r\nArchitecture=arm64"; },
+      "product.ini: line 4: \"Architecture\" is arm64; the setup program knows x86 and x64");
+  add("unknown Privileges", [](TScript& s) { s.pages += "\r\nPrivileges=everyone"; },
+      "product.ini: line 4: \"Privileges\" is everyone; the setup program knows admin, user and choose");
   add("InfoVersion other than QV10C", [](TScript& s) { s.version = "InfoVersion=QV10"; },
       "product.ini: line 2: \"InfoVersion\" is QV10; the setup program runs only QV10C scripts");
   add("undefined variable", [](TScript& s) { s.intro = "Text=Welcome to \xAB" "EDITON\xBB"; },
