@@ -13,10 +13,6 @@
 
 namespace {
 
-void StripTrailingBackslashes(std::string& s) {
-  while (!s.empty() && s.back() == '\\') s.pop_back();
-}
-
 bool EndsWithNoCase(const std::string& s, const std::string& tail) {
   return !tail.empty() && s.size() >= tail.size() &&
          TxtSame(s.substr(s.size() - tail.size()), tail, 0);
@@ -92,7 +88,7 @@ bool TMainSetup::ShowShortcutText(std::string& text) { return PutIntoBox(shortcu
 void TMainSetup::BrowseTarget() {
   std::string path;
   if (!BrowseFolder(hwnd, path, "", BIF_RETURNONLYFSDIRS, CSIDL_DRIVES)) return;
-  StripTrailingBackslashes(path);
+  TxtStripRun(path, -1, '\\', fndBackward);
   const std::string& product = TSetupCore::ctx.productDir;
   if (!EndsWithNoCase(path, product)) path += product;
   PutTarget(path);

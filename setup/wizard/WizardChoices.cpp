@@ -10,7 +10,7 @@
 namespace {
 
 std::string WithoutTrailingBackslashes(std::string s) {
-  while (!s.empty() && s.back() == '\\') s.pop_back();
+  TxtStripRun(s, -1, '\\', fndBackward);
   return s;
 }
 
@@ -53,7 +53,6 @@ void TWizardSession::UpdateAmount() {
 
 void TWizardSession::TakeTarget(const std::string& text) {
   TSetupContext& c = TSetupCore::ctx;
-  targetText = text;
   std::string folder = WithoutTrailingBackslashes(text);
   SetVariable(c, "@T", folder);
   diskSize = diskFree = 0;
@@ -71,7 +70,6 @@ void TWizardSession::PutTarget(const std::string& text) {
 
 void TWizardSession::TakeShortcutFolder(const std::string& text) {
   TSetupContext& c = TSetupCore::ctx;
-  shortcutText = text;
   std::string sub = WithoutTrailingBackslashes(text);
   SetVariable(c, "@SMFOLDERSUB", sub);
   SetVariable(c, "@SMFOLDER", GetVariable(c, "@SMPROGRAMS") + "\\" + sub);

@@ -155,8 +155,6 @@ class TWizardSession : public TSetupCore, public TWizardFlow {
   int32_t typeIndex = -1;
   TGroupLines groupLines;
   std::vector<bool> groupTicks;
-  std::string targetText;
-  std::string shortcutText;
   bool shortcutsOff = false;
   uint64_t diskSize = 0, diskFree = 0;
 
