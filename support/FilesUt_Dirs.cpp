@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "PathRules.h"
 #include "Strut.h"
 
 namespace {
@@ -12,17 +13,6 @@ namespace {
 bool IsFolder(const std::string& path) {
   DWORD attr = GetFileAttributesA(path.c_str());
   return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-void StripTrailingBackslashes(std::string& path) {
-  while (!path.empty() && path.back() == '\\') path.pop_back();
-}
-
-// folder lies in stop or is stop: stop's bytes exactly, then "\" or the end
-// ("C:\App2" is not inside "C:\App", and a walk from it would never meet it).
-bool IsInside(const std::string& folder, const std::string& stop) {
-  if (folder.compare(0, stop.size(), stop) != 0) return false;
-  return folder.size() == stop.size() || stop.back() == '\\' || folder[stop.size()] == '\\';
 }
 
 }  // namespace
@@ -54,11 +44,12 @@ bool FsForceDirs(const std::string& folder) {
 }
 
 void FsRemoveEmptyDirs(const std::string& folder, const std::string& stop) {
-  if (!stop.empty() && !IsInside(folder, stop)) return;
-  std::string current = folder;
-  std::string last = stop;
-  StripTrailingBackslashes(current);
-  StripTrailingBackslashes(last);
+  // The walk goes over canonical paths: a ".." in the text must not take it
+  // past stop ("C:\App2" is not inside "C:\App", and a walk from it would
+  // never meet it).
+  if (!stop.empty() && !FsPathInside(folder, stop)) return;
+  std::string current = FsCanonicalPath(folder);
+  std::string last = FsCanonicalPath(stop);
   // A drive or share alone is never removed: "C:" names the drive's current
   // folder, which is not part of the chain.
   std::string root = FsRootPart(current);

@@ -2,6 +2,7 @@
 // scope (portable), and the process-wide mode with what follows from it.
 #include "InstallMode.h"
 
+#include "PathRules.h"
 #include "Strut.h"
 
 namespace {
@@ -78,16 +79,9 @@ TInstallMode InstallModeFromLog(const std::string& log) {
   return mode;
 }
 
-bool PathInFolder(const std::string& path, const std::string& folder) {
-  std::string f = folder;
-  TxtStripRun(f, -1, '\\', fndBackward);
-  if (f.empty() || path.size() < f.size() || !TxtSame(path.substr(0, f.size()), f, 0)) return false;
-  return path.size() == f.size() || path[f.size()] == '\\';
-}
-
 std::string FolderHolding(const std::string& path, const std::vector<std::string>& folders) {
   for (const std::string& folder : folders)
-    if (PathInFolder(path, folder)) return folder;
+    if (FsPathInside(path, folder)) return folder;
   return std::string();
 }
 

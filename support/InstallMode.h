@@ -64,11 +64,8 @@ std::string InstallModeLogLines(const TInstallMode& mode);
 // The mode a log's header records (a log without the keys: 32-bit legacy).
 TInstallMode InstallModeFromLog(const std::string& log);
 
-// Whether path lies in folder or is folder itself (ASCII case ignored, a
-// trailing backslash of folder ignored; "C:\\Program Files (x86)" is not in
-// "C:\\Program Files"). An empty folder holds nothing.
-bool PathInFolder(const std::string& path, const std::string& folder);
-// The first of folders that holds path, or the empty text.
+// The first of folders that holds path or is path (FsPathInside), or the
+// empty text.
 std::string FolderHolding(const std::string& path, const std::vector<std::string>& folders);
 
 #ifdef _WIN32

@@ -118,9 +118,6 @@ bool IsDeviceName(const std::string& component);
 bool IsRemovablePathText(const std::string& path);
 // path without trailing backslashes.
 std::string NoTrailingBackslash(const std::string& path);
-// path lies below folder (whole components, ASCII case ignored); false for an
-// empty folder.
-bool PathInsideFolder(const std::string& path, const std::string& folder);
 // The folder the log file lies in: what a log changed since the installation
 // may still remove from.
 std::string LogOwnFolder(const TUninstallState& state);

@@ -6,6 +6,7 @@
 // through a junction or symbolic link (which could lead the removal anywhere).
 #include "DiagLog.h"
 #include "FilesUt.h"
+#include "PathRules.h"
 #include "Uuninst.h"
 
 namespace {
@@ -49,12 +50,6 @@ std::string NoTrailingBackslash(const std::string& path) {
   return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
-bool PathInsideFolder(const std::string& path, const std::string& folder) {
-  std::string base = NoTrailingBackslash(folder);
-  if (base.empty() || path.size() <= base.size() + 1 || path[base.size()] != '\\') return false;
-  return TxtSame(path.substr(0, base.size()), base, 0);
-}
-
 std::string LogOwnFolder(const TUninstallState& state) {
   return NoTrailingBackslash(FsDirPart(state.logPath));
 }
@@ -62,7 +57,7 @@ std::string LogOwnFolder(const TUninstallState& state) {
 bool RemovalAllowed(const TUninstallState& state, const std::string& what,
                     const std::string& path) {
   if (state.trust == logTrusted) return true;
-  if (IsRemovablePathText(path) && PathInsideFolder(path, LogOwnFolder(state))) return true;
+  if (IsRemovablePathText(path) && FsPathInside(path, LogOwnFolder(state), strictlyInside)) return true;
   DiagLogLine("Refused, the install log was changed since the installation: " + what + " " + path);
   return false;
 }

@@ -3,6 +3,7 @@
 #include "Uuninst_SelfRemove.h"
 
 #include "FilesUt.h"
+#include "PathRules.h"
 #include "UninstallSwitches.h"
 #include "Strut.h"
 
@@ -24,12 +25,6 @@ std::string OwnPath() {
   char path[MAX_PATH * 2] = "";
   DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
   return n > 0 && n < sizeof path ? std::string(path, n) : std::string();
-}
-
-// The file lies in folder or below it (ASCII case ignored).
-bool Inside(const std::string& file, const std::string& folder) {
-  if (folder.empty() || file.size() <= folder.size() + 1) return false;
-  return TxtSame(file.substr(0, folder.size()), folder, 0) && file[folder.size()] == '\\';
 }
 
 // The install folder of the log that the command line names (behind its
@@ -113,9 +108,9 @@ void WaitForProcess(DWORD pid) {
 void RemoveOriginal(const std::string& original, const std::string& folder) {
   SetFileAttributesA(original.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (!DeleteFileA(original.c_str())) return;
-  for (std::string dir = NoTrailingBackslash(FsDirPart(original)); Inside(dir, folder) || TxtSame(dir, folder, 0);
-       dir = NoTrailingBackslash(FsDirPart(dir)))
-    if (!RemoveDirectoryA(dir.c_str()) || TxtSame(dir, folder, 0)) break;
+  for (std::string dir = FsCanonicalPath(FsDirPart(original)); FsPathInside(dir, folder);
+       dir = FsCanonicalPath(FsDirPart(dir)))
+    if (!RemoveDirectoryA(dir.c_str()) || !FsPathInside(dir, folder, strictlyInside)) break;
 }
 
 }  // namespace
@@ -123,7 +118,7 @@ void RemoveOriginal(const std::string& original, const std::string& folder) {
 bool UninstallMoveToPrivateCopy(int32_t& exitCode) {
   if (GetEnvironmentVariableA(kOriginalVariable, nullptr, 0) > 0) return false;
   std::string own = OwnPath();
-  if (!Inside(own, InstallFolderOfOwnLog())) return false;
+  if (!FsPathInside(own, InstallFolderOfOwnLog(), strictlyInside)) return false;
   std::string folder = NewPrivateFolder();
   if (folder.empty()) return false;
   std::string copy = folder + "\\" + FsNamePart(own);
@@ -165,7 +160,7 @@ void UninstallRemoveOriginal(const TUninstallState& state) {
   std::string original = bar == std::string::npos ? "" : text.substr(bar + 1);
   std::string folder = NoTrailingBackslash(UninstallFolder(state.fullLog));
   std::string own = OwnPath();
-  if (state.done && state.everythingSelected && !UninstallTestFlag(state.fullLog) && Inside(original, folder) &&
+  if (state.done && state.everythingSelected && !UninstallTestFlag(state.fullLog) && FsPathInside(original, folder, strictlyInside) &&
       SameBytes(original, own)) {
     WaitForProcess((DWORD)std::strtoul(text.c_str(), nullptr, 10));
     RemoveOriginal(original, folder);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PathRules.h"
 #include "Uuninst.h"
 
 namespace {
@@ -57,13 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (UninstallLogIntact(log) && (log.size() < 2 || log.compare(log.size() - 2, 2, "\r\n") != 0 ||
                                   UninstallFolder(log).empty()))
     std::abort();
-  // A path inside a folder is longer than the folder and goes on with '\'.
+  // A path inside a folder, once canonical, is longer than the folder and goes
+  // on with '\'.
   const std::string folder = UninstallFolder(log);
   for (const std::string& row : texts) {
     std::string path = RecordText(row.substr(row.find(": ") + 2), "Name");
-    if (PathInsideFolder(path, folder) &&
-        (path.size() <= NoTrailingBackslash(folder).size() ||
-         path[NoTrailingBackslash(folder).size()] != '\\'))
+    if (FsPathInside(path, folder, strictlyInside) &&
+        (FsCanonicalPath(path).size() <= FsCanonicalPath(folder).size() ||
+         (FsCanonicalPath(folder).back() != '\\' &&
+          FsCanonicalPath(path)[FsCanonicalPath(folder).size()] != '\\')))
       std::abort();
   }
   return 0;

@@ -356,17 +356,21 @@ TEST_F(FsFolder, RemoveEmptyDirsKeepsFoldersWithContentAndGoesOn) {
   EXPECT_TRUE(Exists(P("Prog\\Sub\\keep.txt")));
 }
 
-TEST_F(FsFolder, RemoveEmptyDirsPrefixTestIsByteForByte) {
+// The stop folder is the same folder in any letter case, and a ".." in the
+// text cannot walk the removal past it.
+TEST_F(FsFolder, RemoveEmptyDirsComparesCanonicalPaths) {
   ASSERT_TRUE(FsForceDirs(P("Prog\\Sub")));
-  std::string stop = P("PROG");
-  FsRemoveEmptyDirs(P("Prog\\Sub"), stop);
-  EXPECT_TRUE(Exists(P("Prog\\Sub"))) << "stop folder in other letter case: nothing removed";
-  // The final equality test ignores case, once the prefix matched.
-  std::string folder = P("Prog\\Sub");
-  folder[folder.size() - 8] = 'p';
-  std::string lowerStop = folder.substr(0, folder.size() - 4);
-  FsRemoveEmptyDirs(folder, lowerStop);
+  FsRemoveEmptyDirs(P("Prog\\Sub"), P("PROG"));
+  EXPECT_FALSE(Exists(P("Prog"))) << "stop folder in other letter case";
+  EXPECT_TRUE(Exists(dir));
+  ASSERT_TRUE(FsForceDirs(P("Prog\\Sub")));
+  ASSERT_TRUE(FsForceDirs(P("Other\\Empty")));
+  FsRemoveEmptyDirs(P("Prog\\Sub\\..\\..\\Other\\Empty"), P("Prog"));
+  EXPECT_TRUE(Exists(P("Other\\Empty"))) << "outside the stop folder once canonical";
+  EXPECT_TRUE(Exists(P("Prog\\Sub")));
+  FsRemoveEmptyDirs(P("Prog\\.\\Sub\\"), P("Prog\\Sub\\.."));
   EXPECT_FALSE(Exists(P("Prog")));
+  EXPECT_TRUE(Exists(P("Other\\Empty")));
 }
 
 TEST_F(FsFolder, RemoveEmptyDirsOnlyInsideTheStopFolder) {

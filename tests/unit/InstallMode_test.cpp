@@ -55,25 +55,13 @@ TEST(InstallMode, LogLinesRoundTrip) {
   EXPECT_EQ(old.scope, scopeLegacy);
 }
 
-TEST(InstallMode, PathsInFolders) {
-  const struct {
-    const char *path, *folder;
-    bool in;
-  } cases[] = {
-      {"C:\\Program Files\\P\\a.exe", "C:\\Program Files", true},
-      {"c:\\program files\\P", "C:\\Program Files\\", true},
-      {"C:\\Program Files", "C:\\Program Files", true},
-      {"C:\\Program Files (x86)\\P", "C:\\Program Files", false},
-      {"C:\\Program", "C:\\Program Files", false},
-      {"C:\\Users\\u\\AppData\\Local\\Programs\\P", "C:\\Windows", false},
-      {"C:\\Windows\\System32\\x.dll", "C:\\Windows", true},
-      {"C:\\anything", "", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PathInFolder(c.path, c.folder), c.in) << c.path << " in " << c.folder;
+TEST(InstallMode, FolderHolding) {
   const std::vector<std::string> folders = {"C:\\Windows", "C:\\Program Files (x86)", "C:\\Program Files"};
   EXPECT_EQ(FolderHolding("C:\\Program Files\\P\\a", folders), "C:\\Program Files");
   EXPECT_EQ(FolderHolding("C:\\Program Files (x86)\\P", folders), "C:\\Program Files (x86)");
   EXPECT_EQ(FolderHolding("D:\\P", folders), "");
+  EXPECT_EQ(FolderHolding("C:\\Windows", folders), "C:\\Windows");
+  EXPECT_EQ(FolderHolding("C:\\Program Files\\..\\Windows\\x", folders), "C:\\Windows");
 }
 
 TEST(InstallMode, ScopeSwitches) {

@@ -1,0 +1,30 @@
+// PathRules: the rules both programs apply to path texts, in one place.
+//
+// Every "does this path lie in that folder" question of the setup program and
+// the uninstaller is answered here, on canonical full paths, so that a name
+// such as "C:\App\..\Other" or "C:\App\.\x" cannot pass for a path inside
+// "C:\App", and "C:\App2" is never inside "C:\App". The rules are lexical (no
+// file is opened): a reparse point on the way is the caller's to refuse.
+#pragma once
+
+#include <string>
+
+// The canonical full form of an absolute path text: "\" as the separator
+// ("/" is taken as one), no empty, "." or ".." parts (a ".." takes away the
+// part before it), trailing dots and blanks of a part dropped as the file
+// system drops them, no trailing separator except after a drive ("C:\").
+// A "\\?\" prefix is taken off ("\\?\UNC\s\x" is "\\s\x"). The empty text
+// for anything else: a relative path, a drive without its root ("C:x"), a
+// ".." above the root, a device path ("\\.\"), a UNC path without its share.
+std::string FsCanonicalPath(const std::string& path);
+
+enum TPathInside {
+  insideOrSame,  // the folder itself counts as inside
+  strictlyInside,  // only what lies below the folder
+};
+
+// Whether path lies in folder, both taken in their canonical full forms and
+// compared without regard to ASCII letter case. A path or folder that has no
+// canonical form is inside nothing and holds nothing.
+bool FsPathInside(const std::string& path, const std::string& folder,
+                  TPathInside mode = insideOrSame);
