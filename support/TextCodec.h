@@ -1,0 +1,45 @@
+// TextCodec: the one pair of conversions between the programs' texts and the
+// system's wide texts, and the reading of texts written in Windows-1252.
+//
+// Inside the programs a text is UTF-8; the system's W calls take and give
+// UTF-16. Every conversion between the two goes through TxtToUtf16 and
+// TxtFromUtf16 (on Windows through TxtWide and TxtUtf8, their wchar_t forms),
+// so that one rule decides what becomes of a text that is not well formed:
+// an invalid UTF-8 sequence, and an unpaired surrogate of UTF-16, each become
+// U+FFFD (the replacement character), never a silent truncation.
+//
+// Texts stored before the programs spoke UTF-8 (scripts, packages, install
+// logs) are Windows-1252: TxtCp1252ToUtf8 reads them. Its five undefined
+// bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 controls of the same
+// number, as the system's own conversion does, so nothing is lost.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The code point that stands in for what is not well formed.
+const char32_t kReplacementChar = 0xFFFD;
+
+// Whether text is well-formed UTF-8 (no overlong forms, no surrogates, nothing
+// above U+10FFFF). When it is not and badOffset is given, *badOffset is the
+// byte position of the first sequence that is not.
+bool TxtIsUtf8(const std::string& text, size_t* badOffset = nullptr);
+
+// UTF-8 to UTF-16 and back.
+std::u16string TxtToUtf16(const std::string& utf8);
+std::string TxtFromUtf16(const char16_t* text, size_t length);
+inline std::string TxtFromUtf16(const std::u16string& text) { return TxtFromUtf16(text.data(), text.size()); }
+
+// Windows-1252 bytes as UTF-8.
+std::string TxtCp1252ToUtf8(const std::string& text);
+// UTF-8 as Windows-1252 where every character has a byte there; false, out
+// unchanged, where one has none (or the text is not well formed).
+bool TxtUtf8ToCp1252(const std::string& text, std::string& out);
+
+#ifdef _WIN32
+// The wchar_t forms for the W calls (wchar_t is UTF-16 on Windows).
+std::wstring TxtWide(const std::string& utf8);
+std::string TxtUtf8(const wchar_t* text, size_t length);
+std::string TxtUtf8(const wchar_t* text);  // NUL-ended; a null pointer is ""
+inline std::string TxtUtf8(const std::wstring& text) { return TxtUtf8(text.data(), text.size()); }
+#endif
