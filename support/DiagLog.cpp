@@ -10,12 +10,13 @@
 #include <sys/time.h>
 #endif
 
+#include "Owned.h"
 #include "Strut.h"
 
 namespace {
 
 #ifdef _WIN32
-HANDLE g_log = INVALID_HANDLE_VALUE;
+TOwnedHandle g_log;
 #else
 FILE* g_log = nullptr;
 #endif
@@ -57,7 +58,7 @@ std::string TimeStamp() {
 void WriteRaw(const std::string& bytes) {
 #ifdef _WIN32
   DWORD written = 0;
-  WriteFile(g_log, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+  WriteFile(g_log.Get(), bytes.data(), (DWORD)bytes.size(), &written, nullptr);
 #else
   fwrite(bytes.data(), 1, bytes.size(), g_log);
   fflush(g_log);
@@ -69,8 +70,8 @@ void WriteRaw(const std::string& bytes) {
 bool DiagLogOpen(const std::string& path) {
   DiagLogClose();
 #ifdef _WIN32
-  g_log = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  g_log.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
 #else
   g_log = fopen(path.c_str(), "wb");
 #endif
@@ -80,8 +81,7 @@ bool DiagLogOpen(const std::string& path) {
 void DiagLogClose() {
   if (!DiagLogActive()) return;
 #ifdef _WIN32
-  CloseHandle(g_log);
-  g_log = INVALID_HANDLE_VALUE;
+  g_log.Reset();
 #else
   fclose(g_log);
   g_log = nullptr;
@@ -90,7 +90,7 @@ void DiagLogClose() {
 
 bool DiagLogActive() {
 #ifdef _WIN32
-  return g_log != INVALID_HANDLE_VALUE;
+  return g_log.Valid();
 #else
   return g_log != nullptr;
 #endif
@@ -103,4 +103,8 @@ void DiagLogLine(const std::string& text) {
   for (char c : text) line += (c == '\r' || c == '\n') ? ' ' : c;
   line += "\r\n";
   WriteRaw(line);
+}
+
+void DiagLogFailure(const std::string& what, TSysResult result) {
+  if (DiagLogActive()) DiagLogLine(SysFailureText(what, result));
 }

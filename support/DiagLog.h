@@ -13,6 +13,8 @@
 #pragma once
 #include <string>
 
+#include "SysResult.h"
+
 // Opens (creates or truncates) the log file. False when it cannot be written;
 // an earlier log of the process is closed first.
 bool DiagLogOpen(const std::string& path);
@@ -21,3 +23,7 @@ bool DiagLogActive();
 // Appends one line (time stamp, text, CR LF). Line breaks inside text are
 // written as blanks, so one call is always one line.
 void DiagLogLine(const std::string& text);
+// Appends the line of a failure with its cause: what, then the Windows
+// error code and the system's text ("install log not written: PATH (error 5:
+// Access is denied.)").
+void DiagLogFailure(const std::string& what, TSysResult result);

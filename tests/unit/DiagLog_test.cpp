@@ -51,4 +51,31 @@ TEST(DiagLog, WithoutLogNothingHappensAndBadPathIsRefused) {
   EXPECT_FALSE(DiagLogActive());
 }
 
+// A failure's line carries its code (and, on Windows, the system's text); a
+// success is only its text.
+TEST(DiagLog, FailureLineCarriesTheCode) {
+  const std::string path = TempName();
+  ASSERT_TRUE(DiagLogOpen(path));
+  DiagLogFailure("install log not written: C:\\x", SysFailure(5));
+  DiagLogFailure("no cause", SysFailure(0));
+  DiagLogClose();
+  std::string text = ReadFileText(path);
+  std::remove(path.c_str());
+  std::istringstream lines(text);
+  std::string a, b;
+  std::getline(lines, a);
+  std::getline(lines, b);
+  ASSERT_GE(a.size(), 24u);
+  ASSERT_GE(b.size(), 24u);
+#ifdef _WIN32
+  EXPECT_EQ(a.substr(24), "install log not written: C:\\x (error 5: " + SysErrorText(5) + ")\r");
+  EXPECT_FALSE(SysErrorText(5).empty());
+#else
+  EXPECT_EQ(a.substr(24), "install log not written: C:\\x (error 5)\r");
+#endif
+  // A failure without a code never reads as a success.
+  EXPECT_NE(b.find("no cause (error 31"), std::string::npos) << b;
+  EXPECT_EQ(SysFailureText("fine", SysOk()), "fine");
+}
+
 }  // namespace
