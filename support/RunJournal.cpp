@@ -79,6 +79,7 @@ int JournalFieldCount(char kind) {
     case jrnValue:
       return 3;
     case jrnCount:
+    case jrnScheduled:
       return 2;
   }
   return -1;

@@ -39,6 +39,10 @@ enum TJournalKind : char {
   // A shared-library count about to be changed: path, the count before (0:
   // no value).
   jrnCount = 'S',
+  // A file the run is about to hand to the system to replace another at
+  // the next restart: the new file (written beside the target), the
+  // target. Undone by taking the operation back out of the system's list.
+  jrnScheduled = 'R',
 };
 
 struct TJournalStep {

@@ -2,6 +2,8 @@
 // end the modal loop with their result codes, and an image left of the text.
 #include "Wndut_Classes.h"
 
+#include <algorithm>
+
 #include "DpiScale.h"
 
 #ifdef _WIN32
@@ -60,8 +62,14 @@ void TWnd_TxtDialogBox::SetTexts(const std::string& caption, const std::string& 
 TWnd_Button* TWnd_TxtDialogBox::AddButton(const std::string& caption, int32_t code) {
   TWnd_Button* b = TWnd_Button::NewPush("", buttonRow->Handle());
   buttons.push_back(b);
-  b->SetWidth(Dpi(pushButtonWidth));
   b->SetText(caption);
+  // A caption longer than a push button is wide widens its button.
+  SIZE size = {0, 0};
+  {
+    TWndDC dc(*b);
+    MeasureString(caption, dc.Handle(), size);
+  }
+  b->SetWidth(std::max<int32_t>(Dpi(pushButtonWidth), size.cx + 2 * Dpi(kTextMargin)));
   b->resultCode = code;
   b->SetGroup(1);
   buttonRow->AddChild(b);

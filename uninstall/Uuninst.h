@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "FileHolders.h"
 #include "LogFingerprint.h"
 #include "Strut.h"
 #include "InstallLog.h"
@@ -42,6 +43,9 @@ class TUninstallPrompts {
   virtual bool Ask(const std::string& question) = 0;
   // A closing message with an OK button.
   virtual void Inform(const std::string& message) = 0;
+  // The programs that hold files to remove, listed in text (which ends in
+  // the question): true to close them. A question with Yes and No.
+  virtual bool CloseHolders(const std::string& text) { return Ask(text); }
   // The removal has run: the main window closes.
   virtual void CloseMain() = 0;
 };
@@ -58,6 +62,12 @@ struct TUninstallState {
   // The log against its fingerprint. Anything but logTrusted restricts the
   // removal to the files inside the log's own folder (see RemovalAllowed).
   TLogTrust trust = logTrusted;
+  // Who is asked which programs hold the files (null: the system's Restart
+  // Manager).
+  TFileHolderPort* holders = nullptr;
+  // The files, then their folders, that the system deletes at the next
+  // restart (they were in use): removed as far as the run goes.
+  std::vector<std::string> waiting;
 };
 
 // Starts the state for a log read from logPath: automatic removal of everything.
@@ -142,6 +152,20 @@ bool IsRemovableFile(const std::string& path);
 bool IsRemovableFolder(const std::string& folder);
 // FsDelete for a removable file; false for anything else.
 bool RemoveListedFile(const std::string& path);
+
+// ---- files in use (Uuninst_InUse.cpp) ----
+// Before the removal: the programs that hold the listed files, logged, and
+// closed when prompts.CloseHolders agrees (texts: the log's DLGINUSE and
+// DLGINUSECLOSE, English defaults without them).
+void CloseFileHolders(TUninstallState& state, TUninstallPrompts& prompts);
+// A file that stays in use is deleted at the next restart (not in a
+// per-user removal: the log says so); answers whether it was scheduled.
+bool DeleteAtRestart(TUninstallState& state, const std::string& path);
+// The folders of the waiting files, up to the install folder, deleted at
+// the next restart after them (inner ones first).
+void DeleteFoldersAtRestart(TUninstallState& state, const std::string& installFolder);
+// The closing message's addition when files wait: a blank line and DLGRESTART.
+std::string RestartNote(const TUninstallState& state);
 
 // ---- the removal run -------------------------------------------------------------------------
 

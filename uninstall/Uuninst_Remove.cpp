@@ -110,7 +110,8 @@ bool RemoveFile(const std::string& record, void* context) {
     // again (under Wine, asking for a name a folder no longer holds reads
     // the whole folder).
     const bool deleted = DeleteWithHelpFiles(path);
-    NoteIfLeft(run, record, !deleted && IsRemovableFile(path));
+    // One that stays in use goes at the next restart.
+    NoteIfLeft(run, record, !deleted && IsRemovableFile(path) && !DeleteAtRestart(run.state, path));
   }
   Remember(run, FolderOf(path));
   return true;
@@ -186,6 +187,7 @@ void RemoveEverything(TRun& run) {
       RewriteLog(run);
     run.remembered.swap(fileFolders);
     UseRemembered(run, RemoveFolderChain);
+    DeleteFoldersAtRestart(state, run.installFolder);
   }
 
   if (!RemovedEverything(run)) return;
@@ -202,7 +204,7 @@ void RemoveEverything(TRun& run) {
 // an automatic removal that left items behind, followed by their names.
 std::string ClosingMessage(const TRun& run) {
   const TUninstallState& state = run.state;
-  if (RemovedEverything(run)) return UninstallText(state.fullLog, "DLGENDOK");
+  if (RemovedEverything(run)) return UninstallText(state.fullLog, "DLGENDOK") + RestartNote(state);
   std::string text = UninstallText(state.fullLog, "DLGENDOKNC");
   if (!state.everythingSelected) return text;
   const size_t kShown = 20;
@@ -223,7 +225,11 @@ void PerformUninstall(TUninstallState& state, TUninstallPrompts& prompts) {
   // the folder it lies in counts then.
   std::string folder = state.trust == logTrusted ? UninstallFolder(state.fullLog) : LogOwnFolder(state);
   TRun run = {state, prompts, NoTrailingBackslash(folder), std::string(), {}};
-  if (!UninstallTestFlag(state.fullLog)) RemoveEverything(run);
+  state.waiting.clear();
+  if (!UninstallTestFlag(state.fullLog)) {
+    CloseFileHolders(state, prompts);
+    RemoveEverything(run);
+  }
   prompts.Inform(ClosingMessage(run));
   state.done = true;
   prompts.CloseMain();

@@ -10,8 +10,15 @@
 namespace {
 
 struct TReport {
+  const TUninstallState& state;
   int32_t notRemoved = 0;
 };
+
+bool Waits(const TReport& report, const std::string& path) {
+  for (const std::string& w : report.state.waiting)
+    if (TxtSame(w, path, 0)) return true;
+  return false;
+}
 
 bool Exists(const std::string& path) { return FsAttrMatch(path, 0xFFFFFFFF); }
 
@@ -29,6 +36,10 @@ void ReportPath(TReport& report, const char* kind, const std::string& path, bool
 bool ReportFile(const std::string& record, void* context) {
   std::string path = RecordText(record, "Name");
   if (path.empty()) return true;
+  if (Waits(*(TReport*)context, path)) {
+    DiagLogLine("file deleted at the next restart: " + path);
+    return true;
+  }
   int32_t count = 0;
   bool counted = RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedLibraryCounts, path, count);
   ReportPath(*(TReport*)context, "file", path, counted);
@@ -65,12 +76,17 @@ bool TUnattendedPrompts::Ask(const std::string& question) {
   return false;
 }
 
+bool TUnattendedPrompts::CloseHolders(const std::string&) {
+  DiagLogLine("applications holding files: closed (unattended)");
+  return true;
+}
+
 void TUnattendedPrompts::Inform(const std::string& message) {
   DiagLogLine("closing message (not shown): " + message);
 }
 
 int32_t ReportRemoval(const TUninstallState& state) {
-  TReport report;
+  TReport report{state};
   WalkLogList(state.workingLog, kLogUninstall, kListFiles, ReportFile, &report);
   WalkLogList(state.workingLog, kLogUninstall, kListLinks, ReportLink, &report);
   WalkLogList(state.workingLog, kLogUninstall, kListRegisters, ReportRegister, &report);
@@ -111,7 +127,8 @@ int32_t RemoveUnattended(const TUninstallSwitches& switches, TUninstallState& st
   }
   int32_t left = ReportRemoval(state);
   DiagLogLine("items not removed: " + std::to_string(left));
-  return left ? exitFailed : exitSuccess;
+  if (left) return exitFailed;
+  return state.waiting.empty() ? exitSuccess : exitRestartNeeded;
 }
 
 #endif

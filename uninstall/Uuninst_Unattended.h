@@ -16,6 +16,8 @@ class TUnattendedPrompts : public TUninstallPrompts {
  public:
   bool Ask(const std::string& question) override;
   void Inform(const std::string& message) override;
+  // Closes them: nothing is left to wait for a person.
+  bool CloseHolders(const std::string& text) override;
   void CloseMain() override {}
 };
 
@@ -25,7 +27,8 @@ class TUnattendedPrompts : public TUninstallPrompts {
 int32_t ReportRemoval(const TUninstallState& state);
 
 // The unattended removal of the install log the switches name, leaving its
-// state in state; answers the exit code (0, 1603 when something listed was
-// not removed or the log is missing).
+// state in state; answers the exit code (0; 3010 when files are deleted at
+// the next restart; 1603 when something listed was not removed or the log is
+// missing).
 int32_t RemoveUnattended(const TUninstallSwitches& switches, TUninstallState& state);
 #endif

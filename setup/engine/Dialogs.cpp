@@ -130,6 +130,23 @@ void TSetupDialogs::InformRunRestored() {
   ShowSetupMessage(title, text, kIconInformation, btnsOk);
 }
 
+std::string TSetupDialogs::FilesInUseText(const std::string& key) {
+  std::string text = ScriptTextExpanded(ctx_, "DLG_FILESINUSE", key);
+  return text.empty() ? FilesInUseDefault(key) : text;
+}
+
+TCloseChoice TSetupDialogs::AskCloseApplications(const std::vector<TFileHolder>& holders) {
+  std::string title = FilesInUseText("Title");
+  std::string text = HolderListText(FilesInUseText("Text"), holders);
+  std::vector<TDlgButton> buttons = {{FilesInUseText("Close"), dlgYes}, {FilesInUseText("DontClose"), dlgNo}};
+  TCloseChoice choice = closeNot;
+  Framed([&] {
+    choice = windows_.AskCloseApplications(title, text, buttons);
+    return (int32_t)choice;
+  });
+  return choice;
+}
+
 int32_t TSetupDialogs::AskDialog(TSetupDlg dlg, const std::string& record) {
   const TDlgRow& row = DialogRow(dlg);
   std::string title = ScriptTextExpanded(ctx_, row.section, "Title");

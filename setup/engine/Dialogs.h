@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DialogResult.h"
+#include "FileHolders.h"
 
 #include "Script.h"
 
@@ -87,6 +88,14 @@ class TSetupWindows {
     (void)dlg;
     (void)record;
     return ShowMessage(title, text, icon, buttons);
+  }
+  // The programs that hold files the run will replace: a message listing
+  // them, with the buttons of the two choices (close: dlgYes, do not close:
+  // dlgNo). Answers what to do; closing from this dialog restarts them after.
+  // The unattended windows answer from the command line and the script.
+  virtual TCloseChoice AskCloseApplications(const std::string& title, const std::string& text,
+                                            const std::vector<TDlgButton>& buttons) {
+    return ShowMessage(title, text, dlgIconQuestion, buttons) == dlgYes ? closeAndRestart : closeNot;
   }
   // An error that ends the setup program before its wizard (a package of
   // another version): the system's message box; unattended: only its log line.
@@ -186,6 +195,13 @@ class TSetupDialogs {
   // and Text of [DLG_RUNRESTORED] (their defaults without them), Ok only; it
   // sets no result code.
   void InformRunRestored();
+
+  // The holders of files the run will replace: the texts of [DLG_FILESINUSE]
+  // (Title, Text, Close, DontClose; English defaults for those not set) with
+  // the holders' names, asked through the windows.
+  TCloseChoice AskCloseApplications(const std::vector<TFileHolder>& holders);
+  // A text of [DLG_FILESINUSE], expanded, or its default.
+  std::string FilesInUseText(const std::string& key);
 
   // ---- progress window ----
   // The bar's range 0 .. max in bytes. Ranges beyond the control's 31 bits

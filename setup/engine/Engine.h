@@ -9,6 +9,7 @@
 //   FileCopy.cpp    the copy attempt through the version services
 //   LocatorFolders.cpp the locator's answer for new files, from listed folders
 //   MadeFolder.cpp  the folder the walk made, whose files it knows
+//   FilesInUse.cpp  the holders of files in use, and replacing at the next restart
 //   SharedCounts.cpp shared-library counts
 //   Registry.cpp    registry items
 //   Links.cpp       shortcut items
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "Dialogs.h"
+#include "FileHolders.h"
 #include "InstallLog.h"
 #include "LocatorFolders.h"
 #include "MadeFolder.h"
@@ -82,6 +84,9 @@ struct TInstallRun {
   TInstallProc executeItem = nullptr;
   TInstallProc resetPrograms = nullptr;
   void* hookContext = nullptr;
+  // Who is asked which programs hold the files the run replaces (null: the
+  // system's Restart Manager).
+  TFileHolderPort* holders = nullptr;
   // Every file asked of the file system and through the locator and the
   // version services, with none of the shortcuts for new files (the reference
   // the shortcuts are tested by).
@@ -109,6 +114,10 @@ struct TInstallRun {
   int32_t itemCounts[logSectionCount] = {};  // items logged per status, for the totals
   // The run's journal and the backups of what it replaced or removed.
   TRunJournal journal;
+  // What was done with the holders of the files (closeNot: nothing to
+  // restart), and the targets that wait for the next restart.
+  TCloseChoice closeChoice = closeNot;
+  std::vector<std::string> waitingFiles;
   // FILES names that lie on another volume than the temporary folder, for
   // the free-space check (filled by it).
   std::vector<std::string> farFiles;

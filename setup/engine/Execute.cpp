@@ -65,6 +65,14 @@ void AttachPrograms(TInstallRun& run, TSetupPrograms& programs) {
   run.hookContext = &programs;
 }
 
+void OfferRestart(TSetupPrograms& programs, const std::string& caption) {
+  const std::string entry = std::string("REBOOT") + kArgsMark;
+  if (TxtFindTkn(programs.deferred, entry, kEntryDelim, TknCmp(cmpCase)) >= 0) return;
+  TxtAddTkn(programs.deferred, entry, kEntryDelim, tknAppend | TknCmp(cmpCase));
+  programs.rows.push_back(caption);
+  DiagLogLine("restart offered on the end page: " + caption);
+}
+
 void ExecuteItem(TInstallRun& run) {
   const std::string& rec = run.item.record;
   std::string caption = RecordText(rec, "Caption");

@@ -40,6 +40,10 @@ void AttachPrograms(TInstallRun& run, TSetupPrograms& programs);
 // trailing blanks) offers it on the end page, else it runs now; a test run
 // only lists the captions.
 void ExecuteItem(TInstallRun& run);
+// Offers the restart of the machine on the end page as a REBOOT record
+// with that caption would (a row of its own, run at exit when checked),
+// unless a REBOOT is offered already.
+void OfferRestart(TSetupPrograms& programs, const std::string& caption);
 // Empties the program lists and the end page's rows.
 void ResetPrograms(TInstallRun& run);
 

@@ -1,8 +1,10 @@
 // engine: the FILES list: one payload file from the package to its target.
 #include "FileCopy.h"
+#include "FilesInUse.h"
 
 #ifdef _WIN32
 
+#include "DiagLog.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
 #include "TimeUt.h"
@@ -183,13 +185,17 @@ uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
   if (unprotect) SetFileAttributesA(copy.target.c_str(), attr & ~FILE_ATTRIBUTE_READONLY);
   uint32_t forced = TryInstallFile(copy, VIFF_FORCEINSTALL | VIFF_DONTDELETEOLD);
   if (unprotect && forced != 0) SetFileAttributesA(copy.target.c_str(), attr);
+  // A file the user chose to replace that stays in use waits for the restart.
+  if (forced != 0 && TargetInUse(copy, forced)) ReplaceAtRestart(run, copy);
   return forced;
 }
 
-// The locator's refusals: a file in use, or a folder too long for its
+// The locator's refusals: a file in use (unless it can wait for the
+// restart: the copy then goes on and meets it), or a folder too long for its
 // buffers. Nothing is copied then.
 bool LocatorRefused(TInstallRun& run, uint32_t found) {
-  if (found & VFF_FILEINUSE) {
+  if ((found & VFF_FILEINUSE) && CurrentInstallMode().scope == scopeCurrentUser) {
+    DiagLogLine("file in use: a per-user run cannot replace it at the next restart");
     StopOnCancel(run, run.dialogs.AskFileUsedByWindows());
     return true;
   }
@@ -231,7 +237,7 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
       run.dialogs.AskDiskFull();
     else
       run.dialogs.AskOutOfMemory();
-  } else if (r != 0) {
+  } else if (r != 0 && !(TargetInUse(copy, r) && ReplaceAtRestart(run, copy))) {
     bool cancelled = false;
     if (r & (VIF_ACCESSVIOLATION | VIF_SHARINGVIOLATION)) {
       int32_t answer = run.dialogs.AskFileWriteError();

@@ -87,7 +87,7 @@ void TRunJournal::Add(const TJournalStep& step) {
   // folder the run is about to create is not waited for (a flush per new file
   // would cost more than the file): after a power loss a few new files may
   // stay behind, while nothing the machine had is lost.
-  if (step.kind == jrnBackup || step.kind == jrnValue || step.kind == jrnCount)
+  if (step.kind == jrnBackup || step.kind == jrnValue || step.kind == jrnCount || step.kind == jrnScheduled)
     FlushFileBuffers((HANDLE)file_);
 }
 
@@ -157,6 +157,10 @@ void TRunJournal::Value(const std::string& fullKey, const std::string& name, boo
     Add(Step(jrnValue, {fullKey, name, "1", type, data}));
   else
     Add(Step(jrnValue, {fullKey, name, "0"}));
+}
+
+void TRunJournal::Scheduled(const std::string& source, const std::string& target) {
+  Add(Step(jrnScheduled, {LongForm(source), LongForm(target)}));
 }
 
 void TRunJournal::Count(const std::string& path, int32_t before) {

@@ -68,6 +68,9 @@ class TRunJournal {
   // that type and data text.
   void Value(const std::string& fullKey, const std::string& name, bool existed,
              const std::string& type, const std::string& data);
+  // A new file about to be written beside target and handed to the system
+  // to replace it at the next restart.
+  void Scheduled(const std::string& source, const std::string& target);
   // A shared-library count about to change from before (0: no value).
   void Count(const std::string& path, int32_t before);
 

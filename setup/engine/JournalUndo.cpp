@@ -7,6 +7,7 @@
 
 #include "FilesUt.h"
 #include "RegUt.h"
+#include "RestartOps.h"
 
 namespace {
 
@@ -75,6 +76,13 @@ void UndoCount(const TJournalStep& step) {
     RegValueDelete(HKEY_LOCAL_MACHINE, kSharedDlls, step.fields[0]);
 }
 
+// The replacement handed to the system is taken back, and the new file
+// beside the target goes.
+void UndoScheduled(const TJournalStep& step) {
+  UnscheduleRestartOps(step.fields[0]);
+  FsDelete(step.fields[0]);
+}
+
 void UndoStep(const TJournalStep& step) {
   switch (step.kind) {
     case jrnBackup:
@@ -91,6 +99,9 @@ void UndoStep(const TJournalStep& step) {
       break;
     case jrnCount:
       UndoCount(step);
+      break;
+    case jrnScheduled:
+      UndoScheduled(step);
       break;
     case jrnFolder:
       break;

@@ -2,6 +2,7 @@
 // roll-back.
 #include "Engine.h"
 #include "Registration.h"
+#include "FilesInUse.h"
 
 #ifdef _WIN32
 
@@ -62,6 +63,7 @@ void StartRun(TInstallRun& run) {
   if (run.resetPrograms) run.resetPrograms(run);
   run.createdFiles.clear();
   run.raisedCounts.clear();
+  run.waitingFiles.clear();
   ReadPreviousFiles(run);
   run.runTempDir = MakeRunTempDir(run.ctx);
   std::string folder = run.runTempDir;
@@ -250,6 +252,8 @@ bool RunInstall(TInstallRun& run) {
     if (!PerUserRecordsAllowed(run)) return false;
     if (!SpaceEnough(run) && run.dialogs.AskNotEnoughSpace() != dlgYes) return false;
     if (!PackageChecked(run)) return false;
+    // The programs that hold files to replace, before anything changes.
+    FindFileHolders(run);
     StartRun(run);
     InstallLists(run);
   }
@@ -263,6 +267,10 @@ bool RunInstall(TInstallRun& run) {
       logWritten = CompleteRun(run, runLog);
     // A run kept without its log (Skip) is complete too.
     run.journal.Commit();
+    // An undone run took its operations for the restart back.
+    if (run.stop) run.waitingFiles.clear();
+    LogWaitingFiles(run);
+    EndFileHolders(run);
     run.dialogs.ResetProgress();
     run.dialogs.Windows().ProgressShow(false);
     RemoveRunTempDir(run);

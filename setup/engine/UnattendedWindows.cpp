@@ -22,6 +22,13 @@ int32_t TUnattendedWindows::AskTableDialog(TSetupDlg dlg, const std::string& rec
   return a.answer;
 }
 
+TCloseChoice TUnattendedWindows::AskCloseApplications(const std::string& title, const std::string&,
+                                                      const std::vector<TDlgButton>&) {
+  DiagLogLine("\"" + title + "\" answered (unattended, /CLOSEAPPLICATIONS or CloseApplications): " +
+              CloseChoiceName(closeChoice_));
+  return closeChoice_;
+}
+
 void TUnattendedWindows::ProgressShow(bool visible) {
   if (showProgress_) real_.ProgressShow(visible);
 }

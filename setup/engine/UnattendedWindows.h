@@ -23,6 +23,11 @@ class TUnattendedWindows : public TSetupWindows {
   int32_t AskTableDialog(TSetupDlg dlg, const std::string& record, const std::string& title,
                          const std::string& text, uintptr_t icon,
                          const std::vector<TDlgButton>& buttons) override;
+  // The holders of files in use: closed (and restarted) or not, as the
+  // command line and the script said (SetCloseChoice).
+  TCloseChoice AskCloseApplications(const std::string& title, const std::string& text,
+                                    const std::vector<TDlgButton>& buttons) override;
+  void SetCloseChoice(TCloseChoice choice) { closeChoice_ = choice; }
 
   void ProgressShow(bool visible) override;
   void ProgressEnableCancel(bool enabled) override;
@@ -40,4 +45,5 @@ class TUnattendedWindows : public TSetupWindows {
   TSetupWindows& real_;
   bool showProgress_;
   TExitCode endCode_ = exitSuccess;
+  TCloseChoice closeChoice_ = closeAndRestart;
 };

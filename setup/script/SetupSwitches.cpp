@@ -7,7 +7,7 @@ namespace {
 
 enum : int32_t {
   swSilent, swVerySilent, swDir, swGroup, swNoShortcuts, swType, swComponents, swSet, swLog,
-  swNoRestart, swHelp, swScope,
+  swNoRestart, swHelp, swScope, swCloseApps, swNoCloseApps, swRestartApps, swNoRestartApps,
 };
 
 const TSwitchDef kSwitches[] = {
@@ -20,6 +20,8 @@ const TSwitchDef kSwitches[] = {
     {"?", swFlag, swHelp},                {"HELP", swFlag, swHelp},
     // The install scope of Privileges=choose: read by the start mode.
     {"ALLUSERS", swFlag, swScope},        {"CURRENTUSER", swFlag, swScope},
+    {"CLOSEAPPLICATIONS", swFlag, swCloseApps}, {"NOCLOSEAPPLICATIONS", swFlag, swNoCloseApps},
+    {"RESTARTAPPLICATIONS", swFlag, swRestartApps}, {"NORESTARTAPPLICATIONS", swFlag, swNoRestartApps},
 };
 
 const char kHelp[] =
@@ -35,6 +37,8 @@ const char kHelp[] =
     "/LOG=file\twrites a diagnostic log\r\n"
     "/NORESTART\tnever restarts the machine (exit code 3010 instead)\r\n"
     "/ALLUSERS, /CURRENTUSER\tthe install scope where the script lets the person choose\r\n"
+    "/CLOSEAPPLICATIONS, /NOCLOSEAPPLICATIONS\tclose the programs that hold files to replace, or not\r\n"
+    "/RESTARTAPPLICATIONS, /NORESTARTAPPLICATIONS\tstart the closed programs again after the run, or not\r\n"
     "/?, /HELP\tthis list\r\n"
     "\r\n"
     "Exit codes: 0 success, 3010 restart needed, 1602 refused, 1603 failed and rolled back, "
@@ -96,6 +100,14 @@ void TakeSwitch(TSetupSwitches& s, const TSwitch& sw) {
       break;
     case swScope:
       break;
+    case swCloseApps:
+    case swNoCloseApps:
+      s.closeApps = sw.id == swCloseApps ? 1 : 0;
+      break;
+    case swRestartApps:
+    case swNoRestartApps:
+      s.restartApps = sw.id == swRestartApps ? 1 : 0;
+      break;
   }
 }
 
@@ -113,3 +125,9 @@ TSetupSwitches ReadSetupSwitches(const std::string& arguments) {
 }
 
 std::string SetupSwitchesHelp() { return kHelp; }
+
+TCloseChoice UnattendedCloseChoice(const TSetupSwitches& s, bool scriptCloses) {
+  bool close = s.closeApps < 0 ? scriptCloses : s.closeApps == 1;
+  if (!close) return closeNot;
+  return s.restartApps == 0 ? closeOnly : closeAndRestart;
+}

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "FileHolders.h"
+
 // How much of the setup program a person sees.
 enum TSetupUiLevel : int32_t {
   uiWizard,      // the wizard (no switch)
@@ -33,6 +35,10 @@ struct TSetupSwitches {
   std::vector<std::pair<std::string, std::string>> sets;  // /SET:NAME=value, in order
   std::string logPath;       // /LOG=file
   bool noRestart = false;    // /NORESTART
+  // /CLOSEAPPLICATIONS 1, /NOCLOSEAPPLICATIONS 0, neither -1; the same for
+  // /RESTARTAPPLICATIONS and /NORESTARTAPPLICATIONS (the last given counts).
+  int32_t closeApps = -1;
+  int32_t restartApps = -1;
   // The words that are no switches, joined by blanks: the argument text of
   // before (TEST, LNG and the library's own keys).
   std::string plainWords;
@@ -42,6 +48,12 @@ struct TSetupSwitches {
 };
 
 TSetupSwitches ReadSetupSwitches(const std::string& arguments);
+
+// What an unattended run does with the programs that hold files it will
+// replace: the switches, else the script's [GLOBAL] CloseApplications
+// (scriptCloses); closed ones are restarted after unless
+// /NORESTARTAPPLICATIONS.
+TCloseChoice UnattendedCloseChoice(const TSetupSwitches& switches, bool scriptCloses);
 
 // The text of the /? message box: one line per switch.
 std::string SetupSwitchesHelp();

@@ -15,7 +15,7 @@ namespace {
 TExitCode Outcome(TWizardSession& w) {
   if (w.exitCode != 0) return (TExitCode)w.exitCode;  // the start mode's (refusal, elevated run)
   if (w.startCode != exitSuccess) return w.startCode;
-  if (w.RunCompleted()) return exitSuccess;
+  if (w.RunCompleted()) return w.restartNeeded ? exitRestartNeeded : exitSuccess;
   if (w.pageRefused) return exitRefused;
   TExitCode ended = w.unattended.EndCode();
   return ended != exitSuccess ? ended : exitFailed;

@@ -42,6 +42,8 @@ void TWizardSession::Start() {
   SetupLoadScript(c);
   LogPackage(c);
   TSetupCore::dialogs.ReadButtonCaptions();
+  unattended.SetCloseChoice(
+      UnattendedCloseChoice(switches, ScriptBool(ScriptText(c, "GLOBAL", "CloseApplications"), true)));
   // Before anything reads the registry or a folder: the mode decides which.
   if (!SetupEnterInstallMode(*this, exitCode) || !SetupTakeSingleInstance(*this, exitCode)) {
     SetFinished();
@@ -140,6 +142,8 @@ bool TWizardSession::RunInstallRun() {
   running = true;
   RunStarting();
   bool ok = RunInstall(run);
+  restartNeeded = ok && !run.waitingFiles.empty();
+  if (restartNeeded) OfferRestart(programs, TSetupCore::dialogs.FilesInUseText("Restart"));
   ShowProgramRows();
   running = false;
   RunEnded();

@@ -166,6 +166,7 @@ class TWizardSession : public TSetupCore, public TWizardFlow {
   int exitCode = 0;      // the process's exit code when the wizard is gone
   TExitCode startCode = exitSuccess;  // start-up stopped: a package or command-line error
   bool pageRefused = false;  // the setup library refused a page change
+  bool restartNeeded = false;  // files of the completed run wait for the next restart
 
  protected:
   // ---- what the windows show: nothing without them ----

@@ -1,0 +1,115 @@
+// engine: the holders of the files a run replaces, and replacing a file that
+// stays in use at the next restart.
+#include "FilesInUse.h"
+
+#ifdef _WIN32
+
+#include "DiagLog.h"
+#include "FilesUt.h"
+#include "InstallMode.h"
+#include "RestartOps.h"
+
+namespace {
+
+TFileHolderPort& Port(TInstallRun& run) { return run.holders ? *run.holders : SystemFileHolders(); }
+
+// Every selected file that the run would replace: the "Name" of the records
+// whose file is there.
+void NoteReplacedFile(TInstallRun& run) {
+  std::string name = RecordText(run.item.record, "Name");
+  if (!name.empty() && FsAttrMatch(name, fsMaskPlainFile)) run.farFiles.push_back(name);
+}
+
+std::vector<std::string> ReplacedFiles(TInstallRun& run) {
+  run.farFiles.clear();
+  EachSelectedItem(run, "FILES", NoteReplacedFile);
+  std::vector<std::string> files;
+  files.swap(run.farFiles);
+  return files;
+}
+
+std::string ErrorText(uint32_t error) { return "error " + std::to_string(error); }
+
+}  // namespace
+
+void FindFileHolders(TInstallRun& run) {
+  run.closeChoice = closeNot;
+  std::vector<std::string> files = ReplacedFiles(run);
+  if (files.empty()) return;
+  std::vector<TFileHolder> holders;
+  if (uint32_t e = Port(run).Find(files, holders)) {
+    DiagLogLine("the Restart Manager could not list the files' holders: " + ErrorText(e));
+    Port(run).End();
+    return;
+  }
+  if (holders.empty()) {
+    DiagLogLine("files to replace: " + std::to_string(files.size()) + ", none in use");
+    Port(run).End();
+    return;
+  }
+  for (const TFileHolder& h : holders) DiagLogLine(HolderLogLine(h));
+  TCloseChoice choice = run.dialogs.AskCloseApplications(holders);
+  DiagLogLine(std::string("applications holding files: ") + CloseChoiceName(choice));
+  if (choice == closeNot) return;
+  if (uint32_t e = Port(run).Close()) {
+    DiagLogLine("the applications were not all closed (" + ErrorText(e) +
+                "): a file still in use waits for the restart");
+  } else {
+    for (const TFileHolder& h : holders) DiagLogLine("closed: " + h.name + " (process " + std::to_string(h.pid) + ")");
+  }
+  run.closeChoice = choice;
+}
+
+void EndFileHolders(TInstallRun& run) {
+  if (run.closeChoice == closeAndRestart) {
+    uint32_t e = Port(run).Restart();
+    DiagLogLine(e ? "the closed applications were not restarted: " + ErrorText(e)
+                  : std::string("the closed applications were restarted"));
+  }
+  run.closeChoice = closeNot;
+  Port(run).End();
+}
+
+bool TargetInUse(const TFileCopy& copy, uint32_t result) {
+  const uint32_t inUse = VIF_FILEINUSE | VIF_SHARINGVIOLATION | VIF_ACCESSVIOLATION | VIF_CANNOTDELETE |
+                         VIF_CANNOTRENAME;
+  return (result & inUse) && !(result & (VIF_OUTOFSPACE | VIF_OUTOFMEMORY)) && FileHeldOpen(copy.target);
+}
+
+bool ReplaceAtRestart(TInstallRun& run, TFileCopy& copy) {
+  if (CurrentInstallMode().scope == scopeCurrentUser) {
+    DiagLogLine("file in use: a per-user run cannot replace it at the next restart: " + copy.target);
+    return false;
+  }
+  char name[MAX_PATH] = {0};
+  if (copy.tempFile.empty() || !GetTempFileNameA(copy.destDir.c_str(), "qvn", 0, name)) {
+    DiagLogLine("file in use: no new file could be made beside it: " + copy.target);
+    return false;
+  }
+  std::string beside = name;
+  run.journal.Scheduled(beside, copy.target);
+  uint32_t e = CopyFileA(copy.tempFile.c_str(), beside.c_str(), FALSE) ? 0 : (uint32_t)GetLastError();
+  if (!e) {
+    if (copy.hasTime) FsSetTime(beside, copy.time, fsModeReadWrite);
+    if (copy.attributes != 0) SetFileAttributesA(beside.c_str(), (DWORD)copy.attributes);
+    e = ScheduleReplace(beside, copy.target);
+  }
+  if (e) {
+    FsDelete(beside);
+    DiagLogLine("file in use: its replacement at the next restart failed (error " + std::to_string(e) +
+                "): " + copy.target);
+    return false;
+  }
+  DiagLogLine("scheduled for the next restart: " + beside + " replaces " + copy.target);
+  run.waitingFiles.push_back(copy.target);
+  run.item.why += std::string(run.item.why.empty() ? "" : ", ") + "in use: replaced at the next restart";
+  return true;
+}
+
+void LogWaitingFiles(const TInstallRun& run) {
+  for (const std::string& f : run.waitingFiles) DiagLogLine("waits for the restart: " + f);
+  if (!run.waitingFiles.empty())
+    DiagLogLine(std::to_string(run.waitingFiles.size()) + " file(s) wait for the next restart");
+}
+
+#endif
