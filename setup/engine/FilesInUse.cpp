@@ -86,22 +86,25 @@ bool ReplaceAtRestart(TInstallRun& run, TFileCopy& copy) {
     DiagLogLine("file in use: no new file could be made beside it: " + copy.target);
     return false;
   }
-  std::string beside = name;
-  run.journal.Scheduled(beside, copy.target);
+  // The system's list names both in their long forms, as a person reads them.
+  std::string beside = FsLongPath(name), target = FsLongPath(copy.target);
+  if (beside.empty()) beside = name;
+  if (target.empty()) target = copy.target;
+  run.journal.Scheduled(beside, target);
   uint32_t e = CopyFileA(copy.tempFile.c_str(), beside.c_str(), FALSE) ? 0 : (uint32_t)GetLastError();
   if (!e) {
     if (copy.hasTime) FsSetTime(beside, copy.time, fsModeReadWrite);
     if (copy.attributes != 0) SetFileAttributesA(beside.c_str(), (DWORD)copy.attributes);
-    e = ScheduleReplace(beside, copy.target);
+    e = ScheduleReplace(beside, target);
   }
   if (e) {
     FsDelete(beside);
     DiagLogLine("file in use: its replacement at the next restart failed (error " + std::to_string(e) +
-                "): " + copy.target);
+                "): " + target);
     return false;
   }
-  DiagLogLine("scheduled for the next restart: " + beside + " replaces " + copy.target);
-  run.waitingFiles.push_back(copy.target);
+  DiagLogLine("scheduled for the next restart: " + beside + " replaces " + target);
+  run.waitingFiles.push_back(target);
   run.item.why += std::string(run.item.why.empty() ? "" : ", ") + "in use: replaced at the next restart";
   return true;
 }

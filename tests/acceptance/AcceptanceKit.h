@@ -459,4 +459,50 @@ class TScenario : public ::testing::Test {
   }
 };
 
+struct TRunResult {
+  int code;
+  std::vector<std::string> shown;  // windows that waited for a person: none expected
+};
+
+// A scenario whose runs are unattended: the exit code read on the Windows
+// side, the diagnostic log at hand.
+class TUnattendedScenario : public TScenario {
+ protected:
+  std::string DiagPath() { return pkgs + "\\setup.log"; }
+  std::string Diag() { return engine::ReadBytes(DiagPath()); }
+  std::string LogSwitch() { return "/LOG=\"" + DiagPath() + "\""; }
+  void ExpectDiag(const std::string& line) {
+    EXPECT_NE(Diag().find(line), std::string::npos) << "no line\n" << line << "\nin\n" << Diag();
+  }
+
+  // Runs the product's setup program with args to its end.
+  TRunResult Run(const TProduct& p, const std::string& args) {
+    wiz::TSetupProcess setup;
+    if (!setup.Start(Exe(p), args)) return {-1, {"<not started>"}};
+    // Operate lets go of the process when it ends: the exit code is read
+    // through a handle of our own.
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, setup.Pid());
+    std::vector<std::string> shown = Operate(setup, {});
+    DWORD code = (DWORD)-1;
+    if (process) {
+      WaitForSingleObject(process, wiz::kWaitMs);
+      GetExitCodeProcess(process, &code);
+      CloseHandle(process);
+    }
+    return {(int)code, shown};
+  }
+  void ExpectRun(const TProduct& p, const std::string& args, int code) {
+    TRunResult r = Run(p, args);
+    EXPECT_EQ(r.shown, std::vector<std::string>{}) << args;
+    EXPECT_EQ(r.code, code) << args << "\n" << Diag();
+  }
+  // The silent removal leaves the machine as it was.
+  void RemoveAndCompare(const TProduct& p, const std::string& before) {
+    EXPECT_EQ(RemoveSilently(p), 0);
+    TakeAwayUninstaller(p);
+    EXPECT_FALSE(engine::Exists(p.target));
+    EXPECT_EQ(Machine(), before);
+  }
+};
+
 }  // namespace acc
