@@ -27,10 +27,8 @@ const TConflict kConflicts[] = {
      "UPDATED"},
     {"ReadOnlyNo", "ro.txt", "old", FILE_ATTRIBUTE_READONLY, false, "DLG_FILEWRITEPROTECTED", "&No", false,
      "SKIPPED"},
-    // The file locator may see the file in use; where it does not (Wine),
-    // replacing it meets the sharing violation.
-    {"HeldOpen", "busy.dat", "old", 0, true, "DLG_FILEUSEDBYWINDOWS|DLG_FILEWRITEERROR", "&Skip", false,
-     "UPDATED|SKIPPED"},
+    // (A file held open asks nothing: it is replaced at the next restart,
+    // Acceptance_InUse_wtest.)
     {"NewerLibrary", "lib.dll", nullptr, 0, false, "DLG_FILEOLDER", "&No", false, "SKIPPED"},
 };
 

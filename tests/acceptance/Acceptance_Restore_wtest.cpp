@@ -1,11 +1,12 @@
 // Updates that are undone. A second version installed over the first
 // (APPEND and REPLACE) and cancelled at its first, a middle or its last file,
-// or failed by a file in use, leaves every file (bytes, time, attributes),
+// also with a file in use waiting for the restart, leaves every file (bytes, time, attributes),
 // registry value and shortcut of the first exactly as it was. A setup killed
 // at several points of the update is undone by its next start, which says so
-// and then installs normally. An automatic removal that cannot remove a file
-// in use keeps the log and the registration and names the file.
+// and then installs normally. An automatic removal leaves a file in use to
+// the next restart and says so.
 #include "AcceptanceKit.h"
+#include "RestartOps.h"
 
 namespace {
 
@@ -35,9 +36,6 @@ std::string Contents(const std::string& folder) {
   HashTree(folder, lines);
   return machine::SortedLines(lines);
 }
-
-// The dialog a file in use raises.
-const char kInUseDialog[] = "DLG_FILEWRITEERROR";
 
 const size_t kFiles = 5;
 const size_t kNone = (size_t)-1;
@@ -126,26 +124,30 @@ INSTANTIATE_TEST_SUITE_P(Runs, UpdateCancelled, ::testing::Combine(::testing::Va
                            return std::string(std::get<0>(i.param)) + std::get<1>(i.param).name;
                          });
 
-// ---- failed by a file in use ----
+// ---- cancelled with a file waiting for the restart ----
 
-class UpdateFailedByAFileInUse : public Versions, public ::testing::WithParamInterface<const char*> {};
+// The held file's replacement waits for the restart when a later file's
+// entry is missing and its dialog is answered Cancel: the roll-back takes
+// the waiting replacement back too.
+class UpdateCancelledWithAFileInUse : public Versions, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(UpdateFailedByAFileInUse, LeavesTheEarlierVersionExactly) {
-  MakeVersions(GetParam(), kNone);
+TEST_P(UpdateCancelledWithAFileInUse, LeavesTheEarlierVersionExactly) {
+  MakeVersions(GetParam(), kFiles - 1);
   if (HasFatalFailure()) return;
   const std::string before = State();
   const std::string busy = folder + "\\f" + std::to_string(kFiles / 2) + ".txt";
   HANDLE open = CreateFileA(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(open, INVALID_HANDLE_VALUE);
-  std::vector<acc::TAnswer> answers = {{"DLG_PRGRMEXIST_UPDATE", "&Yes"}, {kInUseDialog, "&Cancel"}};
+  std::vector<acc::TAnswer> answers = {{"DLG_PRGRMEXIST_UPDATE", "&Yes"}, {"DLG_FILECORRUPTED", "&Cancel"}};
   std::vector<std::string> shown = Install(products[1], answers);
   CloseHandle(open);
   EXPECT_EQ(shown, acc::Whats(answers));
   EXPECT_EQ(State(), before);
+  for (const TRestartOp& op : PendingRestartOps()) EXPECT_FALSE(TxtSame(op.target, busy, 0)) << op.source;
   ExpectFirstRemovable();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, UpdateFailedByAFileInUse, ::testing::ValuesIn(kModes),
+INSTANTIATE_TEST_SUITE_P(Modes, UpdateCancelledWithAFileInUse, ::testing::ValuesIn(kModes),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 // ---- killed ----
@@ -203,31 +205,32 @@ INSTANTIATE_TEST_SUITE_P(Points, UpdateKilled, ::testing::Combine(::testing::Val
                            return std::string(std::get<0>(i.param)) + std::get<1>(i.param).name;
                          });
 
-// ---- a removal that cannot remove everything ----
+// ---- a removal with a file in use ----
 
-class PartialRemoval : public acc::TScenario {};
+// The held file is deleted at the next restart (Acceptance_InUse_wtest
+// restarts); everything else goes now, the registration with it, and the
+// closing message says that files wait. (A removal that leaves items behind
+// keeps its log and registration: Uuninst_Remove_wtest.)
+class RemovalWithAFileInUse : public acc::TScenario {};
 
-TEST_F(PartialRemoval, KeepsTheLogAndRegistrationAndNamesWhatIsLeft) {
+TEST_F(RemovalWithAFileInUse, LeavesItToTheRestartAndSaysSo) {
   TProduct& p = Product();
   p.files = {{"a.txt", "a"}, {"busy.dll", "in use"}, {"c.txt", "c"}};
   p.links = {{"Main", "a.txt"}};
-  const std::string before = Machine();
   Build(p);
   ASSERT_EQ(Install(p), std::vector<std::string>{});
   const std::string busy = p.target + "\\busy.dll";
   HANDLE open = CreateFileA(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(open, INVALID_HANDLE_VALUE);
-  Remove(p, {}, false, "Some items of " + p.product + " were kept.\r\n\r\n" + busy);
+  Remove(p, {}, false, p.product + " was removed.\r\n\r\n" + FilesInUseDefault("RemovedAtRestart"));
   CloseHandle(open);
   EXPECT_TRUE(engine::Exists(busy));
   EXPECT_FALSE(engine::Exists(p.target + "\\a.txt"));
-  EXPECT_EQ(acc::LogList(Log(p), "UNINSTALL", "Files"), "Name=" + busy + "\n");
-  EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + p.key, "UninstallString"),
-            p.uninstaller + " " + LogPath(p));
-  // Once the file is free, the uninstaller removes the rest.
-  Remove(p);
+  EXPECT_FALSE(engine::Exists(LogPath(p)));
+  EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + p.key, "UninstallString"), "<none>");
+  EXPECT_TRUE(UnscheduleRestartOps(busy));
+  UnscheduleRestartOps(p.target);
   TakeAwayUninstaller(p);
-  EXPECT_EQ(Machine(), before);
 }
 
 }  // namespace

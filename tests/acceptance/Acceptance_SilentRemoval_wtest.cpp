@@ -3,6 +3,7 @@
 // question is answered No, what could not be removed is named in the
 // diagnostic log and makes the exit code 1603, a bad command line gives 1639.
 #include "AcceptanceKit.h"
+#include "RestartOps.h"
 
 namespace {
 
@@ -61,9 +62,10 @@ TEST_F(SilentRemoval, SharedLibraryQuestionAnsweredNo) {
   TakeAwayUninstaller(p);
 }
 
-// A file held open without delete sharing cannot be removed: it is named in
-// the log and the exit code is 1603; the rest is removed.
-TEST_F(SilentRemoval, FileInUseIsReportedAndFails) {
+// A file held open without delete sharing cannot be removed now: it is
+// deleted at the next restart (Acceptance_InUse_wtest restarts), the rest
+// goes, and the exit code is 3010.
+TEST_F(SilentRemoval, FileInUseIsDeletedAtTheRestart) {
   TProduct& p = Product();
   p.files = {{"held.txt", "held"}, {"free.txt", "free"}};
   Build(p);
@@ -71,13 +73,16 @@ TEST_F(SilentRemoval, FileInUseIsReportedAndFails) {
   std::string held = p.target + "\\held.txt";
   HANDLE h = CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(RemoveSilently(p, LogSwitch()), 1603);
+  EXPECT_EQ(RemoveSilently(p, LogSwitch()), 3010);
   CloseHandle(h);
   EXPECT_TRUE(engine::Exists(held));
   EXPECT_FALSE(engine::Exists(p.target + "\\free.txt"));
-  EXPECT_TRUE(DiagHas("NOT removed file: " + held + "\r\n")) << Diag();
-  EXPECT_TRUE(DiagHas("items not removed: 1\r\n")) << Diag();
-  EXPECT_TRUE(DiagHas("exit code 1603\r\n")) << Diag();
+  EXPECT_TRUE(DiagHas("file deleted at the next restart: " + held + "\r\n")) << Diag();
+  EXPECT_TRUE(DiagHas("items not removed: 0\r\n")) << Diag();
+  EXPECT_TRUE(DiagHas("exit code 3010\r\n")) << Diag();
+  EXPECT_TRUE(UnscheduleRestartOps(held));
+  UnscheduleRestartOps(p.target);
+  engine::RemoveTree(p.target);
   TakeAwayUninstaller(p);
 }
 

@@ -3,6 +3,8 @@
 // lines; each product is then removed without a person (qvuninst /S) and
 // nothing of it is left.
 #include "AcceptanceKit.h"
+#include "ExitCodes.h"
+#include "RestartOps.h"
 
 #include <set>
 
@@ -149,7 +151,7 @@ TEST_F(Unattended, UpdateInPlace) {
 
 // Files the machine holds: what is newer or the user's is kept; a read-only
 // file is replaced only when the record installs it read-only; a file in use
-// ends the run with its roll-back.
+// is replaced at the next restart (3010; Acceptance_InUse_wtest restarts).
 struct TConflictCase {
   const char* name;
   const char* file;
@@ -169,7 +171,8 @@ const TConflictCase kConflictCases[] = {
      "DLG_FILEWRITEPROTECTED \"DLG_FILEWRITEPROTECTED\" answered No (unattended)"},
     {"ReadOnlyOwnReplaced", "ro.txt", false, FILE_ATTRIBUTE_READONLY, "÷÷Attributes=1", false, 0, true,
      "answered Yes (unattended): the installed file is read-only and the record installs it read-only"},
-    {"InUseRollsBack", "busy.dat", false, 0, "", true, 1603, false, "roll-back of the stopped run\r\n"},
+    {"InUseWaitsForTheRestart", "busy.dat", false, 0, "", true, 3010, false,
+     "in use: replaced at the next restart\r\n"},
 };
 
 void PrintTo(const TConflictCase& c, std::ostream* os) { *os << c.name; }
@@ -187,7 +190,10 @@ TEST_P(UnattendedConflict, AnsweredByTheTable) {
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   ExpectDiag(c.diagLine);
   EXPECT_EQ(engine::ReadBytes(path), c.replaced ? incomingBytes : machineBytes);
-  if (c.code != 0) {
+  // The replacement waiting for the restart is taken back here.
+  for (const TRestartOp& op : PendingRestartOps())
+    if (TxtSame(op.target, path, 0) && UnscheduleRestartOps(op.source)) DeleteFileA(op.source.c_str());
+  if (c.code == exitFailed) {
     // Rolled back: what the run added is gone, what was there stays.
     EXPECT_FALSE(engine::Exists(p.target + "\\first.txt"));
     EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + p.key, "UninstallString"), "<none>");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineKit.h"
+#include "InstallMode.h"
 
 using namespace engine;
 
@@ -76,10 +77,19 @@ TEST_F(Faults, TargetFolderThatCannotBeMade) {
 }
 
 TEST_F(Faults, FileInUse) {
-  // Another program holds the file open: the locator reports it in use
-  // (DLG_FILEUSEDBYWINDOWS, nothing copied, the status as found) or, where
-  // the locator does not see it (Wine's does not), replacing it fails with a
-  // sharing violation (DLG_FILEWRITEERROR; Skip keeps the old file).
+  // Another program holds the file open, in a per-user run (which cannot
+  // leave it to the next restart, Engine_InUse_wtest): the locator reports
+  // it in use (DLG_FILEUSEDBYWINDOWS, nothing copied, the status as found)
+  // or, where the locator does not see it (Wine's does not), replacing it
+  // fails with a sharing violation (DLG_FILEWRITEERROR; Skip keeps the old
+  // file).
+  struct TModeBack {
+    TInstallMode machine = CurrentInstallMode();
+    ~TModeBack() { ApplyInstallMode(machine); }
+  } back;
+  TInstallMode perUser = back.machine;
+  perUser.scope = scopeCurrentUser;
+  ApplyInstallMode(perUser);
   for (DWORD share : {(DWORD)FILE_SHARE_READ, (DWORD)0}) {
     for (int32_t answer : {dlgSkip, dlgCancel}) {
       SCOPED_TRACE(std::to_string(share) + " " + std::to_string(answer));

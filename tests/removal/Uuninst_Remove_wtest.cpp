@@ -2,6 +2,8 @@
 // program's layout: what goes, what stays, the questions and closing messages.
 #include <gtest/gtest.h>
 
+#include "InstallMode.h"
+
 #include "InstallLogFixture.h"
 #include "RemovalMachine.h"
 
@@ -9,6 +11,13 @@ using namespace logfx;
 using namespace removal;
 
 namespace {
+
+// The header line of a per-user install.
+std::string PerUserLine() {
+  TInstallMode mode;
+  mode.scope = scopeCurrentUser;
+  return InstallModeLogLines(mode);
+}
 
 class Removal : public ::testing::Test {
  protected:
@@ -277,8 +286,9 @@ TEST_F(Removal, FaultsAreSilentAndTheRunStillCloses) {
   HANDLE open = CreateFileA(inUse.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(open, INVALID_HANDLE_VALUE);
 
+  // A per-user log: its removal cannot leave the file in use to the restart.
   std::string log =
-      Header(prog) +
+      Header(prog) + PerUserLine() +
       Section("UNINSTALL",
               {{"Files", {FileRec(inUse), FileRec(readOnly), FileRec(crowded), FileRec(prog + "\\Missing.dat"),
                           Rec({{"Time", "no name"}}), FileRec(kept)}},
@@ -323,8 +333,9 @@ TEST_F(Removal, AutomaticRemovalLeftPartWayKeepsLogRegistrationAndNamesTheRest) 
     held.push_back(CreateFileA(f.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << f;
   }
+  // A per-user log: its removal cannot leave the file in use to the restart.
   const std::string log =
-      Header(prog) +
+      Header(prog) + PerUserLine() +
       Section("UNINSTALL", {{"Files", {FileRec(gone), FileRec(busy)}},
                             {"Registers", {RegRec(keysFull + "\\Data", "V")}},
                             {"Links", {FileRec(freeLink), FileRec(link)}}}) +
