@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "EngineKit.h"
+#include "InstallMode.h"
 
 using namespace engine;
 
@@ -216,6 +217,17 @@ const TFileCase kCases[] = {
 // held open elsewhere) the case fixes no dialog: both runs still agree.
 void ExpectCase(const TFileCase& c) {
   SCOPED_TRACE(c.what);
+  // A file in use asks its dialog in a per-user run; a machine-wide one
+  // leaves it to the next restart (Engine_InUse_wtest).
+  struct TModeBack {
+    TInstallMode machine = CurrentInstallMode();
+    ~TModeBack() { ApplyInstallMode(machine); }
+  } back;
+  if (std::string(c.what).find("in use") != std::string::npos) {
+    TInstallMode perUser = back.machine;
+    perUser.scope = scopeCurrentUser;
+    ApplyInstallMode(perUser);
+  }
   TOutcome reference = RunCase(c, true);
   TOutcome fast = RunCase(c, false);
   EXPECT_EQ(fast.dialogs, reference.dialogs);

@@ -59,6 +59,8 @@ TEST_F(InUse, TheDialogListsTheHoldersAndItsAnswerDecides) {
   for (const TCase& c : {TCase{dlgYes, {"find", "close", "restart", "end"}}, TCase{dlgNo, {"find", "end"}}}) {
     SCOPED_TRACE(c.answer);
     port.calls.clear();
+    e.Clean();
+    CreateDirectoryA(e.root.c_str(), nullptr);
     Start();
     e.s->win.Answer("Files in use", {c.answer});
     ASSERT_TRUE(e.Run());
@@ -103,6 +105,8 @@ TEST_F(InUse, UnattendedChoiceAndATestRun) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.choice) + (c.testRun ? " test" : ""));
     port.calls.clear();
+    e.Clean();
+    CreateDirectoryA(e.root.c_str(), nullptr);
     Start();
     TUnattendedWindows unattended(e.s->win, false);
     unattended.SetCloseChoice(c.choice);
@@ -128,8 +132,8 @@ TEST_F(InUse, HolderThatCannotBeClosedLeavesTheFileToTheRestart) {
   bool completed = e.Run();
   CloseHandle(held);
   ASSERT_TRUE(completed);
-  // Nothing was closed: there is nothing to restart.
-  EXPECT_EQ(port.calls, (std::vector<std::string>{"find", "close", "end"}));
+  // What did close is started again; the file still held waits for the restart.
+  EXPECT_EQ(port.calls, (std::vector<std::string>{"find", "close", "restart", "end"}));
   EXPECT_EQ(e.s->run.waitingFiles, std::vector<std::string>{path});
   EXPECT_EQ(ReadBytes(path), "old");
   std::string waiting;
