@@ -33,7 +33,8 @@ std::vector<TLangFile> ReadFiles() {
     files.push_back({entry.path().filename().string(), s.str(), {}});
   }
   std::sort(files.begin(), files.end(), [](const TLangFile& a, const TLangFile& b) {
-    return (a.name != "en.lang") && (b.name == "en.lang" || a.name < b.name);
+    if (a.name == "en.lang" || b.name == "en.lang") return a.name == "en.lang" && b.name != "en.lang";
+    return a.name < b.name;
   });
   return files;
 }
