@@ -172,8 +172,9 @@ void TRunJournal::End() {
   CloseHandle((HANDLE)file_);
   file_ = nullptr;
   // The machine's value goes first: from here on no start undoes this run.
-  for (const TJournalPointer& p : JournalPointers())
-    if (TxtSame(p.path, path_, 0)) JournalPointerDelete(p);
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+    for (const TJournalPointer& p : JournalPointers(root))
+      if (TxtSame(p.path, path_, 0)) JournalPointerDelete(p);
   RemoveJournalFiles(steps_, path_);
   steps_.clear();
 }

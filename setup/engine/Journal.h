@@ -7,9 +7,13 @@
 // aside before replacing or removing it (its backup), a registry value or a
 // shared-library count it is about to write. The journal file lies in the
 // run's private folder; the machine knows it through a value under
-// 'HKEY_LOCAL_MACHINE\Software\Quav Setup\Run journals' (or the same key of
-// HKEY_CURRENT_USER when the machine's key cannot be written), named after the
-// folder, holding the journal's path.
+// 'HKEY_LOCAL_MACHINE\Software\Quav Setup\Run journals' for an elevated or
+// all-users run (whose private folder is a protected one, support/
+// ProtectedFolder.h, below the machine's run root "<Windows>\Temp\Quav
+// Setup"), or the same key of HKEY_CURRENT_USER for a per-user run (whose
+// folder is in the user's %TEMP%), named after the folder, holding the
+// journal's path. The value lies in the process's own registry view whatever
+// the product's architecture, and is deleted in the view it was read from.
 //
 // Backups go into the folder "Backup" of the run's private folder, each in a
 // numbered folder of its own under its own name: moved there (a rename: the
@@ -25,6 +29,16 @@
 // are undone the same way before anything else happens, each once: its
 // machine value goes when it has been undone, and an undo broken off is
 // started again from the start (every step sets things to what they were).
+//
+// A start trusts only the journals of its own kind of run: an elevated or
+// all-users start reads only the machine's values, and only those naming a
+// journal of a protected folder right below the machine's run root; a
+// per-user start reads only the user's values naming a journal of a folder
+// right below the user's %TEMP%. Each step is checked before anything is
+// undone: the run's folder step names the journal's own folder, a backup lies
+// in that folder's "Backup", and a per-user journal names no machine folder,
+// no machine key and no shared count. A journal that fails is not undone at
+// all; its value goes, and the diagnostic log says why.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -107,9 +121,29 @@ void UndoJournalSteps(const std::vector<TJournalStep>& steps);
 // private folder when empty.
 void RemoveJournalFiles(const std::vector<TJournalStep>& steps, const std::string& journalPath);
 
-// Undoes the journals of the runs that never ended, each once; a journal
-// still held open by its running install is left alone. Answers their paths.
-std::vector<std::string> RecoverInterruptedRuns();
+// The process runs with administrator rights or installs for all users:
+// its journals are the machine's.
+bool ProcessRunsForMachine();
+
+// Where the journals of a kind of run are named and lie.
+struct TJournalScope {
+  HKEY root = HKEY_LOCAL_MACHINE;  // the root of the journals' values
+  std::string runRoot;             // the folder holding the runs' folders, with a trailing backslash
+  bool machine = true;             // the runs' folders are protected ones
+};
+// The scope of the process: elevated or installing for all users: the
+// machine's values and run root (made when missing, empty when it cannot be
+// made or is not protected); else the user's values and %TEMP%.
+TJournalScope ProcessJournalScope();
+// Why the journal a value names may not be undone in the scope: its place or
+// the first step that reaches outside its run; empty when it may.
+std::string JournalRefusal(const TJournalScope& scope, const std::string& journalPath,
+                           const std::string& valueName, const TJournal& journal);
+
+// Undoes the journals of the scope's runs that never ended, each once; a
+// journal still held open by its running install is left alone. Answers
+// their paths.
+std::vector<std::string> RecoverInterruptedRuns(const TJournalScope& scope);
 
 // The bytes of the files at the paths that a backup would have to copy: those
 // on another volume than the folder.
@@ -123,8 +157,15 @@ struct TJournalPointer {
   HKEY root;
   std::string name;  // the run folder's name
   std::string path;  // the journal file
+  REGSAM view = 0;   // the registry view it lies in (0: the process's own)
 };
-bool JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer);
+// Writes the value under root (ProcessJournalScope's when null), in the
+// process's own view.
+bool JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer,
+                       HKEY root = nullptr);
+// Deletes the value in its view, and the key when it is left empty.
 void JournalPointerDelete(const TJournalPointer& pointer);
-std::vector<TJournalPointer> JournalPointers();
+// The values under root, in both registry views (a 64-bit product's run of
+// an earlier version wrote them in the 64-bit one).
+std::vector<TJournalPointer> JournalPointers(HKEY root);
 #endif

@@ -5,17 +5,24 @@
 #ifdef _WIN32
 
 #include "DiagLog.h"
+#include "Elevation.h"
 #include "FilesUt.h"
-#include "RegUt.h"
+#include "InstallMode.h"
+#include "ProtectedFolder.h"
+#include "Strut.h"
 
 namespace {
 
 const char kPointerKey[] = "Software\\Quav Setup\\Run journals";
-const HKEY kPointerRoots[] = {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER};
+const char kPointerParent[] = "Software\\Quav Setup";
+const char kRunRootName[] = "Quav Setup";
+// The views a value may lie in: the process's own, and the 64-bit one, where
+// an earlier version wrote the values of a 64-bit product's run.
+const REGSAM kViews[] = {0, KEY_WOW64_64KEY};
 
-void ReadPointers(HKEY root, std::vector<TJournalPointer>& pointers) {
+void ReadPointers(HKEY root, REGSAM view, std::vector<TJournalPointer>& pointers) {
   HKEY key;
-  if (RegOpenKeyExA(root, kPointerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+  if (RegOpenKeyExA(root, kPointerKey, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return;
   for (DWORD i = 0;; ++i) {
     char name[260];
     BYTE data[1024];
@@ -24,18 +31,49 @@ void ReadPointers(HKEY root, std::vector<TJournalPointer>& pointers) {
     if (r == ERROR_NO_MORE_ITEMS) break;
     if (r != ERROR_SUCCESS || type != REG_SZ) continue;
     data[size] = 0;
-    pointers.push_back({root, name, (const char*)data});
+    bool seen = false;  // on a system without views both read the same key
+    for (const TJournalPointer& p : pointers) seen = seen || (p.root == root && p.name == name);
+    if (!seen) pointers.push_back({root, name, (const char*)data, view});
   }
   RegCloseKey(key);
 }
 
-// The journal at the path undone and its files removed. A journal that is
-// there but cannot be read is still being written (its run holds it open):
-// it is left alone. Answers whether it was undone.
-bool UndoJournal(const TJournalPointer& pointer) {
+// Deletes root\subkey in the view when it holds no values and no subkeys.
+void DeleteKeyWhenEmpty(HKEY root, const char* subkey, REGSAM view) {
+  HKEY key;
+  if (RegOpenKeyExA(root, subkey, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return;
+  DWORD subkeys = 1, values = 1;
+  RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                   nullptr, nullptr);
+  RegCloseKey(key);
+  if (subkeys || values) return;
+  if (view == 0) {
+    RegDeleteKeyA(root, subkey);
+    return;
+  }
+  typedef LONG(WINAPI * TDeleteKeyEx)(HKEY, LPCSTR, REGSAM, DWORD);
+  TDeleteKeyEx deleteKeyEx =
+      (TDeleteKeyEx)(void*)GetProcAddress(GetModuleHandleA("advapi32.dll"), "RegDeleteKeyExA");
+  if (deleteKeyEx) deleteKeyEx(root, subkey, view, 0);
+}
+
+std::string RootName(HKEY root) { return root == HKEY_CURRENT_USER ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE"; }
+
+// The journal a value names undone and its files removed, when it passes the
+// scope's checks; a journal failing them is not undone and its value goes. A
+// journal that is there but cannot be read is still being written (its run
+// holds it open): it is left alone. Answers whether it was undone.
+bool UndoJournal(const TJournalScope& scope, const TJournalPointer& pointer) {
   std::string text = FsReadAll(pointer.path, fsModeRead);
   if (text.empty() && FsAttrMatch(pointer.path, 0xFFFFFFFF)) return false;
   TJournal journal = JournalRead(text);
+  std::string why = JournalRefusal(scope, pointer.path, pointer.name, journal);
+  if (!why.empty()) {
+    DiagLogLine("Roll-back of an interrupted setup run refused: journal " + pointer.path + " (named under " +
+                RootName(pointer.root) + "): " + why + "; nothing of it is undone, its value is deleted");
+    JournalPointerDelete(pointer);
+    return false;
+  }
   DiagLogLine("Roll-back of an interrupted setup run: journal " + pointer.path + ", " +
               std::to_string(journal.steps.size()) + " steps" +
               (journal.valid ? std::string() : " (no journal there)") +
@@ -51,32 +89,73 @@ bool UndoJournal(const TJournalPointer& pointer) {
   return true;
 }
 
+// The machine's run root, made and checked once per process.
+std::string MachineRunRoot() {
+  static std::string root;
+  static bool made = false;
+  if (made && (root.empty() || GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES)) return root;
+  made = true;
+  root.clear();
+  std::string base = ProtectedFolderBase();
+  if (base.empty()) return root;
+  TFolderCheck check = ProtectedFolderEnsure(base + kRunRootName);
+  if (check.Ok())
+    root = base + kRunRootName + "\\";
+  else
+    DiagLogLine("the run root " + base + kRunRootName + " cannot be used: " + check.why + " (error " +
+                std::to_string(check.error) + ")");
+  return root;
+}
+
 }  // namespace
 
-bool JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer) {
-  for (HKEY root : kPointerRoots)
-    if (RegValueWriteText(root, kPointerKey, name, true, path, "TEXT")) {
-      pointer = {root, name, path};
-      return true;
-    }
-  return false;
+bool ProcessRunsForMachine() { return SysIsElevated() || CurrentInstallMode().scope != scopeCurrentUser; }
+
+TJournalScope ProcessJournalScope() {
+  TJournalScope scope;
+  scope.machine = ProcessRunsForMachine();
+  scope.root = scope.machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  if (scope.machine) {
+    scope.runRoot = MachineRunRoot();
+  } else {
+    std::string temp = TxtTempDir();
+    if (!temp.empty()) scope.runRoot = temp + "\\";
+  }
+  return scope;
+}
+
+bool JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer, HKEY root) {
+  if (!root) root = ProcessRunsForMachine() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  HKEY key;
+  if (RegCreateKeyExA(root, kPointerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  LONG r = RegSetValueExA(key, name.c_str(), 0, REG_SZ, (const BYTE*)path.c_str(), (DWORD)path.size() + 1);
+  RegCloseKey(key);
+  if (r != ERROR_SUCCESS) return false;
+  pointer = {root, name, path, 0};
+  return true;
 }
 
 void JournalPointerDelete(const TJournalPointer& pointer) {
-  RegValueDelete(pointer.root, kPointerKey, pointer.name);
-  RegDeleteEmptyKeys(RegRootName(pointer.root) + "\\" + kPointerKey);
+  HKEY key;
+  if (RegOpenKeyExA(pointer.root, kPointerKey, 0, KEY_SET_VALUE | pointer.view, &key) == ERROR_SUCCESS) {
+    RegDeleteValueA(key, pointer.name.c_str());
+    RegCloseKey(key);
+  }
+  DeleteKeyWhenEmpty(pointer.root, kPointerKey, pointer.view);
+  DeleteKeyWhenEmpty(pointer.root, kPointerParent, pointer.view);
 }
 
-std::vector<TJournalPointer> JournalPointers() {
+std::vector<TJournalPointer> JournalPointers(HKEY root) {
   std::vector<TJournalPointer> pointers;
-  for (HKEY root : kPointerRoots) ReadPointers(root, pointers);
+  for (REGSAM view : kViews) ReadPointers(root, view, pointers);
   return pointers;
 }
 
-std::vector<std::string> RecoverInterruptedRuns() {
+std::vector<std::string> RecoverInterruptedRuns(const TJournalScope& scope) {
   std::vector<std::string> undone;
-  for (const TJournalPointer& pointer : JournalPointers())
-    if (UndoJournal(pointer)) undone.push_back(pointer.path);
+  for (const TJournalPointer& pointer : JournalPointers(scope.root))
+    if (UndoJournal(scope, pointer)) undone.push_back(pointer.path);
   if (!undone.empty()) DiagLogLine("Interrupted setup runs rolled back: " + std::to_string(undone.size()));
   return undone;
 }

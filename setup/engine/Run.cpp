@@ -9,7 +9,9 @@
 #include "DiagLog.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
+#include "Journal.h"
 #include "LogFingerprint.h"
+#include "ProtectedFolder.h"
 #include "RegUt.h"
 
 namespace {
@@ -25,20 +27,25 @@ const uint64_t kShownCheckBytes = 16u << 20;
 }  // namespace
 
 std::string RunTempBase(const TSetupContext& ctx) {
+  if (ProcessRunsForMachine()) return ProcessJournalScope().runRoot;
   return ctx.tempDir.empty() ? TxtTempDir() + "\\" : ctx.tempDir;
 }
 
 std::string MakeRunTempDir(const TSetupContext& ctx) {
   std::string base = RunTempBase(ctx);
-  DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    char name[32];
-    wsprintfA(name, "QVS%08lX.tmp", (unsigned long)(seed + (DWORD)attempt * 7919u));
-    std::string dir = base + name;
-    if (CreateDirectoryA(dir.c_str(), nullptr)) return dir + "\\";
-    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  if (base.empty()) return base;
+  if (!ProcessRunsForMachine()) {
+    DWORD error = 0;
+    std::string dir = PlainFolderMakeNew(base, "QVS", error);
+    if (dir.empty()) DiagLogLine("no run folder in " + base + " (error " + std::to_string(error) + ")");
+    return dir;
   }
-  return std::string();
+  TFolderCheck check;
+  std::string dir = ProtectedFolderMakeNew(base, "QVS", check);
+  if (dir.empty())
+    DiagLogLine("no protected run folder in " + base + ": " + check.why + " (error " + std::to_string(check.error) +
+                ")");
+  return dir;
 }
 
 namespace {

@@ -6,7 +6,7 @@
 #include "DiagLog.h"
 
 void RecoverInterruptedSetup(TSetupDialogs& dialogs) {
-  std::vector<std::string> undone = RecoverInterruptedRuns();
+  std::vector<std::string> undone = RecoverInterruptedRuns(ProcessJournalScope());
   if (undone.empty()) return;
   DiagLogLine("An earlier setup run that never ended was undone before this one started");
   dialogs.InformRunRestored();

@@ -279,6 +279,29 @@ inline std::string LogList(const std::string& log, const std::string& section, c
   return out;
 }
 
+struct TRunResult {
+  int code;
+  std::vector<std::string> shown;  // windows that waited for a person: none expected
+};
+
+// Runs a setup program with args to its end; its exit code is read on the
+// Windows side (Unix sees only its low 8 bits).
+inline TRunResult RunToExit(const std::string& exe, const std::string& args) {
+  wiz::TSetupProcess setup;
+  if (!setup.Start(exe, args)) return {-1, {"<not started>"}};
+  // Operate lets go of the process when it ends: the exit code is read
+  // through a handle of our own.
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, setup.Pid());
+  std::vector<std::string> shown = Operate(setup, {});
+  DWORD code = (DWORD)-1;
+  if (process) {
+    WaitForSingleObject(process, wiz::kWaitMs);
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+  }
+  return {(int)code, shown};
+}
+
 // The fixture of one scenario: its folders, keys and the products it installs.
 class TScenario : public ::testing::Test {
  protected:
@@ -459,11 +482,6 @@ class TScenario : public ::testing::Test {
   }
 };
 
-struct TRunResult {
-  int code;
-  std::vector<std::string> shown;  // windows that waited for a person: none expected
-};
-
 // A scenario whose runs are unattended: the exit code read on the Windows
 // side, the diagnostic log at hand.
 class TUnattendedScenario : public TScenario {
@@ -476,21 +494,7 @@ class TUnattendedScenario : public TScenario {
   }
 
   // Runs the product's setup program with args to its end.
-  TRunResult Run(const TProduct& p, const std::string& args) {
-    wiz::TSetupProcess setup;
-    if (!setup.Start(Exe(p), args)) return {-1, {"<not started>"}};
-    // Operate lets go of the process when it ends: the exit code is read
-    // through a handle of our own.
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, setup.Pid());
-    std::vector<std::string> shown = Operate(setup, {});
-    DWORD code = (DWORD)-1;
-    if (process) {
-      WaitForSingleObject(process, wiz::kWaitMs);
-      GetExitCodeProcess(process, &code);
-      CloseHandle(process);
-    }
-    return {(int)code, shown};
-  }
+  TRunResult Run(const TProduct& p, const std::string& args) { return RunToExit(Exe(p), args); }
   void ExpectRun(const TProduct& p, const std::string& args, int code) {
     TRunResult r = Run(p, args);
     EXPECT_EQ(r.shown, std::vector<std::string>{}) << args;

@@ -64,6 +64,12 @@ class Journal : public ::testing::Test {
     machine::SetSharedCount(lib, 2);
   }
   void TearDown() override { CleanUp(); }
+  // The runs of these tests: folders of base, named under the machine's key.
+  TJournalScope Scope() const {
+    TJournalScope scope;
+    scope.runRoot = base + "\\";
+    return scope;
+  }
   void CleanUp() {
     engine::RemoveTree(base);
     engine::DeleteTree(HKEY_CURRENT_USER, keys);
@@ -132,7 +138,7 @@ TEST_F(Journal, CommitKeepsTheNewStateAndDeletesTheBackups) {
   EXPECT_EQ(Machine(), after);
   EXPECT_EQ(PointerCount(), 0);
   EXPECT_EQ(engine::Snapshot(base + "\\Run"), "");
-  EXPECT_TRUE(RecoverInterruptedRuns().empty());
+  EXPECT_TRUE(RecoverInterruptedRuns(Scope()).empty());
   EXPECT_EQ(Machine(), after);
 }
 
@@ -163,7 +169,7 @@ TEST_F(Journal, ARunThatNeverEndedIsUndoneAtTheNextStartOnce) {
   EXPECT_EQ(PointerCount(), 1);
   const std::string diag = base + "\\diag.log";
   ASSERT_TRUE(DiagLogOpen(diag));
-  std::vector<std::string> undone = RecoverInterruptedRuns();
+  std::vector<std::string> undone = RecoverInterruptedRuns(Scope());
   DiagLogClose();
   EXPECT_EQ(undone, std::vector<std::string>{run + "Journal.qvj"});
   // The diagnostic log names the journal undone.
@@ -176,7 +182,7 @@ TEST_F(Journal, ARunThatNeverEndedIsUndoneAtTheNextStartOnce) {
   // Never twice: a change made after the undo stays.
   MakeFile(app + "\\a.txt", "version 3");
   const std::string later = Machine();
-  EXPECT_TRUE(RecoverInterruptedRuns().empty());
+  EXPECT_TRUE(RecoverInterruptedRuns(Scope()).empty());
   EXPECT_EQ(Machine(), later);
 }
 
@@ -188,7 +194,7 @@ TEST_F(Journal, ARunStillGoingIsLeftAlone) {
   Update(j);
   if (HasFatalFailure()) return;
   const std::string during = Machine();
-  EXPECT_TRUE(RecoverInterruptedRuns().empty());
+  EXPECT_TRUE(RecoverInterruptedRuns(Scope()).empty());
   EXPECT_EQ(Machine(), during);
   EXPECT_EQ(PointerCount(), 1);
   j.RollBack();
@@ -210,7 +216,7 @@ TEST_F(Journal, AnUndoTakenUpAgainEndsTheSame) {
   ASSERT_GT(steps.size(), 5u);
   // Half of it undone, from the end.
   UndoJournalSteps(std::vector<TJournalStep>(steps.begin() + steps.size() / 2, steps.end()));
-  EXPECT_EQ(RecoverInterruptedRuns().size(), 1u);
+  EXPECT_EQ(RecoverInterruptedRuns(Scope()).size(), 1u);
   EXPECT_EQ(Machine(), before);
 }
 
@@ -233,7 +239,7 @@ TEST_F(Journal, ALastLineCutOffIsLeftOut) {
   text += line.substr(0, line.size() - 3);
   SetFileAttributesA((run + "Journal.qvj").c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(FsWriteAll(run + "Journal.qvj", text, fsModeReadWrite));
-  EXPECT_EQ(RecoverInterruptedRuns().size(), 1u);
+  EXPECT_EQ(RecoverInterruptedRuns(Scope()).size(), 1u);
   EXPECT_EQ(Machine(), before);  // ro.txt, named by the cut line, is still there
 }
 
@@ -249,7 +255,7 @@ TEST_F(Journal, StepsNameLongPaths) {
     j.Created(shortApp + "\\b.txt");
   }
   std::vector<TJournalStep> steps = JournalRead(ReadBytes(run + "Journal.qvj")).steps;
-  EXPECT_EQ(RecoverInterruptedRuns().size(), 1u);
+  EXPECT_EQ(RecoverInterruptedRuns(Scope()).size(), 1u);
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[1].fields[0], app + "\\a.txt");
   EXPECT_EQ(steps[2].fields[0], app + "\\b.txt");

@@ -1,0 +1,99 @@
+// Journal: the checks a journal found at start-up passes before any of its
+// steps is undone.
+#include "Journal.h"
+
+#ifdef _WIN32
+
+#include "FilesUt.h"
+#include "InstallMode.h"
+#include "PathRules.h"
+#include "ProtectedFolder.h"
+#include "RegUt.h"
+#include "Strut.h"
+
+namespace {
+
+const char kJournalFileName[] = "Journal.qvj";
+
+// Why the journal file does not lie as a run of the scope leaves it: named
+// "Journal.qvj" in a folder right below the run root, whose name is the
+// value's; a folder that is a link, or (for the machine's runs) not a
+// protected one, is refused.
+std::string PlaceRefusal(const TJournalScope& scope, const std::string& journalPath, const std::string& valueName) {
+  const std::string path = FsCanonicalPath(journalPath);
+  if (scope.runRoot.empty()) return "this start has no run root";
+  if (path.empty()) return "its path is not a full path";
+  const std::string folder = FsDirPart(path).substr(0, FsDirPart(path).size() - 1);
+  if (!TxtSame(FsNamePart(path), kJournalFileName, 0)) return "it is not a run's journal file";
+  if (!FsPathInside(folder, scope.runRoot, strictlyInside) ||
+      !TxtSame(FsCanonicalPath(FsDirPart(folder)), FsCanonicalPath(scope.runRoot), 0))
+    return "it does not lie in a run folder of " + scope.runRoot;
+  if (!TxtSame(FsNamePart(folder), valueName, 0)) return "its folder is not the one its value names";
+  if (scope.machine) {
+    TFolderCheck check = ProtectedFolderCheck(folder);
+    if (!check.Ok()) return "its folder is not protected: " + check.why;
+  } else {
+    DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      return "its folder is a link or gone";
+  }
+  return std::string();
+}
+
+// Why a path a step names is not one its run may have changed: it must be a
+// full path, and a per-user run writes nothing in the machine's folders.
+std::string TargetRefusal(const TJournalScope& scope, const std::string& path,
+                          const std::vector<std::string>& machineFolders) {
+  if (FsCanonicalPath(path).empty()) return "it names no full path: " + path;
+  std::string folder = scope.machine ? std::string() : FolderHolding(path, machineFolders);
+  if (!folder.empty()) return "a per-user run names " + path + " in the machine's folder " + folder;
+  return std::string();
+}
+
+std::string StepRefusal(const TJournalScope& scope, const std::string& runFolder, const TJournalStep& step,
+                        const std::vector<std::string>& machineFolders) {
+  if ((int)step.fields.size() < JournalFieldCount(step.kind)) return std::string();  // never undone
+  const std::string& first = step.fields[0];
+  switch (step.kind) {
+    case jrnFolder:
+      if (!TxtSame(FsCanonicalPath(first), runFolder, 0)) return "its run folder step names " + first;
+      return std::string();
+    case jrnBackup:
+      if (!FsPathInside(step.fields[1], runFolder + "\\Backup", strictlyInside))
+        return "a backup lies outside the run's Backup folder: " + step.fields[1];
+      return TargetRefusal(scope, first, machineFolders);
+    case jrnCreated:
+    case jrnMadeFolder:
+      return TargetRefusal(scope, first, machineFolders);
+    case jrnValue: {
+      HKEY root;
+      std::string subkey;
+      if (!RegSplitKey(first, root, subkey) || subkey.empty()) return "it names no registry key: " + first;
+      if (!scope.machine && root != HKEY_CURRENT_USER) return "a per-user run names the key " + first;
+      return std::string();
+    }
+    case jrnCount:
+      if (!scope.machine) return "a per-user run names a shared count: " + first;
+      return TargetRefusal(scope, first, machineFolders);
+  }
+  return "a step of no known kind";
+}
+
+}  // namespace
+
+std::string JournalRefusal(const TJournalScope& scope, const std::string& journalPath, const std::string& valueName,
+                           const TJournal& journal) {
+  std::string why = PlaceRefusal(scope, journalPath, valueName);
+  if (!why.empty()) return why;
+  const std::string runFolder = FsDirPart(FsCanonicalPath(journalPath));
+  const std::string folder = runFolder.substr(0, runFolder.size() - 1);
+  std::vector<std::string> machineFolders;
+  if (!scope.machine) machineFolders = MachineFolders();
+  for (const TJournalStep& step : journal.steps) {
+    why = StepRefusal(scope, folder, step, machineFolders);
+    if (!why.empty()) return why;
+  }
+  return std::string();
+}
+
+#endif
