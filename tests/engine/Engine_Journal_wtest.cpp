@@ -281,3 +281,34 @@ TEST_F(Journal, AFileOnAnotherVolumeComesBackToo) {
 }
 
 }  // namespace
+
+namespace {
+
+bool PointerKeyIn(REGSAM view) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPointerKey, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// A 64-bit product's run opens its keys in the 64-bit view: its journal's
+// value still goes from the view it was written in, and no key is left in
+// either view.
+TEST_F(Journal, ARunOfA64BitProductLeavesNoValueInEitherView) {
+  RegSetView64(true);
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    EXPECT_EQ(PointerCount(), 1);
+    j.Created(app + "\\x.txt");
+    j.Commit();
+  }
+  TRunJournal k;
+  ASSERT_TRUE(k.Begin(run));
+  k.RollBack();
+  RegSetView64(false);
+  EXPECT_FALSE(PointerKeyIn(0));
+  EXPECT_FALSE(PointerKeyIn(KEY_WOW64_64KEY));
+}
+
+}  // namespace
