@@ -67,11 +67,54 @@ void WriteRaw(const std::string& bytes) {
 
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+
+// The first bytes of a log of ours: a time stamp "yyyy-mm-dd hh:mm:ss.mmm ".
+bool StartsLikeOurLog(HANDLE file) {
+  char head[24];
+  DWORD read = 0;
+  if (!ReadFile(file, head, sizeof head, &read, nullptr) || read != sizeof head) return false;
+  const char* form = "dddd-dd-dd dd:dd:dd.ddd ";
+  for (int i = 0; i < 24; ++i)
+    if (form[i] == 'd' ? (head[i] < '0' || head[i] > '9') : head[i] != form[i]) return false;
+  return true;
+}
+
+// Opens the log without following a link at its last part, and without
+// truncating a file that is not a log of ours: such a file keeps its bytes
+// and the lines go after them.
+HANDLE OpenLogFile(const std::string& path) {
+  DWORD named = GetFileAttributesA(path.c_str());
+  if (named != INVALID_FILE_ATTRIBUTES && (named & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return file;
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    CloseHandle(file);
+    SetLastError(ERROR_CANT_ACCESS_FILE);
+    return INVALID_HANDLE_VALUE;
+  }
+  bool empty = info.nFileSizeHigh == 0 && info.nFileSizeLow == 0;
+  if (!empty && StartsLikeOurLog(file)) {
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+  }
+  SetFilePointer(file, 0, nullptr, FILE_END);
+  return file;
+}
+
+}  // namespace
+#endif
+
 bool DiagLogOpen(const std::string& path) {
   DiagLogClose();
 #ifdef _WIN32
-  g_log.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  g_log.Reset(OpenLogFile(path));
 #else
   g_log = fopen(path.c_str(), "wb");
 #endif

@@ -15,8 +15,11 @@
 
 #include "SysResult.h"
 
-// Opens (creates or truncates) the log file. False when it cannot be written;
-// an earlier log of the process is closed first.
+// Opens the log file: creates it, or empties it when it is a log of ours
+// (its first line starts with a time stamp). Any other file keeps its bytes
+// and the lines go after them; a link at the path's last part is not
+// followed (refused, as a folder is). False when it cannot be written; an
+// earlier log of the process is closed first.
 bool DiagLogOpen(const std::string& path);
 void DiagLogClose();
 bool DiagLogActive();

@@ -87,6 +87,7 @@ std::string FolderHolding(const std::string& path, const std::vector<std::string
 
 #ifdef _WIN32
 
+#include "Elevation.h"
 #include "RegUt.h"
 #include "SysLibs.h"
 
@@ -116,6 +117,8 @@ void ApplyInstallMode(const TInstallMode& mode) {
 const TInstallMode& CurrentInstallMode() { return g_mode; }
 
 bool InstallModeNative64() { return g_mode.x64 && SysIs64BitWindows(); }
+
+bool ProcessRunsForMachine() { return SysIsElevated() || g_mode.scope != scopeCurrentUser; }
 
 namespace {
 

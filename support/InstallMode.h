@@ -84,6 +84,10 @@ void ApplyInstallMode(const TInstallMode& mode);
 const TInstallMode& CurrentInstallMode();
 // The process acts for a 64-bit product (x64 mode on 64-bit Windows).
 bool InstallModeNative64();
+// The process holds administrator rights or installs for all users: what it
+// keeps for later (its run folder, journal, single-instance mutex) is the
+// machine's, where a user without rights can change nothing.
+bool ProcessRunsForMachine();
 
 // While an object lives, the calling thread's file-system redirection is off
 // when the process acts for a 64-bit product, so that paths in the system

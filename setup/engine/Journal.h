@@ -121,10 +121,6 @@ void UndoJournalSteps(const std::vector<TJournalStep>& steps);
 // private folder when empty.
 void RemoveJournalFiles(const std::vector<TJournalStep>& steps, const std::string& journalPath);
 
-// The process runs with administrator rights or installs for all users:
-// its journals are the machine's.
-bool ProcessRunsForMachine();
-
 // Where the journals of a kind of run are named and lie.
 struct TJournalScope {
   HKEY root = HKEY_LOCAL_MACHINE;  // the root of the journals' values

@@ -5,7 +5,6 @@
 #ifdef _WIN32
 
 #include "DiagLog.h"
-#include "Elevation.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
 #include "ProtectedFolder.h"
@@ -108,8 +107,6 @@ std::string MachineRunRoot() {
 }
 
 }  // namespace
-
-bool ProcessRunsForMachine() { return SysIsElevated() || CurrentInstallMode().scope != scopeCurrentUser; }
 
 TJournalScope ProcessJournalScope() {
   TJournalScope scope;

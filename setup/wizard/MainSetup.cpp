@@ -25,8 +25,8 @@ void NoteRestart() {
   DiagLogLine("restart requested: held back until the run has ended");
 }
 
-// A refused command line: logged (where its /LOG= asked) and shown unless
-// the line asked for no windows.
+// A refused command line: shown unless the line asked for no windows (no
+// diagnostic log is open for it).
 int32_t RefuseCommandLine(const std::string& arguments, const std::string& error) {
   DiagLogLine("command line refused: " + error);
   if (!CmdLineHasFlag(arguments, {"VERYSILENT", "S"})) {
@@ -72,8 +72,9 @@ int SetupMain() {
   std::string arguments = FsOwnArguments();
   TakeElevatedMarker(arguments);
   TSetupSwitches switches = ReadSetupSwitches(arguments);
-  std::string diagLog = switches.error.empty() ? switches.logPath : CmdLineLooseValue(arguments, "LOG");
-  if (!diagLog.empty()) DiagLogOpen(diagLog);
+  // A refused line writes no file: its /LOG= is as little to be trusted as
+  // the rest of it.
+  if (switches.error.empty() && !switches.logPath.empty()) DiagLogOpen(switches.logPath);
   DiagLogLine(std::string("setup program ") + kProgramVersion + ", script format " + kScriptFormat);
   // /SET values may be serial numbers: the log shows their names only.
   DiagLogLine("command line: " + CmdLineMasked(arguments, "SET"));

@@ -55,6 +55,10 @@ int HandOverElevated(const TSetupContext& ctx, const TInstallMode& mode) {
   // The elevated instance must not ask the scope question again.
   if (mode.privileges == privChoose) arguments += std::string(" ") + kAllUsersSwitch;
   DWORD code = 0, error = 0;
+  // The elevated instance writes the diagnostic log from here on: this one
+  // lets go of the file, which it holds without write sharing.
+  DiagLogLine("handing over to an elevated instance");
+  DiagLogClose();
   if (SysRunElevated(ElevatedArguments(arguments), code, error)) return (int)code;
   return error == ERROR_CANCELLED ? exitRefused : exitFailed;
 }
@@ -83,13 +87,21 @@ bool SetupEnterInstallMode(TSetupCore& core, int& exitCode) {
 }
 
 bool SetupTakeSingleInstance(TSetupCore& core, int& exitCode) {
-  // The handle stays open until the process ends: a second start is refused.
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, kMutexName);
-  if (mutex && GetLastError() != ERROR_ALREADY_EXISTS) return true;
+  // An elevated or all-users run holds the name in the Global namespace,
+  // where a user without rights can make no object first; a per-user run in
+  // its session. The mutex held by no one is free: one another setup left
+  // when it died (abandoned) too. It stays held until the process ends.
+  const std::string name = (ProcessRunsForMachine() ? std::string("Global\\") : std::string()) + kMutexName;
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+  DWORD error = mutex ? 0 : GetLastError();
+  DWORD wait = mutex ? WaitForSingleObject(mutex, 0) : WAIT_FAILED;
+  if (wait == WAIT_ABANDONED) DiagLogLine("the setup mutex " + name + " was left by a setup program that died: taken");
+  if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return true;
   // A refused start lets go of the name before its message: a box left
   // open would otherwise refuse the next real start too.
   if (mutex) CloseHandle(mutex);
-  DiagLogLine("another setup program is running");
+  DiagLogLine(error ? "the setup mutex " + name + " cannot be made (error " + std::to_string(error) + ")"
+                    : std::string("another setup program is running"));
   core.dialogs.Windows().ShowStartError(kSetupErrorCaption, kRunningText);
   exitCode = exitAlreadyRunning;
   return false;

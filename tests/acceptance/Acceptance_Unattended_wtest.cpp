@@ -252,11 +252,11 @@ TEST_F(Unattended, EndsBeforeAnything) {
   Build(p);
   const std::string before = Machine();
 
+  // A refused line writes no diagnostic log.
   ExpectRun(p, "/VERYSILENT /QUIET " + LogSwitch(), 1639);
-  ExpectDiag("command line refused: /QUIET: is no switch of this program\r\n");
-  ExpectDiag("exit code 1639\r\n");
   ExpectRun(p, "/S /DIR= " + LogSwitch(), 1639);
   ExpectRun(p, "/S /SET:=x " + LogSwitch(), 1639);
+  EXPECT_FALSE(engine::Exists(DiagPath()));
 
   // Without /VERYSILENT the refusal is a message box; /? lists the switches.
   for (const char* args : {"/QUIET", "/?"}) {
@@ -273,7 +273,8 @@ TEST_F(Unattended, EndsBeforeAnything) {
     EXPECT_EQ(setup.ExitCode(), std::string(args) == "/?" ? 0u : 1639u) << args;
   }
 
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, "QUAVSETUP");
+  // A running (elevated) setup owns the mutex in the Global namespace.
+  HANDLE mutex = CreateMutexA(nullptr, TRUE, "Global\\QUAVSETUP");
   ASSERT_TRUE(mutex);
   ExpectRun(p, "/VERYSILENT " + LogSwitch(), 1618);
   CloseHandle(mutex);
