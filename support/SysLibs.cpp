@@ -8,6 +8,7 @@ namespace {
 
 // Values of the restricted search, for headers of older systems.
 const DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+const DWORD kSearchLoadDir = 0x00000100;  // LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
 
 typedef BOOL(WINAPI* TSetDefaultDllDirectories)(DWORD flags);
 
@@ -53,6 +54,14 @@ HMODULE SysLoadLibrary(const std::string& name) {
   std::string path = SystemFolderPath(name);
   if (path.empty()) return nullptr;
   return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+HMODULE SysLoadLibraryAt(const std::string& path, bool& restricted, DWORD& error) {
+  restricted = DefaultDirsProc() != nullptr;
+  const DWORD flags = restricted ? kSearchLoadDir | kSearchSystem32 : LOAD_WITH_ALTERED_SEARCH_PATH;
+  HMODULE lib = LoadLibraryExA(path.c_str(), nullptr, flags);
+  error = lib ? 0 : GetLastError();
+  return lib;
 }
 
 FARPROC SysLibProc(const std::string& library, const char* name) {

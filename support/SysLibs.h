@@ -26,6 +26,13 @@ bool SysHardenDllSearch();
 // system folder. Null when it cannot be loaded. The library stays loaded for
 // the life of the process.
 HMODULE SysLoadLibrary(const std::string& name);
+// Loads a library by its full path, its own imports looked up only in its
+// folder and the system folder (LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR |
+// LOAD_LIBRARY_SEARCH_SYSTEM32). A system without that search (before
+// Windows 7 with KB2533623) loads it with LOAD_WITH_ALTERED_SEARCH_PATH (its
+// folder first, then the usual search) and restricted is false. Null, with
+// the Win32 error in error, when it cannot be loaded.
+HMODULE SysLoadLibraryAt(const std::string& path, bool& restricted, DWORD& error);
 // The address of an export of such a library, or null.
 FARPROC SysLibProc(const std::string& library, const char* name);
 

@@ -9,6 +9,8 @@
 #include "DiagLog.h"
 #include "FilesUt.h"
 #include "Package.h"
+#include "ProtectedFolder.h"
+#include "SysLibs.h"
 #include "Engine.h"
 
 namespace {
@@ -21,6 +23,8 @@ void RemoveFolder(std::string folder) {
 
 // Deletes what LoadSetupLibrary wrote and empties the record.
 void DropFiles(TSetupLibrary& library) {
+  if (library.held) CloseHandle((HANDLE)library.held);
+  library.held = nullptr;
   if (!library.path.empty()) FsDelete(library.path);
   RemoveFolder(library.folder);
   library.path.clear();
@@ -39,13 +43,23 @@ bool LoadSetupLibrary(TSetupContext& ctx, TSetupLibrary& library) {
   library.folder = MakeRunTempDir(ctx);
   if (library.folder.empty()) return false;
   library.path = library.folder + kSetupLibraryName;
-  if (!FsWriteAll(library.path, bytes, fsModeReadWrite)) {
+  HANDLE held = INVALID_HANDLE_VALUE;
+  if (FsWriteAll(library.path, bytes, fsModeReadWrite)) held = FsHoldFile(library.path);
+  if (held == INVALID_HANDLE_VALUE) {
+    DiagLogLine("the setup library cannot be written to " + library.path + " (error " +
+                std::to_string(GetLastError()) + ")");
     DropFiles(library);
     return false;
   }
-  // By its full path; the library's own imports are looked for beside it first.
-  HMODULE module = LoadLibraryExA(library.path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  library.held = held;
+  bool restricted = false;
+  DWORD error = 0;
+  HMODULE module = SysLoadLibraryAt(library.path, restricted, error);
+  if (!restricted)
+    DiagLogLine("the system cannot restrict a library's search to its folder and the system folder: the setup "
+                "library's imports are looked up in its folder first, then as usual");
   if (!module) {
+    DiagLogLine("the setup library cannot be loaded (error " + std::to_string(error) + ")");
     DropFiles(library);
     return false;
   }

@@ -3,10 +3,13 @@
 // callbacks that read and change the setup variables and the package's
 // entries.
 //
-// The library is written into a new folder of the temporary folder that only
-// this run uses, under its file name "_LSBUFVY.DLL", and loaded by that full
-// path, so no other file of that name can be loaded in its place; file and
-// folder go when the wizard ends.
+// The library is written into the run's own new folder (MakeRunTempDir: for
+// an elevated or all-users run a protected folder no user without rights can
+// write, for a per-user run one in the user's %TEMP%), under its file name
+// "_LSBUFVY.DLL", held open shared for reading only from then on (nobody can
+// replace it before or while it is loaded), and loaded by that full path with
+// its own imports looked up only in that folder and the system folder; file
+// and folder go when the wizard ends.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -56,6 +59,7 @@ struct TSetupLibrary {
   TPageChangeProc entry = nullptr;     // its ONNEWPAGE
   std::string path;                    // the library file
   std::string folder;                  // the private folder holding it
+  void* held = nullptr;                // the file's handle, shared for reading only
   TSetupContext* ctx = nullptr;        // what its callbacks serve
 };
 
