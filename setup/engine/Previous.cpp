@@ -5,8 +5,10 @@
 #include <utility>
 
 #ifdef _WIN32
+#include "DiagLog.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
+#include "LogFingerprint.h"
 #include "RegUt.h"
 #endif
 
@@ -155,6 +157,24 @@ int32_t AskAboutEarlier(TSetupDialogs& dialogs, int32_t state) {
   return 0;
 }
 
+// A log found in the target folder is the earlier installation's only when
+// the fingerprint in this product's registration of the scope being
+// installed vouches for it: anyone who may write the folder may have put it
+// there. One it does not vouch for is forgotten (nothing of it is merged,
+// the registration it names is not deleted), and the diagnostic log says so.
+bool EarlierLogVouchedFor(TSetupContext& ctx, TPreviousInstall& prev) {
+  const std::string key = GetVariable(ctx, "@UNINSTKEY");
+  TLogTrust trust = key.empty() ? logNoFingerprint : LogFingerprintCheck(key, FsReadAll(prev.logPath, fsModeRead));
+  if (trust == logTrusted) return true;
+  DiagLogLine("the install log " + prev.logPath + " in the target folder is not the earlier installation's: " +
+              (trust == logChanged ? "it differs from the fingerprint of the registration " + key
+                                   : "no fingerprint of this product's registration vouches for it") +
+              "; nothing of it is merged and the registration it names is kept");
+  TakePreviousLog(ctx, prev, std::string());
+  prev.logPath.clear();
+  return false;
+}
+
 }  // namespace
 
 bool ReadPreviousLog(TSetupContext& ctx, TPreviousInstall& prev, const std::string& path) {
@@ -201,6 +221,7 @@ bool CheckTargetFolder(TSetupDialogs& dialogs, TPreviousInstall& prev) {
     prev.logPath = ExpandText(ctx, "\xAB@T\xBB\\Instlog.lsl");
     if (ReadPreviousLog(ctx, prev, prev.logPath)) {
       if (GetVariable(ctx, "@OLDPRD") == GetVariable(ctx, "@PRODUCT") && prev.state == updNone) {
+        if (!EarlierLogVouchedFor(ctx, prev)) return true;
         prev.state = updAppend;
         return true;
       }

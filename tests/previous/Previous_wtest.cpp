@@ -4,6 +4,7 @@
 // run that follows, and the target folder check.
 #include <gtest/gtest.h>
 
+#include "LogFingerprint.h"
 #include "PreviousKit.h"
 
 using namespace previous;
@@ -261,9 +262,18 @@ TEST_F(Detect, TargetFolderCheck) {
   EXPECT_EQ(std::vector<std::string>{"DLG_OWNEDFOLDER"}, Titles());
   EXPECT_EQ("Other Product", w.e.s->win.seen[0].text);
   EXPECT_EQ(0, prev.state);
-  // The same product's log: an update in place, no dialog; @UPDATESTATE keeps
-  // the start-up value.
+  // The same product's log that no fingerprint of its registration vouches
+  // for (anyone who may write the folder may have put it there): not the
+  // earlier installation's; nothing of it is taken.
   w.WriteLog(w.e.LogPath(), "Sample Product", w.e.target, w.e.uninstKey);
+  EXPECT_TRUE(CheckTargetFolder(w.e.s->dlg, prev));
+  EXPECT_EQ(1u, Titles().size());
+  EXPECT_EQ(0, prev.state);
+  EXPECT_TRUE(prev.log.empty());
+  EXPECT_EQ("", w.Var("@OLDPRD"));
+  // Vouched for: an update in place, no dialog; @UPDATESTATE keeps the
+  // start-up value.
+  ASSERT_TRUE(LogFingerprintStore(w.e.uninstKey, ReadBytes(w.e.LogPath())));
   EXPECT_TRUE(CheckTargetFolder(w.e.s->dlg, prev));
   EXPECT_EQ(1u, Titles().size());
   EXPECT_EQ(3, prev.state);
@@ -283,6 +293,7 @@ TEST_F(Detect, TargetFolderCheck) {
   prev = TPreviousInstall();
   prev.state = updNoUpdate;
   w.WriteLog(w.e.LogPath(), "Sample Product", w.e.target, w.e.uninstKey);
+  LogFingerprintRemove(w.e.uninstKey);
   EXPECT_FALSE(CheckTargetFolder(w.e.s->dlg, prev));
   EXPECT_EQ(std::vector<std::string>{"DLG_OWNEDFOLDER"}, Titles());
 
