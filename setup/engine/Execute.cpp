@@ -9,6 +9,7 @@
 #include <shlobj.h>
 
 #include "DiagLog.h"
+#include "Elevation.h"
 #include "ShellUt.h"
 
 namespace {
@@ -33,9 +34,9 @@ bool TakeOptionalMark(std::string& caption) {
 bool RunEntry(const std::string& entry, int32_t, void*) {
   size_t mark = entry.rfind(kArgsMark);
   if (mark == std::string::npos)
-    RunCommand(entry, std::string());
+    RunCommand(entry, std::string(), true);
   else
-    RunCommand(entry.substr(0, mark), entry.substr(mark + 1));
+    RunCommand(entry.substr(0, mark), entry.substr(mark + 1), true);
   return true;
 }
 
@@ -46,7 +47,7 @@ TCommandSystem& CommandSystem() {
   return system;
 }
 
-void RunCommand(const std::string& command, const std::string& arguments) {
+void RunCommand(const std::string& command, const std::string& arguments, bool asDesktopUser) {
   if (command.empty()) return;
   // The arguments may carry what the user typed: only the command is named.
   DiagLogLine("program run: " + command);
@@ -54,7 +55,17 @@ void RunCommand(const std::string& command, const std::string& arguments) {
     if (CommandSystem().reboot) CommandSystem().reboot();
   } else if (command == "ASSCHANGED") {
     if (CommandSystem().assocChanged) CommandSystem().assocChanged();
+  } else if (!asDesktopUser || !SysIsElevated()) {
+    ShellRun(command, arguments, std::string(), "open");
   } else {
+    HRESULT result = S_OK;
+    if (ShellRunAsDesktopUser(command, arguments, std::string(), "open", result)) {
+      DiagLogLine("run by the desktop's shell, with the desktop user's rights");
+      return;
+    }
+    char code[16];
+    wsprintfA(code, "0x%08lX", (unsigned long)result);
+    DiagLogLine(std::string("the desktop's shell cannot run it (") + code + "): run with this run's rights");
     ShellRun(command, arguments, std::string(), "open");
   }
 }

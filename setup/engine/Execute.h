@@ -32,7 +32,11 @@ TCommandSystem& CommandSystem();
 
 // An empty command: nothing; "REBOOT" and "ASSCHANGED" (case counts): their
 // system call; anything else is opened through the shell and not waited for.
-void RunCommand(const std::string& command, const std::string& arguments);
+// asDesktopUser (the end page's programs): a process holding administrator
+// rights opens it through the desktop's own shell, so that it runs with the
+// person's standard rights; where that shell cannot be asked it is opened as
+// before, with this process's rights, and the diagnostic log says so.
+void RunCommand(const std::string& command, const std::string& arguments, bool asDesktopUser = false);
 
 // Lets the install run's EXECUTE hooks serve programs.
 void AttachPrograms(TInstallRun& run, TSetupPrograms& programs);
@@ -50,7 +54,8 @@ void ResetPrograms(TInstallRun& run);
 // The run-at-exit list from the rows of the check list: entry i when row i is
 // checked.
 void SetCheckedPrograms(TSetupPrograms& programs, const std::vector<bool>& checked);
-// Runs each run-at-exit entry in order, split at its last 0xB0.
+// Runs each run-at-exit entry in order, split at its last 0xB0, as the
+// desktop's user (RunCommand).
 void RunProgramsAtExit(const TSetupPrograms& programs);
 
 // The close request of the setup program's main window: unless the setup has

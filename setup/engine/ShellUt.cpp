@@ -3,9 +3,11 @@
 
 #ifdef _WIN32
 
+#include <exdisp.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shellapi.h>
+#include <shldisp.h>
 #include <shlguid.h>
 
 namespace {
@@ -65,6 +67,89 @@ HINSTANCE ShellRun(const std::string& file, const std::string& parameters,
   info.nShow = SW_SHOWNORMAL;
   ShellExecuteExA(&info);
   return info.hInstApp;
+}
+
+namespace {
+
+template <class T>
+void Release(T*& object) {
+  if (object) object->Release();
+  object = nullptr;
+}
+
+// The desktop shell's automation object (IShellDispatch2): from the shell
+// windows' desktop window to its browser, its view's background and the
+// view's application.
+HRESULT DesktopShellDispatch(IShellDispatch2*& shell) {
+  shell = nullptr;
+  IShellWindows* windows = nullptr;
+  HRESULT hr = CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows, (void**)&windows);
+  if (FAILED(hr) || !windows) return FAILED(hr) ? hr : E_NOINTERFACE;
+  VARIANT location, root;
+  VariantInit(&location);
+  VariantInit(&root);
+  location.vt = VT_I4;
+  location.lVal = CSIDL_DESKTOP;
+  long window = 0;
+  IDispatch* desktop = nullptr;
+  IServiceProvider* provider = nullptr;
+  IShellBrowser* browser = nullptr;
+  IShellView* view = nullptr;
+  IDispatch* background = nullptr;
+  IShellFolderViewDual* folderView = nullptr;
+  IDispatch* application = nullptr;
+  hr = windows->FindWindowSW(&location, &root, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, &desktop);
+  if (hr == S_OK && desktop) hr = desktop->QueryInterface(IID_IServiceProvider, (void**)&provider);
+  else if (SUCCEEDED(hr)) hr = E_NOINTERFACE;
+  if (SUCCEEDED(hr)) hr = provider->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, (void**)&browser);
+  if (SUCCEEDED(hr)) hr = browser->QueryActiveShellView(&view);
+  if (SUCCEEDED(hr)) hr = view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, (void**)&background);
+  if (SUCCEEDED(hr)) hr = background->QueryInterface(IID_IShellFolderViewDual, (void**)&folderView);
+  if (SUCCEEDED(hr)) hr = folderView->get_Application(&application);
+  if (SUCCEEDED(hr)) hr = application->QueryInterface(IID_IShellDispatch2, (void**)&shell);
+  Release(application);
+  Release(folderView);
+  Release(background);
+  Release(view);
+  Release(browser);
+  Release(provider);
+  Release(desktop);
+  Release(windows);
+  return hr;
+}
+
+// A text as the automation's string variant (the caller clears it).
+VARIANT TextVariant(const std::string& text) {
+  VARIANT v;
+  VariantInit(&v);
+  int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(n > 0 ? n : 1, L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocString(wide.c_str());
+  return v;
+}
+
+}  // namespace
+
+bool ShellRunAsDesktopUser(const std::string& file, const std::string& parameters, const std::string& folder,
+                           const std::string& verb, HRESULT& result) {
+  result = CoInitialize(nullptr);
+  if (FAILED(result)) return false;
+  IShellDispatch2* shell = nullptr;
+  result = DesktopShellDispatch(shell);
+  if (SUCCEEDED(result)) {
+    VARIANT name = TextVariant(file), args = TextVariant(parameters), dir = TextVariant(folder),
+            operation = TextVariant(verb), show;
+    VariantInit(&show);
+    show.vt = VT_I4;
+    show.lVal = SW_SHOWNORMAL;
+    result = shell->ShellExecute(name.bstrVal, args, dir, operation, show);
+    for (VARIANT* v : {&name, &args, &dir, &operation}) VariantClear(v);
+    shell->Release();
+  }
+  CoUninitialize();
+  return SUCCEEDED(result);
 }
 
 bool BrowseFolder(HWND owner, std::string& path, const std::string& title, uint32_t flags,

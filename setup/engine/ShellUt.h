@@ -22,6 +22,15 @@ void CreateShellLink(const std::string& linkPath, const std::string& target,
 HINSTANCE ShellRun(const std::string& file, const std::string& parameters,
                    const std::string& folder, const std::string& verb);
 
+// Opens file with verb through the desktop's own shell (the shell of the
+// person's desktop, running with that person's standard rights, found
+// through the shell windows' desktop view): a program an elevated setup
+// offers on its end page then runs without administrator rights. Answers
+// false with the failing call's result where there is no such shell to ask
+// (no desktop shell, another shell, a system without these interfaces).
+bool ShellRunAsDesktopUser(const std::string& file, const std::string& parameters,
+                           const std::string& folder, const std::string& verb, HRESULT& result);
+
 // The shell's folder selection dialog below the special folder rootId
 // (CSIDL_DRIVES for the folder page). path := the chosen folder, or empty;
 // answers whether one was chosen.

@@ -31,10 +31,13 @@ TEST_F(Library, LoadedFromAPrivateFolderAndAskedAtPageChanges) {
   Start();
   ASSERT_TRUE(LoadSetupLibrary(*w.ctx, lib));
   ASSERT_NE(nullptr, lib.module);
-  // Its own new folder in the temporary folder, under the library's name.
+  // Its own new folder below the run's base (the protected run root for an
+  // elevated run, as every run under Wine is), under the library's name.
+  const std::string base = RunTempBase(*w.ctx);
+  ASSERT_FALSE(base.empty());
   EXPECT_EQ(lib.folder + kSetupLibraryName, lib.path);
-  EXPECT_EQ(0, lib.folder.find(w.ctx->tempDir));
-  EXPECT_GT(lib.folder.size(), w.ctx->tempDir.size() + 1);
+  EXPECT_EQ(0u, lib.folder.find(base));
+  EXPECT_GT(lib.folder.size(), base.size() + 1);
   char windows[MAX_PATH];
   GetWindowsDirectoryA(windows, sizeof windows);
   EXPECT_FALSE(Exists(std::string(windows) + "\\" + kSetupLibraryName));
