@@ -1,6 +1,7 @@
 // engine: the FILES list: one payload file from the package to its target.
 #include "FileCopy.h"
 #include "FilesInUse.h"
+#include "Owned.h"
 #include "ProtectedFolder.h"
 
 #ifdef _WIN32
@@ -296,10 +297,11 @@ void NoteCopyResult(TInstallRun& run, const TFileCopy& copy) {
 bool InstallLocated(TInstallRun& run, TFileCopy& copy, bool shared, TEntrySource& entry) {
   if (LocatorRefused(run, Locate(run, copy, shared)) || WriteNewFile(run, copy, shared, entry)) return true;
   if (!WriteTempCopy(run, copy, entry)) return false;
-  // Held, shared for reading only, until the services have copied it.
-  HANDLE held = FsHoldFile(copy.tempFile);
-  InstallThroughServices(run, copy);
-  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  {
+    // Held, shared for reading only, until the services have copied it.
+    TOwnedHandle held(FsHoldFile(copy.tempFile));
+    InstallThroughServices(run, copy);
+  }
   FsDelete(copy.tempFile);
   return true;
 }

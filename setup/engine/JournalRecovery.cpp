@@ -7,6 +7,7 @@
 #include "DiagLog.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
+#include "Owned.h"
 #include "ProtectedFolder.h"
 #include "Strut.h"
 
@@ -20,13 +21,13 @@ const char kRunRootName[] = "Quav Setup";
 const REGSAM kViews[] = {0, KEY_WOW64_64KEY};
 
 void ReadPointers(HKEY root, REGSAM view, std::vector<TJournalPointer>& pointers) {
-  HKEY key;
-  if (RegOpenKeyExA(root, kPointerKey, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return;
+  TOwnedKey key;
+  if (RegOpenKeyExA(root, kPointerKey, 0, KEY_READ | view, key.Put()) != ERROR_SUCCESS) return;
   for (DWORD i = 0;; ++i) {
     char name[260];
     BYTE data[1024];
     DWORD nameLen = sizeof name, size = sizeof data - 1, type = 0;
-    LONG r = RegEnumValueA(key, i, name, &nameLen, nullptr, &type, data, &size);
+    LONG r = RegEnumValueA(key.Get(), i, name, &nameLen, nullptr, &type, data, &size);
     if (r == ERROR_NO_MORE_ITEMS) break;
     if (r != ERROR_SUCCESS || type != REG_SZ) continue;
     data[size] = 0;
@@ -34,17 +35,17 @@ void ReadPointers(HKEY root, REGSAM view, std::vector<TJournalPointer>& pointers
     for (const TJournalPointer& p : pointers) seen = seen || (p.root == root && p.name == name);
     if (!seen) pointers.push_back({root, name, (const char*)data, view});
   }
-  RegCloseKey(key);
 }
 
 // Deletes root\subkey in the view when it holds no values and no subkeys.
 void DeleteKeyWhenEmpty(HKEY root, const char* subkey, REGSAM view) {
-  HKEY key;
-  if (RegOpenKeyExA(root, subkey, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return;
   DWORD subkeys = 1, values = 1;
-  RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
-                   nullptr, nullptr);
-  RegCloseKey(key);
+  {
+    TOwnedKey key;
+    if (RegOpenKeyExA(root, subkey, 0, KEY_READ | view, key.Put()) != ERROR_SUCCESS) return;
+    RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                     nullptr, nullptr);
+  }
   if (subkeys || values) return;
   if (view == 0) {
     RegDeleteKeyA(root, subkey);
@@ -101,8 +102,7 @@ std::string MachineRunRoot() {
   if (check.Ok())
     root = base + kRunRootName + "\\";
   else
-    DiagLogLine("the run root " + base + kRunRootName + " cannot be used: " + check.why + " (error " +
-                std::to_string(check.error) + ")");
+    DiagLogFailure("the run root " + base + kRunRootName + " cannot be used: " + check.why, SysFailure(check.error));
   return root;
 }
 
@@ -123,21 +123,21 @@ TJournalScope ProcessJournalScope() {
 
 bool JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer, HKEY root) {
   if (!root) root = ProcessRunsForMachine() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-  HKEY key;
-  if (RegCreateKeyExA(root, kPointerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+  TOwnedKey key;
+  if (RegCreateKeyExA(root, kPointerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
     return false;
-  LONG r = RegSetValueExA(key, name.c_str(), 0, REG_SZ, (const BYTE*)path.c_str(), (DWORD)path.size() + 1);
-  RegCloseKey(key);
-  if (r != ERROR_SUCCESS) return false;
+  if (RegSetValueExA(key.Get(), name.c_str(), 0, REG_SZ, (const BYTE*)path.c_str(), (DWORD)path.size() + 1) !=
+      ERROR_SUCCESS)
+    return false;
   pointer = {root, name, path, 0};
   return true;
 }
 
 void JournalPointerDelete(const TJournalPointer& pointer) {
-  HKEY key;
-  if (RegOpenKeyExA(pointer.root, kPointerKey, 0, KEY_SET_VALUE | pointer.view, &key) == ERROR_SUCCESS) {
-    RegDeleteValueA(key, pointer.name.c_str());
-    RegCloseKey(key);
+  {
+    TOwnedKey key;
+    if (RegOpenKeyExA(pointer.root, kPointerKey, 0, KEY_SET_VALUE | pointer.view, key.Put()) == ERROR_SUCCESS)
+      RegDeleteValueA(key.Get(), pointer.name.c_str());
   }
   DeleteKeyWhenEmpty(pointer.root, kPointerKey, pointer.view);
   DeleteKeyWhenEmpty(pointer.root, kPointerParent, pointer.view);

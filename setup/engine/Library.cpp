@@ -46,8 +46,7 @@ bool LoadSetupLibrary(TSetupContext& ctx, TSetupLibrary& library) {
   HANDLE held = INVALID_HANDLE_VALUE;
   if (FsWriteAll(library.path, bytes, fsModeReadWrite)) held = FsHoldFile(library.path);
   if (held == INVALID_HANDLE_VALUE) {
-    DiagLogLine("the setup library cannot be written to " + library.path + " (error " +
-                std::to_string(GetLastError()) + ")");
+    DiagLogFailure("the setup library cannot be written to " + library.path, SysLastError());
     DropFiles(library);
     return false;
   }
@@ -59,7 +58,7 @@ bool LoadSetupLibrary(TSetupContext& ctx, TSetupLibrary& library) {
     DiagLogLine("the system cannot restrict a library's search to its folder and the system folder: the setup "
                 "library's imports are looked up in its folder first, then as usual");
   if (!module) {
-    DiagLogLine("the setup library cannot be loaded (error " + std::to_string(error) + ")");
+    DiagLogFailure("the setup library cannot be loaded", SysFailure(error));
     DropFiles(library);
     return false;
   }

@@ -37,14 +37,12 @@ std::string MakeRunTempDir(const TSetupContext& ctx) {
   if (!ProcessRunsForMachine()) {
     DWORD error = 0;
     std::string dir = PlainFolderMakeNew(base, "QVS", error);
-    if (dir.empty()) DiagLogLine("no run folder in " + base + " (error " + std::to_string(error) + ")");
+    if (dir.empty()) DiagLogFailure("no run folder in " + base, SysFailure(error));
     return dir;
   }
   TFolderCheck check;
   std::string dir = ProtectedFolderMakeNew(base, "QVS", check);
-  if (dir.empty())
-    DiagLogLine("no protected run folder in " + base + ": " + check.why + " (error " + std::to_string(check.error) +
-                ")");
+  if (dir.empty()) DiagLogFailure("no protected run folder in " + base + ": " + check.why, SysFailure(check.error));
   return dir;
 }
 

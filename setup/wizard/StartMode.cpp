@@ -100,8 +100,10 @@ bool SetupTakeSingleInstance(TSetupCore& core, int& exitCode) {
   // A refused start lets go of the name before its message: a box left
   // open would otherwise refuse the next real start too.
   if (mutex) CloseHandle(mutex);
-  DiagLogLine(error ? "the setup mutex " + name + " cannot be made (error " + std::to_string(error) + ")"
-                    : std::string("another setup program is running"));
+  if (error)
+    DiagLogFailure("the setup mutex " + name + " cannot be made", SysFailure(error));
+  else
+    DiagLogLine("another setup program is running");
   core.dialogs.Windows().ShowStartError(kSetupErrorCaption, kRunningText);
   exitCode = exitAlreadyRunning;
   return false;
