@@ -127,6 +127,11 @@ struct TJournalScope {
   std::string runRoot;             // the folder holding the runs' folders, with a trailing backslash
   bool machine = true;             // the runs' folders are protected ones
 };
+// The folder the machine's run root is made in: ProtectedFolderBase() unless
+// set here (code only, never from outside input: tests put it on a small
+// disk). The empty text goes back to the default.
+void SetMachineRunBase(const std::string& base);
+
 // The scope of the process: elevated or installing for all users: the
 // machine's values and run root (made when missing, empty when it cannot be
 // made or is not protected); else the user's values and %TEMP%.

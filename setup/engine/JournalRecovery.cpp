@@ -89,14 +89,22 @@ bool UndoJournal(const TJournalScope& scope, const TJournalPointer& pointer) {
   return true;
 }
 
-// The machine's run root, made and checked once per process.
+std::string g_runBase;  // SetMachineRunBase's
+std::string g_runRoot;  // the run root made, with the base it was made in
+std::string g_runRootBase;
+bool g_runRootMade = false;
+
+// The machine's run root, made and checked once per process (again when it
+// went or its base changed).
 std::string MachineRunRoot() {
-  static std::string root;
-  static bool made = false;
-  if (made && (root.empty() || GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES)) return root;
-  made = true;
+  std::string& root = g_runRoot;
+  if (g_runRootMade && g_runRootBase == g_runBase &&
+      (root.empty() || GetFileAttributesA(root.c_str()) != INVALID_FILE_ATTRIBUTES))
+    return root;
+  g_runRootMade = true;
+  g_runRootBase = g_runBase;
   root.clear();
-  std::string base = ProtectedFolderBase();
+  std::string base = g_runBase.empty() ? ProtectedFolderBase() : g_runBase;
   if (base.empty()) return root;
   TFolderCheck check = ProtectedFolderEnsure(base + kRunRootName);
   if (check.Ok())
@@ -107,6 +115,8 @@ std::string MachineRunRoot() {
 }
 
 }  // namespace
+
+void SetMachineRunBase(const std::string& base) { g_runBase = base; }
 
 TJournalScope ProcessJournalScope() {
   TJournalScope scope;

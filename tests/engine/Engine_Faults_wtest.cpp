@@ -57,10 +57,16 @@ struct Faults : ::testing::Test {
   bool RunWithFullDiskForTheTemporaryCopy(const std::string& disk) {
     MakeFile(e.target + "\\huge.dat", "old", "2000/01/01 00:00:00");
     e.Start(ListSection("FILES", {FileRec("«@T»\\small.dat", "[0000]"), FileRec("«@T»\\huge.dat", "[0001]")}));
+    // The run's folder below the small disk (the run root of an elevated
+    // run, as every run under Wine is, and the temporary folder of another).
     e.s->ctx.tempDir = disk + "\\";
+    SetMachineRunBase(disk + "\\");
     e.Add("[0000]", "small");
     e.Add("[0001]", std::string(512 * 1024, 'x'));
-    return e.Run();
+    bool completed = e.Run();
+    SetMachineRunBase(std::string());
+    RemoveDirectoryA((disk + "\\Quav Setup").c_str());
+    return completed;
   }
 };
 

@@ -127,7 +127,8 @@ TEST_F(Run, CancelAfterTheKthFileLeavesNothingBehind) {
 TEST_F(Run, PrivateTemporaryFolder) {
   Session();
   // The run writes its temporary copies into a folder of its own, made new
-  // below the system's temporary folder and gone when the run ends.
+  // below the run's base (the protected run root of an elevated run, as
+  // every run under Wine is) and gone when the run ends.
   TInstallRun* run = &e.s->run;
   std::string folder;
   e.s->win.onPump = [run, &folder](int32_t) {
@@ -135,8 +136,10 @@ TEST_F(Run, PrivateTemporaryFolder) {
   };
   ASSERT_TRUE(e.Run());
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.compare(0, e.s->ctx.tempDir.size(), e.s->ctx.tempDir), 0) << folder;
-  EXPECT_NE(folder, e.s->ctx.tempDir);
+  const std::string base = RunTempBase(e.s->ctx);
+  ASSERT_FALSE(base.empty());
+  EXPECT_EQ(folder.compare(0, base.size(), base), 0) << folder;
+  EXPECT_NE(folder, base);
   EXPECT_FALSE(Exists(folder));
   EXPECT_TRUE(e.s->run.runTempDir.empty());
 }
