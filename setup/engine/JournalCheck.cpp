@@ -54,6 +54,7 @@ std::string StepRefusal(const TJournalScope& scope, const std::string& runFolder
                         const std::vector<std::string>& machineFolders) {
   if ((int)step.fields.size() < JournalFieldCount(step.kind)) return std::string();  // never undone
   const std::string& first = step.fields[0];
+  std::string why;
   switch (step.kind) {
     case jrnFolder:
       if (!TxtSame(FsCanonicalPath(first), runFolder, 0)) return "its run folder step names " + first;
@@ -75,6 +76,11 @@ std::string StepRefusal(const TJournalScope& scope, const std::string& runFolder
     case jrnCount:
       if (!scope.machine) return "a per-user run names a shared count: " + first;
       return TargetRefusal(scope, first, machineFolders);
+    case jrnScheduled:
+      // The list of replacements at the next restart is the machine's.
+      if (!scope.machine) return "a per-user run names a replacement at the next restart: " + first;
+      why = TargetRefusal(scope, first, machineFolders);
+      return why.empty() ? TargetRefusal(scope, step.fields[1], machineFolders) : why;
   }
   return "a step of no known kind";
 }

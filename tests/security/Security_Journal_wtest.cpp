@@ -113,6 +113,8 @@ TEST_F(SecurityJournal, AJournalWithAStepOutsideItsRunIsNotUndone) {
       {"a per-user run's shared count", false, {Step(jrnCount, {victim, "0"})},
        "a per-user run names a shared count: " + victim},
       {"a relative path", true, {Step(jrnCreated, {"victim.txt"})}, "it names no full path: victim.txt"},
+      {"a per-user run's replacement at the restart", false, {Step(jrnScheduled, {victim, planted})},
+       "a per-user run names a replacement at the next restart: " + victim},
   };
   for (const TCase& c : cases) {
     std::vector<TJournalStep> steps = {Step(jrnFolder, {folder + "\\"})};
