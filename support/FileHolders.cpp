@@ -16,7 +16,7 @@ const TDefaultText kDefaults[] = {
     {"Close", "Close the applications automatically (and restart them after)"},
     {"DontClose", "Do not close the applications"},
     {"Restart", "Restart the computer now to finish the setup"},
-    {"CloseQuestion", "Close the applications automatically?"},
+    {"CloseOnly", "Close the applications automatically"},
     {"RemovedAtRestart", "Some files were in use: they are deleted when the computer restarts."},
 };
 
@@ -57,23 +57,7 @@ const char* CloseChoiceName(TCloseChoice choice) {
 #include <restartmanager.h>
 
 #include "SysLibs.h"
-
-std::wstring WidePath(const std::string& path) {
-  if (path.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_ACP, 0, path.data(), (int)path.size(), nullptr, 0);
-  std::wstring wide((size_t)(n > 0 ? n : 0), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, path.data(), (int)path.size(), &wide[0], n);
-  return wide;
-}
-
-std::string NarrowText(const wchar_t* text) {
-  int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string out((size_t)n, '\0');
-  WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-  out.resize((size_t)n - 1);
-  return out;
-}
+#include "TextCodec.h"
 
 namespace {
 
@@ -108,7 +92,7 @@ uint32_t TSystemHolders::Find(const std::vector<std::string>& files, std::vector
   if (DWORD e = start(&session_, 0, key)) return e;
   open_ = true;
   std::vector<std::wstring> wide;
-  for (const std::string& f : files) wide.push_back(WidePath(f));
+  for (const std::string& f : files) wide.push_back(TxtAnsiToWide(f));
   std::vector<LPCWSTR> names;
   for (const std::wstring& w : wide) names.push_back(w.c_str());
   if (names.empty()) return 0;
@@ -131,7 +115,7 @@ uint32_t TSystemHolders::List(std::vector<TFileHolder>& holders) {
     if (e) return e;
     for (UINT i = 0; i < count; ++i) {
       TFileHolder h;
-      h.name = NarrowText(info[i].strAppName);
+      h.name = TxtWideToAnsi(std::wstring(info[i].strAppName));
       h.pid = info[i].Process.dwProcessId;
       h.service = info[i].ApplicationType == RmService;
       holders.push_back(h);

@@ -1,6 +1,7 @@
 // FileHolders: the programs that hold files open, and closing and restarting
 // them, through the system's Restart Manager (rstrtmgr.dll, wide calls only;
-// the texts cross to and from the programs' code page here).
+// the texts cross to and from the programs' code page through the boundary
+// pair of TextCodec.h).
 //
 // Both programs ask it before they replace or remove files: the run names
 // every file it will replace or remove, is told which applications and
@@ -45,8 +46,8 @@ class TFileHolderPort {
 // log for the uninstaller, may set each): "Title", "Text" (the names of the
 // holders follow it, one a line), "Close", "DontClose", "Restart" (the end
 // page's row when files wait for the restart), and the uninstaller's
-// "CloseQuestion" (after the list) and "RemovedAtRestart" (after the closing
-// message). Empty for any other key.
+// "CloseOnly" (its close button: what it removes is not started again) and
+// "RemovedAtRestart" (after the closing message). Empty for any other key.
 std::string FilesInUseDefault(const std::string& key);
 
 // The dialog's text: text, a blank line, then each holder's name on a line.
@@ -62,8 +63,4 @@ const char* CloseChoiceName(TCloseChoice choice);
 // The system's Restart Manager, loaded when first used; a system without it
 // answers ERROR_PROC_NOT_FOUND and finds nothing.
 TFileHolderPort& SystemFileHolders();
-
-// A path in the code page of the programs as a wide text, and back.
-std::wstring WidePath(const std::string& path);
-std::string NarrowText(const wchar_t* text);
 #endif

@@ -33,10 +33,11 @@ std::string Ascii(const std::wstring& w);
 #ifdef _WIN32
 #include <windows.h>
 
-#include "FileHolders.h"
+#include "Owned.h"
+#include "TextCodec.h"
 
 namespace {
-std::string Ascii(const std::wstring& w) { return NarrowText(w.c_str()); }
+std::string Ascii(const std::wstring& w) { return TxtWideToAnsi(w); }
 }  // namespace
 #else
 namespace {
@@ -106,60 +107,56 @@ std::vector<std::wstring> ReadPending(HKEY key) {
   return strings;
 }
 
-bool WritePending(HKEY key, const std::vector<std::wstring>& strings) {
-  if (strings.empty()) return RegDeleteValueW(key, kPendingValue) == ERROR_SUCCESS;
+TSysResult WritePending(HKEY key, const std::vector<std::wstring>& strings) {
+  if (strings.empty()) return SysStatus(RegDeleteValueW(key, kPendingValue));
   std::wstring data;
   for (const std::wstring& s : strings) data += s + L'\0';
   data += L'\0';
-  return RegSetValueExW(key, kPendingValue, 0, REG_MULTI_SZ, (const BYTE*)data.data(),
-                        (DWORD)(data.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+  return SysStatus(RegSetValueExW(key, kPendingValue, 0, REG_MULTI_SZ, (const BYTE*)data.data(),
+                                  (DWORD)(data.size() * sizeof(wchar_t))));
 }
 
-uint32_t Schedule(const std::string& source, const std::string& target, DWORD flags) {
-  std::wstring from = WidePath(source), to = WidePath(target);
-  if (MoveFileExW(from.c_str(), target.empty() ? nullptr : to.c_str(), flags | MOVEFILE_DELAY_UNTIL_REBOOT))
-    return 0;
-  return GetLastError();
+TSysResult Schedule(const std::string& source, const std::string& target, DWORD flags) {
+  std::wstring from = TxtAnsiToWide(source), to = TxtAnsiToWide(target);
+  return SysCheck(
+      MoveFileExW(from.c_str(), target.empty() ? nullptr : to.c_str(), flags | MOVEFILE_DELAY_UNTIL_REBOOT));
 }
 
 }  // namespace
 
-uint32_t ScheduleReplace(const std::string& source, const std::string& target) {
+TSysResult ScheduleReplace(const std::string& source, const std::string& target) {
   return Schedule(source, target, MOVEFILE_REPLACE_EXISTING);
 }
 
-uint32_t ScheduleDelete(const std::string& path) { return Schedule(path, std::string(), 0); }
+TSysResult ScheduleDelete(const std::string& path) { return Schedule(path, std::string(), 0); }
 
-bool UnscheduleRestartOps(const std::string& path) {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) !=
-      ERROR_SUCCESS)
-    return false;
-  std::vector<std::wstring> strings = ReadPending(key);
-  bool dropped = DropRestartOps(strings, WidePath(path)) > 0;
-  if (dropped) WritePending(key, strings);
-  RegCloseKey(key);
-  return dropped;
+TSysResult UnscheduleRestartOps(const std::string& path, bool& dropped) {
+  dropped = false;
+  TOwnedKey key;
+  TSysResult opened =
+      SysStatus(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Put()));
+  if (!opened) return opened;
+  std::vector<std::wstring> strings = ReadPending(key.Get());
+  if (DropRestartOps(strings, TxtAnsiToWide(path)) == 0) return SysOk();
+  TSysResult written = WritePending(key.Get(), strings);
+  dropped = written.Ok();
+  return written;
 }
 
 bool FileHeldOpen(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h != INVALID_HANDLE_VALUE) {
-    CloseHandle(h);
-    return false;
-  }
+  TOwnedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                nullptr));
+  if (file) return false;
   DWORD e = GetLastError();
   return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
 }
 
 std::vector<TRestartOp> PendingRestartOps() {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  TOwnedKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS)
     return std::vector<TRestartOp>();
-  std::vector<std::wstring> strings = ReadPending(key);
-  RegCloseKey(key);
-  return RestartOpsFromStrings(strings);
+  return RestartOpsFromStrings(ReadPending(key.Get()));
 }
 
 #endif

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "SysResult.h"
+
 struct TRestartOp {
   std::string source;  // the file (or folder) the operation is about
   std::string target;  // where it goes; empty: it is deleted
@@ -27,14 +29,20 @@ std::vector<TRestartOp> RestartOpsFromStrings(const std::vector<std::wstring>& s
 int32_t DropRestartOps(std::vector<std::wstring>& strings, const std::wstring& path);
 
 #ifdef _WIN32
-// Schedules source to replace target at the next restart; answers 0 or the
-// system's error code (ERROR_ACCESS_DENIED without rights).
-uint32_t ScheduleReplace(const std::string& source, const std::string& target);
+// Schedules source to replace target at the next restart (a failure
+// without rights: ERROR_ACCESS_DENIED).
+TSysResult ScheduleReplace(const std::string& source, const std::string& target);
 // Schedules the deletion of a file, or of a folder (that must be empty then).
-uint32_t ScheduleDelete(const std::string& path);
-// Takes back every scheduled operation on path (its source); answers
-// whether there was one.
-bool UnscheduleRestartOps(const std::string& path);
+TSysResult ScheduleDelete(const std::string& path);
+// Takes back every scheduled operation on path (its source); dropped says
+// whether one went. A list without any is a success.
+TSysResult UnscheduleRestartOps(const std::string& path, bool& dropped);
+// The same where only whether one went counts.
+inline bool UnscheduleRestartOps(const std::string& path) {
+  bool dropped = false;
+  UnscheduleRestartOps(path, dropped);
+  return dropped;
+}
 // Whether a program holds the file open so that it can be neither written
 // nor deleted now (a sharing or lock violation; a file refused for want of
 // rights is not in use).

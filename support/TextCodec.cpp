@@ -145,6 +145,8 @@ bool TxtUtf8ToCp1252(const std::string& text, std::string& out) {
 
 #ifdef _WIN32
 
+#include <windows.h>
+
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "wchar_t is UTF-16 on Windows");
 
 std::wstring TxtWide(const std::string& utf8) {
@@ -161,6 +163,24 @@ std::string TxtUtf8(const wchar_t* text) {
   size_t length = 0;
   while (text[length]) ++length;
   return TxtUtf8(text, length);
+}
+
+std::wstring TxtAnsiToWide(const std::string& ansi) {
+  if (ansi.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), (int)ansi.size(), nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring wide((size_t)n, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.data(), (int)ansi.size(), &wide[0], n);
+  return wide;
+}
+
+std::string TxtWideToAnsi(const wchar_t* text, size_t length) {
+  if (!text || length == 0) return std::string();
+  int n = WideCharToMultiByte(CP_ACP, 0, text, (int)length, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return std::string();
+  std::string ansi((size_t)n, '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, (int)length, &ansi[0], n, nullptr, nullptr);
+  return ansi;
 }
 
 #endif

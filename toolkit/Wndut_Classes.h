@@ -473,4 +473,15 @@ class TWnd_MessageBox_Icon : public TWnd_MessageBox {
   void CreateImage(TWnd_Image*& out, HWND parent) override;
   TWnd_ImageIcon* Image() const;
 };
+
+struct TIconMessageButton {
+  std::string caption;
+  int32_t code;  // what ShowIconMessage answers when it is pressed
+};
+
+// A modal message box owned by owner (may be null), centred on the screen:
+// the system's icon (IDI_...), the text in the dialog font, one button per
+// entry, each as wide as its caption needs. Answers the pressed button's code.
+int32_t ShowIconMessage(HWND owner, const std::string& caption, const std::string& text, const char* icon,
+                        const std::vector<TIconMessageButton>& buttons);
 #endif

@@ -129,4 +129,19 @@ void TWnd_MessageBox_Icon::CreateImage(TWnd_Image*& out, HWND parent) {
 }
 
 TWnd_ImageIcon* TWnd_MessageBox_Icon::Image() const { return static_cast<TWnd_ImageIcon*>(image); }
+
+int32_t ShowIconMessage(HWND owner, const std::string& caption, const std::string& text, const char* icon,
+                        const std::vector<TIconMessageButton>& buttons) {
+  TWnd_MessageBox_Icon* box = new TWnd_MessageBox_Icon();
+  box->Create("", owner);
+  box->font->SetFromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT));
+  box->SetFitToText(true);
+  for (const TIconMessageButton& b : buttons) box->AddButton(b.caption, b.code);
+  box->Image()->SetSystemIcon(icon);
+  box->SetTexts(caption, text);
+  box->CentreOnScreen();
+  int32_t answer = box->ShowModal();
+  delete box;
+  return answer;
+}
 #endif

@@ -33,6 +33,14 @@
 
 // ---- the questions and messages of a removal run -----------------------------
 
+// The uninstaller's question about the programs that hold files: the list,
+// and the captions of its two buttons.
+struct TCloseHoldersTexts {
+  std::string text;       // the line above the names, a blank line, the names
+  std::string close;      // closes them
+  std::string dontClose;  // leaves them: a file in use waits for the restart
+};
+
 // The message boxes of the removal run. The uninstaller's main window answers
 // them with the system's message boxes (caption: the log's "Title"); tests
 // answer them from a script.
@@ -43,9 +51,9 @@ class TUninstallPrompts {
   virtual bool Ask(const std::string& question) = 0;
   // A closing message with an OK button.
   virtual void Inform(const std::string& message) = 0;
-  // The programs that hold files to remove, listed in text (which ends in
-  // the question): true to close them. A question with Yes and No.
-  virtual bool CloseHolders(const std::string& text) { return Ask(text); }
+  // The programs that hold files to remove, listed in texts.text, with a
+  // button of each choice: true to close them.
+  virtual bool CloseHolders(const TCloseHoldersTexts& texts) = 0;
   // The removal has run: the main window closes.
   virtual void CloseMain() = 0;
 };
@@ -155,8 +163,9 @@ bool RemoveListedFile(const std::string& path);
 
 // ---- files in use (Uuninst_InUse.cpp) ----
 // Before the removal: the programs that hold the listed files, logged, and
-// closed when prompts.CloseHolders agrees (texts: the log's DLGINUSE and
-// DLGINUSECLOSE, English defaults without them).
+// closed when prompts.CloseHolders agrees (texts: the log's DLGINUSE, the
+// line above the names, DLGINUSECLOSE and DLGINUSEDONTCLOSE, the buttons;
+// English defaults without them).
 void CloseFileHolders(TUninstallState& state, TUninstallPrompts& prompts);
 // A file that stays in use is deleted at the next restart (not in a
 // per-user removal: the log says so); answers whether it was scheduled.

@@ -8,12 +8,23 @@ bool TUninstallBoxes::Ask(const std::string& question) { return main_.AskQuestio
 void TUninstallBoxes::Inform(const std::string& message) { main_.ShowMessage(message); }
 void TUninstallBoxes::CloseMain() { main_.Close(); }
 
+bool TUninstallBoxes::CloseHolders(const TCloseHoldersTexts& texts) {
+  return main_.AskChoice(texts.text, {texts.close, texts.dontClose}) == 0;
+}
+
 bool TMainUninstall::AskQuestion(const std::string& question) {
   return MessageBoxA(hwnd, question.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void TMainUninstall::ShowMessage(const std::string& message) {
   MessageBoxA(hwnd, message.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+int32_t TMainUninstall::AskChoice(const std::string& text, const std::vector<std::string>& captions) {
+  // The codes are 1 up: a box closed otherwise answers none of them.
+  std::vector<TIconMessageButton> buttons;
+  for (size_t i = 0; i < captions.size(); ++i) buttons.push_back({captions[i], (int32_t)i + 1});
+  return ShowIconMessage(hwnd, title, text, IDI_QUESTION, buttons) - 1;
 }
 
 #endif

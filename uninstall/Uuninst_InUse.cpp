@@ -38,16 +38,18 @@ void CloseFileHolders(TUninstallState& state, TUninstallPrompts& prompts) {
   WalkLogList(state.workingLog, kLogUninstall, kListFiles, NoteListedFile, &files);
   std::vector<TFileHolder> holders;
   uint32_t e = files.empty() ? 0 : Port(state).Find(files, holders);
-  if (e) DiagLogLine("the Restart Manager could not list the files' holders: error " + std::to_string(e));
+  if (e) DiagLogFailure("the Restart Manager could not list the files' holders", SysFailure(e));
   for (const TFileHolder& h : holders) DiagLogLine(HolderLogLine(h));
   if (!holders.empty()) {
-    std::string text = HolderListText(InUseText(state, "DLGINUSE", "Text"), holders) + "\r\n\r\n" +
-                       InUseText(state, "DLGINUSECLOSE", "CloseQuestion");
-    bool close = prompts.CloseHolders(text);
-    DiagLogLine(std::string("applications holding files: ") + (close ? "closed" : "not closed"));
+    TCloseHoldersTexts texts;
+    texts.text = HolderListText(InUseText(state, "DLGINUSE", "Text"), holders);
+    texts.close = InUseText(state, "DLGINUSECLOSE", "CloseOnly");
+    texts.dontClose = InUseText(state, "DLGINUSEDONTCLOSE", "DontClose");
+    bool close = prompts.CloseHolders(texts);
+    DiagLogLine(std::string("applications holding files: ") + CloseChoiceName(close ? closeOnly : closeNot));
     if (close && (e = Port(state).Close()) != 0)
-      DiagLogLine("the applications were not all closed (error " + std::to_string(e) +
-                  "): a file still in use is deleted at the next restart");
+      DiagLogFailure("the applications were not all closed, a file still in use is deleted at the next restart",
+                     SysFailure(e));
   }
   Port(state).End();
 }
@@ -58,8 +60,9 @@ bool DeleteAtRestart(TUninstallState& state, const std::string& path) {
     DiagLogLine("file in use: a per-user removal cannot delete it at the next restart: " + path);
     return false;
   }
-  if (uint32_t e = ScheduleDelete(path)) {
-    DiagLogLine("file in use: its deletion at the next restart failed (error " + std::to_string(e) + "): " + path);
+  TSysResult scheduled = ScheduleDelete(path);
+  if (!scheduled) {
+    DiagLogFailure("file in use: its deletion at the next restart failed: " + path, scheduled);
     return false;
   }
   DiagLogLine("scheduled for the next restart: delete " + path);
@@ -79,7 +82,7 @@ void DeleteFoldersAtRestart(TUninstallState& state, const std::string& installFo
   // Inner folders first: the system deletes a folder only when it is empty.
   std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
   for (const std::string& f : folders)
-    if (IsRemovableFolder(f) && ScheduleDelete(f) == 0) {
+    if (IsRemovableFolder(f) && ScheduleDelete(f)) {
       DiagLogLine("scheduled for the next restart: delete the folder " + f);
       state.waiting.push_back(f);
     }

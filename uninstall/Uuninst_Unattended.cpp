@@ -76,7 +76,7 @@ bool TUnattendedPrompts::Ask(const std::string& question) {
   return false;
 }
 
-bool TUnattendedPrompts::CloseHolders(const std::string&) {
+bool TUnattendedPrompts::CloseHolders(const TCloseHoldersTexts&) {
   DiagLogLine("applications holding files: closed (unattended)");
   return true;
 }

@@ -17,7 +17,7 @@ class TUnattendedPrompts : public TUninstallPrompts {
   bool Ask(const std::string& question) override;
   void Inform(const std::string& message) override;
   // Closes them: nothing is left to wait for a person.
-  bool CloseHolders(const std::string& text) override;
+  bool CloseHolders(const TCloseHoldersTexts& texts) override;
   void CloseMain() override {}
 };
 

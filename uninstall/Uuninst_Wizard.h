@@ -44,6 +44,9 @@ class TUninstallBoxes : public TUninstallPrompts {
   explicit TUninstallBoxes(TMainUninstall& main) : main_(main) {}
   bool Ask(const std::string& question) override;
   void Inform(const std::string& message) override;
+  // The list with a button of each choice (a message box of the toolkit:
+  // the system's has no captions of its own).
+  bool CloseHolders(const TCloseHoldersTexts& texts) override;
   void CloseMain() override;
 
  private:
@@ -68,6 +71,8 @@ class TMainUninstall : public TWnd_Main {
   bool AskQuestion(const std::string& question);
   // An information box with an OK button.
   void ShowMessage(const std::string& message);
+  // A question box with a button per caption: the pressed one's index.
+  int32_t AskChoice(const std::string& text, const std::vector<std::string>& captions);
 
   void NextClicked();
   void BackClicked();

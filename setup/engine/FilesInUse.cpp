@@ -28,8 +28,6 @@ std::vector<std::string> ReplacedFiles(TInstallRun& run) {
   return files;
 }
 
-std::string ErrorText(uint32_t error) { return "error " + std::to_string(error); }
-
 }  // namespace
 
 void FindFileHolders(TInstallRun& run) {
@@ -38,7 +36,7 @@ void FindFileHolders(TInstallRun& run) {
   if (files.empty()) return;
   std::vector<TFileHolder> holders;
   if (uint32_t e = Port(run).Find(files, holders)) {
-    DiagLogLine("the Restart Manager could not list the files' holders: " + ErrorText(e));
+    DiagLogFailure("the Restart Manager could not list the files' holders", SysFailure(e));
     Port(run).End();
     return;
   }
@@ -52,8 +50,8 @@ void FindFileHolders(TInstallRun& run) {
   DiagLogLine(std::string("applications holding files: ") + CloseChoiceName(choice));
   if (choice == closeNot) return;
   if (uint32_t e = Port(run).Close()) {
-    DiagLogLine("the applications were not all closed (" + ErrorText(e) +
-                "): a file still in use waits for the restart");
+    DiagLogFailure("the applications were not all closed, a file still in use waits for the restart",
+                   SysFailure(e));
   } else {
     for (const TFileHolder& h : holders) DiagLogLine("closed: " + h.name + " (process " + std::to_string(h.pid) + ")");
   }
@@ -62,9 +60,10 @@ void FindFileHolders(TInstallRun& run) {
 
 void EndFileHolders(TInstallRun& run) {
   if (run.closeChoice == closeAndRestart) {
-    uint32_t e = Port(run).Restart();
-    DiagLogLine(e ? "the closed applications were not restarted: " + ErrorText(e)
-                  : std::string("the closed applications were restarted"));
+    if (uint32_t e = Port(run).Restart())
+      DiagLogFailure("the closed applications were not restarted", SysFailure(e));
+    else
+      DiagLogLine("the closed applications were restarted");
   }
   run.closeChoice = closeNot;
   Port(run).End();
@@ -82,8 +81,12 @@ bool ReplaceAtRestart(TInstallRun& run, TFileCopy& copy) {
     return false;
   }
   char name[MAX_PATH] = {0};
-  if (copy.tempFile.empty() || !GetTempFileNameA(copy.destDir.c_str(), "qvn", 0, name)) {
-    DiagLogLine("file in use: no new file could be made beside it: " + copy.target);
+  if (copy.tempFile.empty()) {
+    DiagLogLine("file in use: no new file to put in its place: " + copy.target);
+    return false;
+  }
+  if (!GetTempFileNameA(copy.destDir.c_str(), "qvn", 0, name)) {
+    DiagLogFailure("file in use: no new file could be made beside it: " + copy.target, SysLastError());
     return false;
   }
   // The system's list names both in their long forms, as a person reads them.
@@ -91,16 +94,15 @@ bool ReplaceAtRestart(TInstallRun& run, TFileCopy& copy) {
   if (beside.empty()) beside = name;
   if (target.empty()) target = copy.target;
   run.journal.Scheduled(beside, target);
-  uint32_t e = CopyFileA(copy.tempFile.c_str(), beside.c_str(), FALSE) ? 0 : (uint32_t)GetLastError();
-  if (!e) {
+  TSysResult done = SysCheck(CopyFileA(copy.tempFile.c_str(), beside.c_str(), FALSE));
+  if (done) {
     if (copy.hasTime) FsSetTime(beside, copy.time, fsModeReadWrite);
     if (copy.attributes != 0) SetFileAttributesA(beside.c_str(), (DWORD)copy.attributes);
-    e = ScheduleReplace(beside, target);
+    done = ScheduleReplace(beside, target);
   }
-  if (e) {
+  if (!done) {
     FsDelete(beside);
-    DiagLogLine("file in use: its replacement at the next restart failed (error " + std::to_string(e) +
-                "): " + target);
+    DiagLogFailure("file in use: its replacement at the next restart failed: " + target, done);
     return false;
   }
   DiagLogLine("scheduled for the next restart: " + beside + " replaces " + target);

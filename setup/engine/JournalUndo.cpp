@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "DiagLog.h"
 #include "FilesUt.h"
 #include "RegUt.h"
 #include "RestartOps.h"
@@ -79,7 +80,9 @@ void UndoCount(const TJournalStep& step) {
 // The replacement handed to the system is taken back, and the new file
 // beside the target goes.
 void UndoScheduled(const TJournalStep& step) {
-  UnscheduleRestartOps(step.fields[0]);
+  bool dropped = false;
+  TSysResult taken = UnscheduleRestartOps(step.fields[0], dropped);
+  if (!taken) DiagLogFailure("the replacement at the next restart was not taken back: " + step.fields[1], taken);
   FsDelete(step.fields[0]);
 }
 

@@ -55,16 +55,9 @@ TWnd_InstallDlg* TWizardWindows::Progress() {
 
 int32_t TWizardWindows::ShowMessage(const std::string& title, const std::string& text,
                                     uintptr_t icon, const std::vector<TDlgButton>& buttons) {
-  TWnd_MessageBox_Icon* box = new TWnd_MessageBox_Icon();
-  box->Create("", owner_ ? owner_->Handle() : nullptr);
-  box->font->SetFromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT));
-  box->SetFitToText(true);
-  for (const TDlgButton& b : buttons) box->AddButton(b.caption, b.result);
-  box->Image()->SetSystemIcon(MAKEINTRESOURCEA(icon));
-  box->SetTexts(title, text);
-  box->CentreOnScreen();
-  int32_t answer = box->ShowModal();
-  delete box;
+  std::vector<TIconMessageButton> row;
+  for (const TDlgButton& b : buttons) row.push_back({b.caption, b.result});
+  int32_t answer = ShowIconMessage(owner_ ? owner_->Handle() : nullptr, title, text, MAKEINTRESOURCEA(icon), row);
   if (owner_) owner_->Refresh();
   TWnd_InstallDlg* p = progress_;
   if (p && IsWindowVisible(p->Handle())) p->Refresh();

@@ -60,6 +60,9 @@ int32_t RunSetup(const TSetupSwitches& switches, const std::string& arguments) {
     wizard->ShowModal();
   }
   int32_t code = wizard->exitCode == exitAlreadyRunning ? exitSuccess : wizard->exitCode;
+  // Files wait for the restart: whoever started the program learns that the
+  // machine still has to restart, as from an unattended run.
+  if (code == exitSuccess && wizard->restartNeeded) code = exitRestartNeeded;
   if (wizard->Handle() && !wizard->windowDestroyed) DestroyWindow(wizard->Handle());
   DestroyWindow(owner->Handle());
   return code;

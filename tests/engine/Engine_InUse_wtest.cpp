@@ -6,36 +6,12 @@
 
 #include "EngineKit.h"
 #include "RestartOps.h"
+#include "ScriptedHolders.h"
 #include "UnattendedWindows.h"
 
 using namespace engine;
 
 namespace {
-
-// The Restart Manager as a script: the holders it reports and every call.
-class TScriptedHolders : public TFileHolderPort {
- public:
-  std::vector<TFileHolder> holders;
-  uint32_t closeError = 0;
-  std::vector<std::string> calls;
-  std::vector<std::string> files;
-
-  uint32_t Find(const std::vector<std::string>& f, std::vector<TFileHolder>& out) override {
-    calls.push_back("find");
-    files = f;
-    out = holders;
-    return 0;
-  }
-  uint32_t Close() override {
-    calls.push_back("close");
-    return closeError;
-  }
-  uint32_t Restart() override {
-    calls.push_back("restart");
-    return 0;
-  }
-  void End() override { calls.push_back("end"); }
-};
 
 struct InUse : ::testing::Test {
   TEngine e{"inuse"};

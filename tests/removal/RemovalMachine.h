@@ -25,6 +25,13 @@ class TScriptedPrompts : public TUninstallPrompts {
   std::vector<bool> answers;
   std::vector<std::string> asked, shown;
   int closed = 0;
+  // The holders' question: its texts, and the answer (No unless set).
+  std::vector<TCloseHoldersTexts> holderLists;
+  bool closeHolders = false;
+  bool CloseHolders(const TCloseHoldersTexts& texts) override {
+    holderLists.push_back(texts);
+    return closeHolders;
+  }
   bool Ask(const std::string& question) override {
     asked.push_back(question);
     size_t i = asked.size() - 1;

@@ -152,3 +152,35 @@ TEST(CmdSwitches, LooseLooksAtTheLine) {
 }
 
 }  // namespace
+
+// What an unattended run does with the programs that hold files: the
+// switches (the last of a pair counts, any case), else [GLOBAL]
+// CloseApplications; the restart follows unless /NORESTARTAPPLICATIONS.
+TEST(SetupSwitches, CloseApplicationsTable) {
+  struct Row {
+    const char* line;
+    bool scriptCloses;
+    TCloseChoice expect;
+  } rows[] = {
+      {"/S", true, closeAndRestart},
+      {"/S", false, closeNot},
+      {"/S /CLOSEAPPLICATIONS", false, closeAndRestart},
+      {"/S /closeapplications", false, closeAndRestart},
+      {"/S /NOCLOSEAPPLICATIONS", true, closeNot},
+      {"/S /NOCLOSEAPPLICATIONS /CLOSEAPPLICATIONS", false, closeAndRestart},
+      {"/S /CLOSEAPPLICATIONS /NOCLOSEAPPLICATIONS", true, closeNot},
+      {"/S /NORESTARTAPPLICATIONS", true, closeOnly},
+      {"/S /CLOSEAPPLICATIONS /NORESTARTAPPLICATIONS", false, closeOnly},
+      {"/S /NORESTARTAPPLICATIONS /RESTARTAPPLICATIONS", true, closeAndRestart},
+      {"/S /RESTARTAPPLICATIONS", false, closeNot},  // nothing closed, nothing to start again
+      {"/S /NOCLOSEAPPLICATIONS /NORESTARTAPPLICATIONS", true, closeNot},
+  };
+  for (const Row& r : rows) {
+    TSetupSwitches s = ReadSetupSwitches(r.line);
+    EXPECT_EQ(s.error, "") << r.line;
+    EXPECT_EQ(s.ui, uiVerySilent) << r.line;
+    EXPECT_EQ(UnattendedCloseChoice(s, r.scriptCloses), r.expect) << r.line << " script " << r.scriptCloses;
+  }
+  // A flag takes no value.
+  EXPECT_NE(ReadSetupSwitches("/CLOSEAPPLICATIONS=1").error, "");
+}

@@ -14,6 +14,8 @@
 #include "FilesUt.h"
 #include "MachineKit.h"
 #include "PackageBytes.h"
+#include "RestartOps.h"
+#include "Strut.h"
 #include "WizardDriver.h"
 
 using namespace wiz;
@@ -269,6 +271,43 @@ TEST_F(WizardRun, FullSequenceWithBackAndNextToACompletedInstall) {
   EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, kUninstall + uninstKey, "UninstallString"),
             target + "\\QvUninst.exe " + target + "\\Instlog.lsl");
   EXPECT_TRUE(Exists(menu + "\\App.lnk"));
+}
+
+// A file held open by another program stays in use: the completed run
+// leaves it to the restart, and the end page offers the restart as a row
+// (left unticked here: the test machine goes on).
+TEST_F(WizardRun, AFileInUseWaitsAndTheEndPageOffersTheRestart) {
+  Build(Script("INST;SEND", "MIN"));
+  const std::string path = target + "\\a.txt";
+  machine::MakeFile(path, "old", "2000/01/01 00:00:00");
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = Wizard("P-INST");
+  ASSERT_TRUE(w);
+  w = Press(w, "&Next", "P-SEND");
+  ASSERT_TRUE(w);
+  HWND rows = FindChild(w, "ListBox", "");
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(SendMessageA(rows, LB_GETCOUNT, 0, 0), 1);
+  // Wine hands a list's text to another process as UTF-16 only.
+  wchar_t row[256] = L"";
+  SendMessageW(rows, LB_GETTEXT, 0, (LPARAM)row);
+  EXPECT_EQ(std::wstring(row), L"Restart the computer now to finish the setup");
+  Screen(w, "inuse-endpage");
+  if (SendMessageA(rows, LB_GETSEL, 0, 0) > 0) SelectItem(rows, 0, false, true);
+  Click(Button(w, "&Finish"));
+  ASSERT_TRUE(setup.WaitExit());
+  CloseHandle(held);
+  // The restart was not taken: the new file still waits for it.
+  EXPECT_EQ(setup.ExitCode(), 3010u);
+  EXPECT_EQ(FsReadAll(path, fsModeRead), "old");
+  std::string waiting;
+  for (const TRestartOp& op : PendingRestartOps())
+    if (TxtSame(op.target, path, 0)) waiting = op.source;
+  ASSERT_FALSE(waiting.empty());
+  EXPECT_EQ(FsReadAll(waiting, fsModeRead), "base file");
+  EXPECT_TRUE(UnscheduleRestartOps(waiting));
 }
 
 TEST_F(WizardRun, CancelAsksExitAndLeavesNothing) {
