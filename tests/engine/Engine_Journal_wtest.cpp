@@ -9,6 +9,7 @@
 #include "DiagLog.h"
 #include "EngineKit.h"
 #include "Journal.h"
+#include "RestartOps.h"
 
 namespace {
 
@@ -184,6 +185,31 @@ TEST_F(Journal, ARunThatNeverEndedIsUndoneAtTheNextStartOnce) {
   const std::string later = Machine();
   EXPECT_TRUE(RecoverInterruptedRuns(Scope()).empty());
   EXPECT_EQ(Machine(), later);
+}
+
+// A killed run had handed a replacement to the system for the next restart:
+// the next start takes the operation back out of the system's list and
+// deletes the new file beside the target.
+TEST_F(Journal, AReplacementScheduledByAKilledRunIsTakenBack) {
+  const std::string target = app + "\\a.txt", beside = app + "\\qvnR.tmp";
+  MakeFile(target, "held version");
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    j.Scheduled(beside, target);
+    MakeFile(beside, "new version");
+    ASSERT_TRUE(ScheduleReplace(beside, target));
+  }
+  auto waiting = [&] {
+    for (const TRestartOp& op : PendingRestartOps())
+      if (TxtSame(op.source, beside, 0)) return true;
+    return false;
+  };
+  ASSERT_TRUE(waiting());
+  EXPECT_EQ(RecoverInterruptedRuns(Scope()), std::vector<std::string>{run + "Journal.qvj"});
+  EXPECT_FALSE(waiting());
+  EXPECT_FALSE(Exists(beside));
+  EXPECT_EQ(ReadBytes(target), "held version");
 }
 
 // A run that is still going holds its journal open: a start meanwhile

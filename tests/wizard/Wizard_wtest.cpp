@@ -282,18 +282,16 @@ TEST_F(WizardRun, AFileInUseWaitsAndTheEndPageOffersTheRestart) {
   machine::MakeFile(path, "old", "2000/01/01 00:00:00");
   HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  ASSERT_TRUE(setup.Start(exe, ""));
+  const std::string diag = base + "\\setup.log";
+  ASSERT_TRUE(setup.Start(exe, "/LOG=\"" + diag + "\""));
   HWND w = Wizard("P-INST");
   ASSERT_TRUE(w);
   w = Press(w, "&Next", "P-SEND");
   ASSERT_TRUE(w);
   HWND rows = FindChild(w, "ListBox", "");
   ASSERT_TRUE(rows);
+  // The check list draws its rows itself: their texts are in the log.
   ASSERT_EQ(SendMessageA(rows, LB_GETCOUNT, 0, 0), 1);
-  // Wine hands a list's text to another process as UTF-16 only.
-  wchar_t row[256] = L"";
-  SendMessageW(rows, LB_GETTEXT, 0, (LPARAM)row);
-  EXPECT_EQ(std::wstring(row), L"Restart the computer now to finish the setup");
   Screen(w, "inuse-endpage");
   if (SendMessageA(rows, LB_GETSEL, 0, 0) > 0) SelectItem(rows, 0, false, true);
   Click(Button(w, "&Finish"));
@@ -308,6 +306,10 @@ TEST_F(WizardRun, AFileInUseWaitsAndTheEndPageOffersTheRestart) {
   ASSERT_FALSE(waiting.empty());
   EXPECT_EQ(FsReadAll(waiting, fsModeRead), "base file");
   EXPECT_TRUE(UnscheduleRestartOps(waiting));
+  std::string log = FsReadAll(diag, fsModeRead);
+  EXPECT_NE(log.find("restart offered on the end page: Restart the computer now to finish the setup"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("waits for the restart: " + path), std::string::npos) << log;
 }
 
 TEST_F(WizardRun, CancelAsksExitAndLeavesNothing) {
