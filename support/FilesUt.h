@@ -138,11 +138,14 @@ std::string FsLongPath(const std::string& path);
 bool FsAttrMatch(const std::string& path, uint32_t mask);
 
 // Creates every missing folder of the chain (the path needs a drive or share
-// part, and only valid names). True when all of them exist now.
+// part, and only valid names), one level at a time, refusing a junction,
+// link or file on the way (FsForceDirsAt, LinkSafe.h: the cause is the last
+// error). True when all of them exist now as plain folders.
 bool FsForceDirs(const std::string& folder);
 // Removes folder and then each parent while empty, up to and including stop
-// (when folder lies in it; an empty stop: up to the drive). The drive or share
-// itself is never touched.
+// (when folder lies in it; an empty stop: up to the drive), each through a
+// handle that must be at that path (FsRemoveFolderAt, LinkSafe.h). The drive
+// or share itself is never touched.
 void FsRemoveEmptyDirs(const std::string& folder, const std::string& stop);
 
 bool FsSplitCommandLine(const std::string& commandLine, std::string& program,

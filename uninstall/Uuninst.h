@@ -158,7 +158,9 @@ bool IsRemovableFile(const std::string& path);
 // A removable path text naming an existing folder, neither it nor a folder on
 // the way to it being a junction or link.
 bool IsRemovableFolder(const std::string& folder);
-// FsDelete for a removable file; false for anything else.
+// Deletes a removable file through a handle that must still be at path
+// (FsDeleteFileAt, LinkSafe.h); false for anything else, with the cause of a
+// failed deletion in the diagnostic log.
 bool RemoveListedFile(const std::string& path);
 
 // ---- files in use (Uuninst_InUse.cpp) ----

@@ -13,6 +13,7 @@
 
 #include "FilesUt.h"
 #include "InstallMode.h"
+#include "LinkSafe.h"
 #include "RegUt.h"
 
 namespace {
@@ -160,7 +161,7 @@ bool RemoveShortcut(const std::string& record, void* context) {
 
 // The shortcut's own folder only: the program group's parents stay.
 void RemoveShortcutFolder(const std::string& folder, TRun&) {
-  if (IsRemovableFolder(folder)) RemoveDirectoryA(folder.c_str());
+  if (IsRemovableFolder(folder)) FsRemoveFolderAt(folder);
 }
 
 void RemoveEverything(TRun& run) {
@@ -180,7 +181,7 @@ void RemoveEverything(TRun& run) {
   UseRemembered(run, RemoveShortcutFolder);
   {
     TNativeFileSystem native;
-    FsDelete(state.logPath);
+    FsDeleteFileAt(state.logPath);
     if (RemovedEverything(run))
       RemoveInstallFolder(run);
     else

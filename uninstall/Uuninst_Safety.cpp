@@ -63,6 +63,7 @@ bool RemovalAllowed(const TUninstallState& state, const std::string& what,
 }
 
 #ifdef _WIN32
+#include "LinkSafe.h"
 #include "LogFingerprint.h"
 
 bool CheckLogTrust(TUninstallState& state) {
@@ -112,6 +113,13 @@ bool IsRemovableFolder(const std::string& folder) {
          !(attr & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
 }
 
-bool RemoveListedFile(const std::string& path) { return IsRemovableFile(path) && FsDelete(path); }
+bool RemoveListedFile(const std::string& path) {
+  if (!IsRemovableFile(path)) return false;
+  // Deleted through a handle that must still be at path: a junction put on
+  // the way since the check above leads the deletion nowhere.
+  uint32_t error = FsDeleteFileAt(path);
+  if (error) DiagLogLine("not deleted (error " + std::to_string(error) + "): " + path);
+  return error == 0;
+}
 
 #endif

@@ -1,0 +1,176 @@
+// LinkSafe: handle-based deletion and level-by-level folder creation.
+#include "LinkSafe.h"
+
+#ifdef _WIN32
+#include <utility>
+#include <vector>
+
+#include "FilesUt.h"
+#include "PathRules.h"
+#include "Strut.h"
+
+namespace {
+
+// A handle closed when it goes.
+class THeld {
+ public:
+  explicit THeld(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+  ~THeld() {
+    if (Valid()) CloseHandle(h_);
+  }
+  THeld(THeld&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
+  THeld(const THeld&) = delete;
+  THeld& operator=(const THeld&) = delete;
+  THeld& operator=(THeld&& other) noexcept {
+    std::swap(h_, other.h_);
+    return *this;
+  }
+  bool Valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+  HANDLE Get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+std::wstring Wide(const std::string& text) {
+  int n = MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
+  std::wstring out((size_t)n, L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), &out[0], n);
+  return out;
+}
+
+std::string Narrow(const std::wstring& text) {
+  int n = WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+  std::string out((size_t)n, '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+// The two canonical paths name the same object: equal but for letter case
+// (the file system's own rule, for every letter).
+bool SamePath(const std::string& a, const std::string& b) {
+  std::wstring x = Wide(a), y = Wide(b);
+  return !x.empty() && CompareStringOrdinal(x.data(), (int)x.size(), y.data(), (int)y.size(), TRUE) == CSTR_EQUAL;
+}
+
+// The object itself, never a link's target: the handle names what the path names.
+THeld OpenAt(const std::string& path, DWORD access, DWORD share) {
+  return THeld(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+uint32_t LastError() {
+  DWORD e = GetLastError();
+  return e ? e : ERROR_GEN_FAILURE;
+}
+
+// Deletes the object open as h at path: a plain file (folder false) or an
+// empty folder.
+uint32_t DeleteHeld(const THeld& h, const std::string& path, bool folder) {
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!GetFileInformationByHandle(h.Get(), &info)) return LastError();
+  bool isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (isFolder != folder) return folder ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED;
+  if (uint32_t e = FsHandleIsAt(h.Get(), path)) return e;
+  FILE_BASIC_INFO basic = {};
+  const bool readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (readOnly) {
+    basic.FileAttributes = info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY;
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(h.Get(), FileBasicInfo, &basic, sizeof basic)) return LastError();
+  }
+  FILE_DISPOSITION_INFO gone = {TRUE};
+  if (SetFileInformationByHandle(h.Get(), FileDispositionInfo, &gone, sizeof gone)) return 0;
+  uint32_t error = LastError();
+  if (readOnly) {
+    basic.FileAttributes = info.dwFileAttributes;
+    SetFileInformationByHandle(h.Get(), FileBasicInfo, &basic, sizeof basic);
+  }
+  return error;
+}
+
+uint32_t DeleteAt(const std::string& path, bool folder) {
+  if (!FsPathFits(path) || FsCanonicalPath(path).empty()) return ERROR_INVALID_NAME;
+  THeld h = OpenAt(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (!h.Valid()) return LastError();
+  return DeleteHeld(h, path, folder);
+}
+
+// One level of a folder chain, held open without delete sharing while the
+// levels below it are made (so that it cannot be renamed or replaced). A
+// level that another process holds with delete access is checked but not held.
+uint32_t HoldLevel(const std::string& path, std::vector<THeld>& held) {
+  const DWORD access = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+  THeld h = OpenAt(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (!h.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
+    h = OpenAt(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  if (!h.Valid()) return LastError();
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!GetFileInformationByHandle(h.Get(), &info)) return LastError();
+  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_DIRECTORY;
+  if (uint32_t e = FsHandleIsAt(h.Get(), path)) return e;
+  held.push_back(std::move(h));
+  return 0;
+}
+
+}  // namespace
+
+std::string FsFinalPath(HANDLE handle) {
+  std::vector<wchar_t> buf(MAX_PATH);
+  for (;;) {
+    DWORD n = GetFinalPathNameByHandleW(handle, buf.data(), (DWORD)buf.size(), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return std::string();
+    if (n < buf.size()) return FsCanonicalPath(Narrow(std::wstring(buf.data(), n)));
+    buf.resize(n + 1);
+  }
+}
+
+uint32_t FsHandleIsAt(HANDLE handle, const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!GetFileInformationByHandle(handle, &info)) return LastError();
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return kFsErrorLinked;
+  // Some systems show a link only in the name's attributes.
+  DWORD named = GetFileAttributesA(path.c_str());
+  if (named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT)) return kFsErrorLinked;
+  std::string final = FsFinalPath(handle);
+  if (final.empty()) return LastError();
+  if (SamePath(final, FsCanonicalPath(path))) return 0;
+  // A short name on the way is the same object under its long name.
+  std::string longForm = FsLongPath(path);
+  return !longForm.empty() && SamePath(final, FsCanonicalPath(longForm)) ? 0 : kFsErrorLinked;
+}
+
+uint32_t FsDeleteFileAt(const std::string& path) { return DeleteAt(path, false); }
+
+uint32_t FsRemoveFolderAt(const std::string& path) { return DeleteAt(path, true); }
+
+uint32_t FsForceDirsAt(const std::string& folder) {
+  std::string root = FsRootPart(folder);
+  if (root.empty()) return ERROR_INVALID_NAME;
+  // The folder paths of the chain, checked whole before anything is made: a
+  // name the file system cannot hold is refused the same on every system.
+  std::vector<std::string> chain;
+  std::string built = root;
+  for (size_t start = root.size(); start < folder.size();) {
+    size_t end = folder.find('\\', start);
+    if (end == std::string::npos) end = folder.size();
+    if (end > start) {
+      std::string name = folder.substr(start, end - start);
+      built += "\\" + name;
+      if (!FsIsValidName(name) || !FsPathFits(built)) return ERROR_INVALID_NAME;
+      chain.push_back(built);
+    }
+    start = end + 1;
+  }
+  std::vector<THeld> held;
+  for (const std::string& path : chain) {
+    DWORD attr = GetFileAttributesA(path.c_str());
+    if (attr == INVALID_FILE_ATTRIBUTES && !CreateDirectoryA(path.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS)
+      return LastError();
+    if (uint32_t e = HoldLevel(path, held)) return e;
+  }
+  return 0;
+}
+#endif
