@@ -27,6 +27,8 @@ class THeld {
   }
   bool Valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
   HANDLE Get() const { return h_; }
+  // Gives the handle up without closing it.
+  void Release() { h_ = INVALID_HANDLE_VALUE; }
 
  private:
   HANDLE h_;
@@ -51,6 +53,26 @@ std::string Narrow(const std::wstring& text) {
 bool SamePath(const std::string& a, const std::string& b) {
   std::wstring x = Wide(a), y = Wide(b);
   return !x.empty() && CompareStringOrdinal(x.data(), (int)x.size(), y.data(), (int)y.size(), TRUE) == CSTR_EQUAL;
+}
+
+// Where the system itself sends a path of a 32-bit program on 64-bit
+// Windows: the system folder to the 32-bit one (SysWOW64), "Sysnative" to
+// the system folder; the empty text for any other path. No user can put a
+// link there: only the system's redirection makes these differ.
+std::string RedirectedForm(const std::string& path) {
+  char system[MAX_PATH] = "", wow[MAX_PATH] = "", windows[MAX_PATH] = "";
+  if (!GetSystemDirectoryA(system, MAX_PATH) || !GetSystemWow64DirectoryA(wow, MAX_PATH) ||
+      !GetSystemWindowsDirectoryA(windows, MAX_PATH))
+    return std::string();
+  const std::string from[] = {system, std::string(windows) + "\Sysnative"};
+  const std::string to[] = {wow, system};
+  std::string canonical = FsCanonicalPath(path);
+  for (int i = 0; i < 2; ++i) {
+    std::string folder = FsCanonicalPath(from[i]);
+    if (FsPathInside(canonical, folder))
+      return FsCanonicalPath(to[i] + canonical.substr(folder.size()));
+  }
+  return std::string();
 }
 
 // The object itself, never a link's target: the handle names what the path names.
@@ -138,10 +160,19 @@ uint32_t FsHandleIsAt(HANDLE handle, const std::string& path) {
   if (SamePath(final, FsCanonicalPath(path))) return 0;
   // A short name on the way is the same object under its long name.
   std::string longForm = FsLongPath(path);
-  return !longForm.empty() && SamePath(final, FsCanonicalPath(longForm)) ? 0 : kFsErrorLinked;
+  if (!longForm.empty() && SamePath(final, FsCanonicalPath(longForm))) return 0;
+  std::string redirected = RedirectedForm(longForm.empty() ? path : longForm);
+  return !redirected.empty() && SamePath(final, redirected) ? 0 : kFsErrorLinked;
 }
 
 uint32_t FsDeleteFileAt(const std::string& path) { return DeleteAt(path, false); }
+
+uint32_t FsDeleteHeldFile(HANDLE handle, const std::string& path) {
+  THeld borrowed(handle);
+  uint32_t error = DeleteHeld(borrowed, path, false);
+  borrowed.Release();
+  return error;
+}
 
 uint32_t FsRemoveFolderAt(const std::string& path) { return DeleteAt(path, true); }
 

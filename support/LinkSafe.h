@@ -33,6 +33,9 @@ uint32_t FsHandleIsAt(HANDLE handle, const std::string& path);
 // for a folder, the Windows error of the open or the deletion otherwise. A
 // file that cannot go keeps its attributes.
 uint32_t FsDeleteFileAt(const std::string& path);
+// The same for a file already open as handle (opened on its name, with
+// delete access), once the handle is checked to be at path.
+uint32_t FsDeleteHeldFile(HANDLE handle, const std::string& path);
 // Removes the empty folder at path on the same terms (ERROR_DIR_NOT_EMPTY for
 // one that still holds something, ERROR_DIRECTORY for a file).
 uint32_t FsRemoveFolderAt(const std::string& path);
