@@ -37,6 +37,16 @@ bool SysIsElevated() {
   return !known || elevation.TokenIsElevated != 0;
 }
 
+bool SysHoldsRaisedRights() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return true;
+  TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+  DWORD size = 0;
+  bool known = GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size) != 0;
+  CloseHandle(token);
+  return known && type == TokenElevationTypeFull;
+}
+
 bool SysRunElevated(const std::string& arguments, DWORD& exitCode, DWORD& error) {
   exitCode = 0;
   error = 0;

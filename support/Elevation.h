@@ -27,6 +27,11 @@ bool TakeElevatedMarker(std::string& arguments);
 // The process holds administrator rights: its token is elevated, or the
 // system knows no elevation (no token elevation information: no UAC).
 bool SysIsElevated();
+// The process holds rights that the same user's ordinary processes lack: it
+// runs with the full half of a split (UAC) token. Data those processes can
+// write (HKEY_CURRENT_USER, the user's folders) is then no ground for what
+// it does. False where the system splits no token.
+bool SysHoldsRaisedRights();
 
 // Starts the running program again with the elevation verb and the given
 // arguments (ElevatedArguments of the program's own) and waits for it. True

@@ -20,25 +20,34 @@ std::string LogFingerprintKey(const std::string& uninstallKey) {
   return uninstallKey.empty() ? std::string() : kUninstallKeys + uninstallKey;
 }
 
-bool LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes) {
+bool LogFingerprintStore(HKEY root, const std::string& uninstallKey, const std::string& logBytes) {
   std::string key = LogFingerprintKey(uninstallKey);
   if (key.empty()) return false;
-  return RegValueWriteStr(RegAutoRoot(), key, kLogFingerprintValue, true, LogFingerprintOf(logBytes));
+  return RegValueWriteStr(root, key, kLogFingerprintValue, true, LogFingerprintOf(logBytes));
 }
 
-void LogFingerprintRemove(const std::string& uninstallKey) {
+bool LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes) {
+  return LogFingerprintStore(RegAutoRoot(), uninstallKey, logBytes);
+}
+
+void LogFingerprintRemove(HKEY root, const std::string& uninstallKey) {
   std::string key = LogFingerprintKey(uninstallKey);
   if (key.empty()) return;
-  RegValueDelete(RegAutoRoot(), key, kLogFingerprintValue);
+  RegValueDelete(root, key, kLogFingerprintValue);
   // A registration that only the fingerprint made goes with it.
-  if (RegKeyIsEmpty(RegAutoRoot(), key)) RegKeyDelete(RegAutoRoot(), key);
+  if (RegKeyIsEmpty(root, key)) RegKeyDelete(root, key);
+}
+
+void LogFingerprintRemove(const std::string& uninstallKey) { LogFingerprintRemove(RegAutoRoot(), uninstallKey); }
+
+TLogTrust LogFingerprintCheck(HKEY root, const std::string& uninstallKey, const std::string& logBytes) {
+  std::string key = LogFingerprintKey(uninstallKey), stored;
+  if (key.empty() || !RegValueReadStr(root, key, kLogFingerprintValue, stored) || stored.empty())
+    return logNoFingerprint;
+  return LogFingerprintOf(logBytes) == stored ? logTrusted : logChanged;
 }
 
 TLogTrust LogFingerprintCheck(const std::string& uninstallKey, const std::string& logBytes) {
-  std::string key = LogFingerprintKey(uninstallKey), stored;
-  if (key.empty() || !RegValueReadStr(RegAutoRoot(), key, kLogFingerprintValue, stored) ||
-      stored.empty())
-    return logNoFingerprint;
-  return LogFingerprintOf(logBytes) == stored ? logTrusted : logChanged;
+  return LogFingerprintCheck(RegAutoRoot(), uninstallKey, logBytes);
 }
 #endif

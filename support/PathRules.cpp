@@ -85,3 +85,17 @@ bool FsPathInside(const std::string& path, const std::string& folder, TPathInsid
   if (p.size() == f.size()) return mode == insideOrSame;
   return f.back() == '\\' || p[f.size()] == '\\';
 }
+
+#ifdef _WIN32
+#include <windows.h>
+
+std::string FsFullPathName(const std::string& path) {
+  std::vector<char> buf(MAX_PATH);
+  for (;;) {
+    DWORD n = GetFullPathNameA(path.c_str(), (DWORD)buf.size(), buf.data(), nullptr);
+    if (n == 0) return path;
+    if (n < buf.size()) return std::string(buf.data(), n);
+    buf.resize(n + 1);
+  }
+}
+#endif

@@ -28,3 +28,10 @@ enum TPathInside {
 // canonical form is inside nothing and holds nothing.
 bool FsPathInside(const std::string& path, const std::string& folder,
                   TPathInside mode = insideOrSame);
+
+#ifdef _WIN32
+// The full form of a path as the system makes it (GetFullPathName): a
+// relative or drive-relative path taken from the current folder, "." and
+// ".." resolved. The text as it is when the system cannot make one.
+std::string FsFullPathName(const std::string& path);
+#endif

@@ -139,6 +139,9 @@ std::string NoTrailingBackslash(const std::string& path);
 // The folder the log file lies in: what a log changed since the installation
 // may still remove from.
 std::string LogOwnFolder(const TUninstallState& state);
+// The product's folder as far as the log may say: its "Path" for a trusted
+// log, else the folder the log lies in (no trailing backslash).
+std::string RemovalFolder(const TUninstallState& state);
 // Whether the run may remove what a record names at path: everything for a
 // trusted log; for any other, only a path inside the log's own folder (the
 // refusal goes to the diagnostic log, with what it names).

@@ -15,6 +15,7 @@
 #include "InstallMode.h"
 #include "LinkSafe.h"
 #include "RegUt.h"
+#include "Uuninst_Start.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void RewriteLog(const TRun& run) {
   std::string log = state.fullLog;
   TxtWriteKey(log, kLogUninstall, "", TxtReadKey(rest, kLogUninstall, "", fmtRaw), fmtRaw);
   if (FsWriteAll(state.logPath, log, fsModeReadWriteRO) && state.trust == logTrusted)
-    LogFingerprintStore(UninstallKeyName(state.fullLog), log);
+    LogFingerprintStore(UninstallRegistrationRoot(state.fullLog), UninstallKeyName(state.fullLog), log);
 }
 
 // ---- shortcuts ----
@@ -194,7 +195,7 @@ void RemoveEverything(TRun& run) {
   if (!RemovedEverything(run)) return;
   if (state.trust == logTrusted) {
     // The fingerprint goes first, so the registration's key can go when empty.
-    LogFingerprintRemove(UninstallKeyName(state.fullLog));
+    LogFingerprintRemove(UninstallRegistrationRoot(state.fullLog), UninstallKeyName(state.fullLog));
     RemoveRegistryList(run, state.fullLog, kLogUninstallReg);
   } else {
     Walk(run, state.fullLog, kLogUninstallReg, kListRegisters, RemoveRegistryValue);
@@ -224,8 +225,7 @@ std::string ClosingMessage(const TRun& run) {
 void PerformUninstall(TUninstallState& state, TUninstallPrompts& prompts) {
   // A log changed since the installation names its folder as it likes: only
   // the folder it lies in counts then.
-  std::string folder = state.trust == logTrusted ? UninstallFolder(state.fullLog) : LogOwnFolder(state);
-  TRun run = {state, prompts, NoTrailingBackslash(folder), std::string(), {}};
+  TRun run = {state, prompts, RemovalFolder(state), std::string(), {}};
   state.waiting.clear();
   if (!UninstallTestFlag(state.fullLog)) {
     CloseFileHolders(state, prompts);

@@ -54,6 +54,10 @@ std::string LogOwnFolder(const TUninstallState& state) {
   return NoTrailingBackslash(FsDirPart(state.logPath));
 }
 
+std::string RemovalFolder(const TUninstallState& state) {
+  return state.trust == logTrusted ? NoTrailingBackslash(UninstallFolder(state.fullLog)) : LogOwnFolder(state);
+}
+
 bool RemovalAllowed(const TUninstallState& state, const std::string& what,
                     const std::string& path) {
   if (state.trust == logTrusted) return true;
@@ -65,13 +69,18 @@ bool RemovalAllowed(const TUninstallState& state, const std::string& what,
 #ifdef _WIN32
 #include "LinkSafe.h"
 #include "LogFingerprint.h"
+#include "RegUt.h"
+#include "Uuninst_Start.h"
 
 bool CheckLogTrust(TUninstallState& state) {
-  state.trust = LogFingerprintCheck(UninstallKeyName(state.fullLog), state.fullLog);
+  // The registration that vouches for the log lies where this removal's
+  // rights say, whatever scope the log itself names.
+  HKEY root = UninstallRegistrationRoot(state.fullLog);
+  state.trust = LogFingerprintCheck(root, UninstallKeyName(state.fullLog), state.fullLog);
   if (state.trust == logTrusted) return true;
   DiagLogLine("The install log is not the one the installation wrote (" +
-              std::string(state.trust == logChanged ? "changed" : "no fingerprint") +
-              "): only files inside " + LogOwnFolder(state) + " may be removed");
+              std::string(state.trust == logChanged ? "changed" : "no fingerprint") + " below " +
+              RegRootName(root) + "): only files inside " + LogOwnFolder(state) + " may be removed");
   return false;
 }
 

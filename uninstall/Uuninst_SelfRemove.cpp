@@ -2,10 +2,30 @@
 // folder, it removes the original once the product is gone.
 #include "Uuninst_SelfRemove.h"
 
-#include "FilesUt.h"
-#include "PathRules.h"
-#include "UninstallSwitches.h"
 #include "Strut.h"
+
+const char kPrivateCopySwitch[] = "/PRIVATECOPY=";
+
+namespace {
+
+// The marker's value: the text after it up to the first blank; npos when
+// arguments do not open with it.
+size_t MarkerValueEnd(const std::string& arguments) {
+  const size_t n = sizeof kPrivateCopySwitch - 1;
+  if (arguments.size() < n || !TxtSame(arguments.substr(0, n), kPrivateCopySwitch, 0)) return std::string::npos;
+  size_t end = arguments.find(' ', n);
+  return end == std::string::npos ? arguments.size() : end;
+}
+
+}  // namespace
+
+bool TakePrivateCopyMarker(std::string& arguments) {
+  size_t end = MarkerValueEnd(arguments);
+  if (end == std::string::npos) return false;
+  while (end < arguments.size() && arguments[end] == ' ') ++end;
+  arguments.erase(0, end);
+  return true;
+}
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,66 +33,152 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Elevation.h"
+#include "FilesUt.h"
+#include "LinkSafe.h"
+#include "LogFingerprint.h"
+#include "PathRules.h"
+#include "ProtectedFolder.h"
+#include "Uuninst_Start.h"
+
 namespace {
 
-// The copy learns from its environment which process and file it stands in for.
-const char kOriginalVariable[] = "QVUNINST_ORIGINAL";
-// ... and through which inherited pipe handle it reports its exit code.
-const char kReportVariable[] = "QVUNINST_REPORT";
 const DWORD kOriginalEndMs = 60000;
+// An original whose process has ended may still be mapped for a moment (the
+// first, non-elevated instance ends just after the elevated one).
+const DWORD kOriginalFreeMs = 10000;
+const DWORD kOriginalRetryMs = 50;
+
+// The handles a private copy inherits from its original.
+struct TOriginal {
+  HANDLE process = nullptr;
+  HANDLE file = nullptr;
+  HANDLE report = nullptr;
+};
+
+HANDLE HandleOf(const std::string& text) {
+  char* end = nullptr;
+  unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+  return end && *end == 0 && !text.empty() ? (HANDLE)(uintptr_t)value : nullptr;
+}
+
+// The handles the marker names, when they are a process, a disk file and a
+// pipe that this process holds.
+bool ReadOriginal(TOriginal& original) {
+  const std::string arguments = FsOwnArguments();
+  size_t end = MarkerValueEnd(arguments);
+  if (end == std::string::npos) return false;
+  const size_t n = sizeof kPrivateCopySwitch - 1;
+  std::vector<std::string> values;
+  std::string value = arguments.substr(n, end - n);
+  for (size_t at = 0; at <= value.size();) {
+    size_t comma = value.find(',', at);
+    if (comma == std::string::npos) comma = value.size();
+    values.push_back(value.substr(at, comma - at));
+    at = comma + 1;
+  }
+  if (values.size() != 3) return false;
+  original.process = HandleOf(values[0]);
+  original.file = HandleOf(values[1]);
+  original.report = HandleOf(values[2]);
+  DWORD flags = 0;
+  for (HANDLE h : {original.process, original.file, original.report})
+    if (!h || !GetHandleInformation(h, &flags)) return false;
+  return GetProcessId(original.process) != 0 && GetFileType(original.file) == FILE_TYPE_DISK &&
+         GetFileType(original.report) == FILE_TYPE_PIPE;
+}
+
+// The original of this private copy, read once; all null for any other
+// program. Each handle is nulled when it has been used and closed.
+TOriginal& Original() {
+  static TOriginal original;
+  static bool read = false;
+  if (!read) {
+    read = true;
+    if (!ReadOriginal(original)) original = TOriginal();
+  }
+  return original;
+}
 
 std::string OwnPath() {
   char path[MAX_PATH * 2] = "";
   DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  return n > 0 && n < sizeof path ? std::string(path, n) : std::string();
+  if (n == 0 || n >= sizeof path) return std::string();
+  std::string own(path, n), longForm = FsLongPath(own);
+  return longForm.empty() ? own : longForm;
 }
 
-// The install folder of the log that the command line names (behind its
-// switches, quoted or not).
-std::string InstallFolderOfOwnLog() {
-  std::string path = ReadUninstallSwitches(FsOwnArguments()).installLog;
+// The product's folder of the log that the command line names: its "Path"
+// when the log's fingerprint vouches for it, else the log's own folder.
+std::string ProductFolderOfOwnLog() {
+  bool elevated = false;
+  std::string path = UninstallCommandLine(elevated).installLog;
   std::string log = path.empty() ? std::string() : FsReadAll(path, fsModeRead);
-  return log.empty() ? "" : NoTrailingBackslash(UninstallFolder(log));
+  if (log.empty()) return std::string();
+  TUninstallState state;
+  UninstallBegin(state, path, log);
+  state.trust = LogFingerprintCheck(UninstallRegistrationRoot(log), UninstallKeyName(log), log);
+  return RemovalFolder(state);
 }
 
-// A new folder of this process in the temporary folder.
+// A new private folder (with a trailing backslash): a protected one for an
+// elevated removal, else in the user's temporary folder.
 std::string NewPrivateFolder() {
-  char temp[MAX_PATH] = "";
-  if (!GetTempPathA(sizeof temp, temp)) return "";
-  for (unsigned n = 0; n < 100; ++n) {
-    std::string folder = NoTrailingBackslash(temp) + "\\qvun" + std::to_string(GetCurrentProcessId()) + "_" +
-                         std::to_string(GetTickCount() + n);
-    if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return "";
+  bool elevated = false;
+  UninstallArguments(elevated);
+  if (elevated || SysIsElevated()) {
+    TFolderCheck check;
+    std::string base = ProtectedFolderBase();
+    return base.empty() ? std::string() : ProtectedFolderMakeNew(base, "qvun", check);
   }
-  return "";
+  char temp[MAX_PATH] = "";
+  DWORD error = 0;
+  return GetTempPathA(sizeof temp, temp) ? PlainFolderMakeNew(temp, "qvun", error) : std::string();
 }
 
-// Starts the copy with the same arguments; report: where the copy's exit
-// code will arrive (the read end of a pipe whose write end only the copy
-// holds).
-bool StartCopy(const std::string& copy, const std::string& folder, const std::string& original,
-               HANDLE& report) {
+// The original's program file, opened on its name for the copy to inherit.
+HANDLE OpenOriginalFile(const std::string& own) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE write = nullptr;
+  HANDLE h = CreateFileA(own.c_str(), GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ,
+                         &inherit, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h != INVALID_HANDLE_VALUE && FsHandleIsAt(h, own) == 0) return h;
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return nullptr;
+}
+
+// The file's bytes read through the handle from its start.
+std::string BytesOf(HANDLE file) {
+  LARGE_INTEGER size = {}, start = {};
+  if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0 || size.QuadPart > 0x10000000 ||
+      !SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
+    return std::string();
+  std::string bytes((size_t)size.QuadPart, '\0');
+  DWORD got = 0;
+  return ReadFile(file, &bytes[0], (DWORD)bytes.size(), &got, nullptr) && got == bytes.size() ? bytes : std::string();
+}
+
+// Starts the copy; report: where the copy's exit code will arrive (the read
+// end of a pipe whose write end only the copy holds). The copy inherits the
+// three handles of its marker, and works in its own folder, so that no
+// process holds the product's folder as its current folder.
+bool StartCopy(const std::string& copy, const std::string& folder, HANDLE file, HANDLE& report) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE write = nullptr, self = nullptr;
   if (!CreatePipe(&report, &write, &inherit, 0)) return false;
   SetHandleInformation(report, HANDLE_FLAG_INHERIT, 0);
-  std::string origin = std::to_string(GetCurrentProcessId()) + "|" + original;
-  std::string channel = std::to_string((uintptr_t)write);
-  bool started = SetEnvironmentVariableA(kOriginalVariable, origin.c_str()) &&
-                 SetEnvironmentVariableA(kReportVariable, channel.c_str());
-  std::string line = "\"" + copy + "\" " + FsOwnArguments();
+  bool started = DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
+                                 SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0) != 0;
+  std::string marker = std::string(kPrivateCopySwitch) + std::to_string((uintptr_t)self) + "," +
+                       std::to_string((uintptr_t)file) + "," + std::to_string((uintptr_t)write);
+  std::string line = "\"" + copy + "\" " + marker + " " + FsOwnArguments();
   std::vector<char> cmd(line.begin(), line.end());
   cmd.push_back(0);
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  // The copy works in its own folder, so that no process holds the install
-  // folder as its current folder. It inherits the pipe's write end only.
   started = started && CreateProcessA(copy.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                       folder.c_str(), &si, &pi) != 0;
-  SetEnvironmentVariableA(kOriginalVariable, nullptr);
-  SetEnvironmentVariableA(kReportVariable, nullptr);
+  if (self) CloseHandle(self);
   CloseHandle(write);
   if (!started) {
     CloseHandle(report);
@@ -92,79 +198,83 @@ int32_t AwaitReport(HANDLE report) {
   return ok ? code : 1603;
 }
 
-bool SameBytes(const std::string& a, const std::string& b) {
-  std::string x = FsReadAll(a, fsModeRead);
-  return !x.empty() && x == FsReadAll(b, fsModeRead);
-}
-
-void WaitForProcess(DWORD pid) {
-  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
-  if (!h) return;
-  WaitForSingleObject(h, kOriginalEndMs);
-  CloseHandle(h);
-}
-
-// The original's file, then each folder it leaves empty up to the install folder.
-void RemoveOriginal(const std::string& original, const std::string& folder) {
-  SetFileAttributesA(original.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (!DeleteFileA(original.c_str())) return;
-  for (std::string dir = FsCanonicalPath(FsDirPart(original)); FsPathInside(dir, folder);
-       dir = FsCanonicalPath(FsDirPart(dir)))
-    if (!RemoveDirectoryA(dir.c_str()) || !FsPathInside(dir, folder, strictlyInside)) break;
+// Deletes the original through its handle, waiting a while when the system
+// still holds it as a running program's image.
+uint32_t DeleteOriginal(HANDLE file, const std::string& path) {
+  uint32_t error = 0;
+  for (DWORD waited = 0;; waited += kOriginalRetryMs) {
+    error = FsDeleteHeldFile(file, path);
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return error;
+    if (waited >= kOriginalFreeMs) return error;
+    Sleep(kOriginalRetryMs);
+  }
 }
 
 }  // namespace
 
+bool UninstallIsPrivateCopy() { return Original().process != nullptr; }
+
 bool UninstallMoveToPrivateCopy(int32_t& exitCode) {
-  if (GetEnvironmentVariableA(kOriginalVariable, nullptr, 0) > 0) return false;
+  if (MarkerValueEnd(FsOwnArguments()) != std::string::npos) return false;
   std::string own = OwnPath();
-  if (!FsPathInside(own, InstallFolderOfOwnLog(), strictlyInside)) return false;
+  if (!FsPathInside(own, ProductFolderOfOwnLog(), strictlyInside)) return false;
+  HANDLE file = OpenOriginalFile(own);
+  if (!file) return false;
   std::string folder = NewPrivateFolder();
-  if (folder.empty()) return false;
-  std::string copy = folder + "\\" + FsNamePart(own);
+  std::string copy = folder + FsNamePart(own);
   HANDLE report = nullptr;
-  if (CopyFileA(own.c_str(), copy.c_str(), TRUE) && StartCopy(copy, folder, own, report)) {
-    // A person's removal goes on in the copy's window while this program
-    // ends at once; a caller of an unattended removal waits for this
-    // process, so it waits for the copy's result.
-    if (ReadUninstallSwitches(FsOwnArguments()).unattended) {
-      exitCode = AwaitReport(report);
-    } else {
-      CloseHandle(report);
-      exitCode = 0;
-    }
-    return true;
+  std::string program = BytesOf(file);
+  bool moved = !folder.empty() && !program.empty() && FsWriteAll(copy, program, fsModeReadWrite) &&
+               StartCopy(copy, folder, file, report);
+  CloseHandle(file);
+  if (!moved) {
+    if (!folder.empty()) DeleteFileA(copy.c_str());
+    if (!folder.empty()) RemoveDirectoryA(folder.c_str());
+    return false;
   }
-  DeleteFileA(copy.c_str());
-  RemoveDirectoryA(folder.c_str());
-  return false;
+  // A person's removal goes on in the copy's window while this program ends
+  // at once; a caller of an unattended removal waits for this process, so it
+  // waits for the copy's result.
+  bool elevated = false;
+  if (UninstallCommandLine(elevated).unattended) {
+    exitCode = AwaitReport(report);
+  } else {
+    CloseHandle(report);
+    exitCode = 0;
+  }
+  return true;
 }
 
 void UninstallReportToOriginal(int32_t exitCode) {
-  char channel[32] = "";
-  DWORD n = GetEnvironmentVariableA(kReportVariable, channel, sizeof channel);
-  if (n == 0 || n >= sizeof channel) return;
-  HANDLE write = (HANDLE)(uintptr_t)std::strtoull(channel, nullptr, 10);
+  TOriginal& original = Original();
+  if (!original.report) return;
   DWORD put = 0;
-  WriteFile(write, &exitCode, sizeof exitCode, &put, nullptr);
-  CloseHandle(write);
-  SetEnvironmentVariableA(kReportVariable, nullptr);
+  WriteFile(original.report, &exitCode, sizeof exitCode, &put, nullptr);
+  CloseHandle(original.report);
+  original.report = nullptr;
 }
 
 void UninstallRemoveOriginal(const TUninstallState& state) {
-  char origin[MAX_PATH * 2 + 16] = "";
-  DWORD n = GetEnvironmentVariableA(kOriginalVariable, origin, sizeof origin);
-  if (n == 0 || n >= sizeof origin) return;
-  std::string text(origin, n);
-  size_t bar = text.find('|');
-  std::string original = bar == std::string::npos ? "" : text.substr(bar + 1);
-  std::string folder = NoTrailingBackslash(UninstallFolder(state.fullLog));
+  TOriginal& original = Original();
+  if (!original.process) return;
   std::string own = OwnPath();
-  if (state.done && state.everythingSelected && !UninstallTestFlag(state.fullLog) && FsPathInside(original, folder, strictlyInside) &&
-      SameBytes(original, own)) {
-    WaitForProcess((DWORD)std::strtoul(text.c_str(), nullptr, 10));
-    RemoveOriginal(original, folder);
+  std::string folder = RemovalFolder(state);
+  std::string path = FsFinalPath(original.file);
+  if (state.done && state.everythingSelected && !UninstallTestFlag(state.fullLog) &&
+      FsPathInside(path, folder, strictlyInside) && FsHandleIsAt(original.file, path) == 0) {
+    std::string mine = FsReadAll(own, fsModeRead);
+    if (!mine.empty() && BytesOf(original.file) == mine) {
+      WaitForSingleObject(original.process, kOriginalEndMs);
+      if (DeleteOriginal(original.file, path) == 0) {
+        CloseHandle(original.file);
+        original.file = nullptr;
+        FsRemoveEmptyDirs(FsDirPart(path), folder);
+      }
+    }
   }
+  if (original.file) CloseHandle(original.file);
+  CloseHandle(original.process);
+  original = TOriginal();
   MoveFileExA(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
   MoveFileExA(NoTrailingBackslash(FsDirPart(own)).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }

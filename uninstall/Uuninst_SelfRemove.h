@@ -1,30 +1,58 @@
 // The uninstaller installed into the product's own folder goes with the
 // product. A running program cannot delete its own file, so the uninstaller
-// started from the product's folder copies itself into a new private folder
-// in the temporary folder, starts the copy with the same arguments and ends;
-// the copy removes the product, then the original and the emptied folder, and
-// has itself and its private folder deleted at the next restart of the
-// system. An uninstaller outside the product's folder (the Windows folder of
-// older scripts) runs where it is, as before.
+// started from the product's folder copies itself into a new private folder,
+// starts the copy with the same arguments and ends; the copy removes the
+// product, then the original and the emptied folder, and has itself and its
+// private folder deleted at the next restart of the system. An uninstaller
+// outside the product's folder (the Windows folder of older scripts) runs
+// where it is, as before.
+//
+// The copy is made after the elevation (Uuninst_Start.h), by the instance
+// that will do the removal: an elevated one makes its private folder as a
+// protected folder (ProtectedFolder.h: only the system and the
+// administrators may change it), a per-user one in the user's temporary
+// folder. The product's folder is the log's "Path" only when the log's
+// fingerprint vouches for it, else the folder the log lies in.
+//
+// The copy learns which process and file it stands in for from handles it
+// inherits, never from names: the original process, its program file opened
+// on the name itself (no link followed, shared for reading only, so that
+// nobody replaces it meanwhile), and the write end of the pipe that takes
+// the copy's exit code. Their values follow the marker /PRIVATECOPY= in
+// front of the copy's arguments ("/PRIVATECOPY=<process>,<file>,<pipe>"),
+// which the copy takes off before it reads its command line; a marker whose
+// handles are not a process, a file and a pipe of the copy is not one.
 #pragma once
+#include <string>
+
 #include "Uuninst.h"
 
+// The marker of the private copy.
+extern const char kPrivateCopySwitch[];
+// Takes the marker and its value (and the blanks after it) off the front of
+// arguments; answers whether it was there.
+bool TakePrivateCopyMarker(std::string& arguments);
+
 #ifdef _WIN32
-// Called first in the program: when this program lies in the install folder
-// of the log it was started for and is not itself the private copy, starts
-// the copy and answers true (the program then ends with exitCode): 0 at once
-// for a person's removal; for an unattended one (/S) the copy's own exit
-// code once its removal has ended, so that a caller waiting for this
-// process, such as a distribution tool, learns the result. False: run here.
+// This program is a private copy: its marker names a process, a file and a
+// pipe it holds.
+bool UninstallIsPrivateCopy();
+// Called when the elevation is settled: when this program lies in the
+// product's folder of the log it was started for and is not itself the
+// private copy, starts the copy and answers true (the program then ends with
+// exitCode): 0 at once for a person's removal; for an unattended one (/S) the
+// copy's own exit code once its removal has ended, so that a caller waiting
+// for this process, such as a distribution tool, learns the result. False:
+// run here.
 bool UninstallMoveToPrivateCopy(int32_t& exitCode);
 // Called by the private copy when its removal has ended, before it waits for
 // the original to end: hands the exit code to the original (nothing when
 // this program is not a private copy).
 void UninstallReportToOriginal(int32_t exitCode);
 // Called when the copy's run has ended: after the removal of the whole
-// product the original program goes (only a file in the install folder
-// with this program's bytes, after the original process has ended), then the
-// folders it leaves empty up to the install folder; the copy is always
-// deleted at the next restart.
+// product the original program goes (only the file the copy inherited, when
+// it lies in the product's folder and holds this program's bytes, after the
+// original process has ended), then the folders it leaves empty up to the
+// product's folder; the copy is always deleted at the next restart.
 void UninstallRemoveOriginal(const TUninstallState& state);
 #endif

@@ -1,33 +1,53 @@
-// Uuninst: the log path of the command line, the log's install mode and the
-// elevated restart.
+// Uuninst: the log path of the command line, the log's install mode, the
+// root that vouches for the log and the elevated restart.
 #include "Uuninst_Start.h"
 
 #include "Elevation.h"
 #include "ExitCodes.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
-#include "UninstallSwitches.h"
+#include "PathRules.h"
+#include "Uuninst_SelfRemove.h"
 
 #ifdef _WIN32
 
 std::string UninstallArguments(bool& elevated) {
   // As given, quotes kept: the switches and the log path are read from it.
   std::string arguments = FsOwnArguments();
+  TakePrivateCopyMarker(arguments);
   elevated = TakeElevatedMarker(arguments);
   return arguments;
 }
 
+TUninstallSwitches UninstallCommandLine(bool& elevated) {
+  TUninstallSwitches switches = ReadUninstallSwitches(UninstallArguments(elevated));
+  if (!switches.installLog.empty()) switches.installLog = FsFullPathName(switches.installLog);
+  return switches;
+}
+
+bool UninstallRunsRaised() {
+  bool elevated = false;
+  UninstallArguments(elevated);
+  return elevated || SysHoldsRaisedRights();
+}
+
+HKEY UninstallRegistrationRoot(const std::string& fullLog) {
+  bool perUser = InstallModeFromLog(fullLog).scope == scopeCurrentUser;
+  return perUser && !UninstallRunsRaised() ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
+
 bool UninstallHandOverIfElevationNeeded(int& exitCode) {
   bool elevated = false;
-  const std::string arguments = UninstallArguments(elevated);
-  const std::string logPath = ReadUninstallSwitches(arguments).installLog;
+  const std::string logPath = UninstallCommandLine(elevated).installLog;
   const std::string log = logPath.empty() ? std::string() : FsReadAll(logPath, fsModeRead);
   const TInstallMode mode = InstallModeFromLog(log);
   ApplyInstallMode(mode);
   // Without a log the start-up error is shown by this instance.
-  if (log.empty() || mode.scope == scopeCurrentUser || elevated || SysIsElevated()) return false;
+  if (log.empty() || mode.scope == scopeCurrentUser || elevated || UninstallIsPrivateCopy() ||
+      SysIsElevated())
+    return false;
   DWORD code = 0, error = 0;
-  if (SysRunElevated(ElevatedArguments(arguments), code, error)) {
+  if (SysRunElevated(ElevatedArguments(UninstallArguments(elevated)), code, error)) {
     exitCode = (int)code;
     return true;
   }

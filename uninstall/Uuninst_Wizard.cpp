@@ -88,9 +88,12 @@ int UninstallMain() {
   // instance; this one ends with its exit code.
   int handedOver = 0;
   if (UninstallHandOverIfElevationNeeded(handedOver)) return handedOver;
+  // Started from the product's folder: a private copy does the removal.
+  int32_t copyCode = 0;
+  if (UninstallMoveToPrivateCopy(copyCode)) return copyCode;
   bool elevated = false;
   std::string arguments = UninstallArguments(elevated);
-  TUninstallSwitches switches = ReadUninstallSwitches(arguments);
+  TUninstallSwitches switches = UninstallCommandLine(elevated);
   int32_t code = exitBadCommandLine;
   TUninstallState state;
   if (!switches.error.empty()) {

@@ -118,6 +118,29 @@ class TSetupProcess {
     return CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                           &pi_) != 0;
   }
+  // The same with the user's ordinary rights: the limited half of this
+  // process's split token, as a program runs that a person starts without
+  // elevation (Wine gives every process the full half).
+  bool StartLimited(const std::string& exe, const std::string& args) {
+    HANDLE own = nullptr, primary = nullptr;
+    TOKEN_LINKED_TOKEN linked = {};
+    DWORD size = 0;
+    bool ok = OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own) &&
+              GetTokenInformation(own, TokenLinkedToken, &linked, sizeof linked, &size) &&
+              DuplicateTokenEx(linked.LinkedToken, TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation,
+                               TokenPrimary, &primary);
+    if (own) CloseHandle(own);
+    if (linked.LinkedToken) CloseHandle(linked.LinkedToken);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    std::string line = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
+    std::vector<char> cmd(line.begin(), line.end());
+    cmd.push_back(0);
+    ok = ok && CreateProcessAsUserA(primary, nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                    nullptr, &si, &pi_) != 0;
+    if (primary) CloseHandle(primary);
+    return ok;
+  }
   DWORD Pid() const { return pi_.dwProcessId; }
   // Before a screenshot: lets the program finish what it was sent and posted
   // (layout passes are posted), then repaints the window now. Screenshots

@@ -206,7 +206,12 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
   // of itself: its windows are found by class and caption in any process.
   void Uninstall() {
     TSetupProcess un;
-    ASSERT_TRUE(un.Start(target + "\\QvUninst.exe", target + "\\Instlog.lsl"));
+    // A per-user product is removed with the user's own rights: only then
+    // does the user's registration vouch for its log.
+    if (GetParam().perUser)
+      ASSERT_TRUE(un.StartLimited(target + "\\QvUninst.exe", target + "\\Instlog.lsl"));
+    else
+      ASSERT_TRUE(un.Start(target + "\\QvUninst.exe", target + "\\Instlog.lsl"));
     const std::string caption = "Uninstall " + product;
     HWND w = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (w = FindWindowA(kMain, caption.c_str())) && IsWindowVisible(w); }))
