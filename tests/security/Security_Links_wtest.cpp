@@ -32,16 +32,19 @@ TEST(Links, AFileReachedThroughALinkIsNotDeleted) {
 }
 
 TEST(Links, AnEmptyFolderReachedThroughALinkIsNotRemoved) {
+  CreateDirectoryA((kOutside + "\\Empty").c_str(), nullptr);
   EXPECT_EQ(FsRemoveFolderAt(kThrough + "\\Empty"), kFsErrorLinked);
   FsRemoveEmptyDirs(kThrough + "\\Empty", kLinks + "\\Prog");
   EXPECT_TRUE(machine::IsFolder(kOutside + "\\Empty"));
   EXPECT_TRUE(machine::Exists(kThrough));
+  RemoveDirectoryA((kOutside + "\\Empty").c_str());
 }
 
 TEST(Links, NoFolderIsMadeThroughALink) {
   EXPECT_FALSE(FsForceDirs(kThrough + "\\Made\\Deeper"));
   EXPECT_EQ(GetLastError(), kFsErrorLinked);
   EXPECT_FALSE(machine::Exists(kOutside + "\\Made"));
+  machine::RemoveTree(kOutside + "\\Made");
 }
 
 TEST(Links, PlainFilesAndFoldersGo) {
