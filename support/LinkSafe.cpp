@@ -48,6 +48,11 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
+uint32_t LastError() {
+  DWORD e = GetLastError();
+  return e ? e : ERROR_GEN_FAILURE;
+}
+
 // The two canonical paths name the same object: equal but for letter case
 // (the file system's own rule, for every letter).
 bool SamePath(const std::string& a, const std::string& b) {
@@ -64,7 +69,7 @@ std::string RedirectedForm(const std::string& path) {
   if (!GetSystemDirectoryA(system, MAX_PATH) || !GetSystemWow64DirectoryA(wow, MAX_PATH) ||
       !GetSystemWindowsDirectoryA(windows, MAX_PATH))
     return std::string();
-  const std::string from[] = {system, std::string(windows) + "\Sysnative"};
+  const std::string from[] = {system, std::string(windows) + "\\Sysnative"};
   const std::string to[] = {wow, system};
   std::string canonical = FsCanonicalPath(path);
   for (int i = 0; i < 2; ++i) {
@@ -75,15 +80,24 @@ std::string RedirectedForm(const std::string& path) {
   return std::string();
 }
 
+// Whether the handle's final path is path: the same canonical full path,
+// each short name taken in its long form, or the system's own redirection
+// of it.
+uint32_t FinalPathIs(HANDLE handle, const std::string& path) {
+  std::string final = FsFinalPath(handle);
+  if (final.empty()) return LastError();
+  if (SamePath(final, FsCanonicalPath(path))) return 0;
+  // A short name on the way is the same object under its long name.
+  std::string longForm = FsLongPath(path);
+  if (!longForm.empty() && SamePath(final, FsCanonicalPath(longForm))) return 0;
+  std::string redirected = RedirectedForm(longForm.empty() ? path : longForm);
+  return !redirected.empty() && SamePath(final, redirected) ? 0 : kFsErrorLinked;
+}
+
 // The object itself, never a link's target: the handle names what the path names.
 THeld OpenAt(const std::string& path, DWORD access, DWORD share) {
   return THeld(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-}
-
-uint32_t LastError() {
-  DWORD e = GetLastError();
-  return e ? e : ERROR_GEN_FAILURE;
 }
 
 // Deletes the object open as h at path: a plain file (folder false) or an
@@ -119,19 +133,27 @@ uint32_t DeleteAt(const std::string& path, bool folder) {
   return DeleteHeld(h, path, folder);
 }
 
+// The folder a path reaches, as a name would be made in it (links followed).
+THeld OpenReached(const std::string& path, DWORD share) {
+  return THeld(CreateFileA(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
 // One level of a folder chain, held open without delete sharing while the
-// levels below it are made (so that it cannot be renamed or replaced). A
-// level that another process holds with delete access is checked but not held.
+// levels below it are made (so that it cannot be renamed or replaced). What
+// the level reaches must be the level itself: a junction or link leads to
+// another path and is refused before anything is made in it, while a
+// volume mounted at the level is reached at its own path. A level that
+// another process holds with delete access is checked but not held.
 uint32_t HoldLevel(const std::string& path, std::vector<THeld>& held) {
-  const DWORD access = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-  THeld h = OpenAt(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  THeld h = OpenReached(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
   if (!h.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
-    h = OpenAt(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    h = OpenReached(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
   if (!h.Valid()) return LastError();
   BY_HANDLE_FILE_INFORMATION info = {};
   if (!GetFileInformationByHandle(h.Get(), &info)) return LastError();
   if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_DIRECTORY;
-  if (uint32_t e = FsHandleIsAt(h.Get(), path)) return e;
+  if (uint32_t e = FinalPathIs(h.Get(), path)) return e;
   held.push_back(std::move(h));
   return 0;
 }
@@ -155,14 +177,7 @@ uint32_t FsHandleIsAt(HANDLE handle, const std::string& path) {
   // Some systems show a link only in the name's attributes.
   DWORD named = GetFileAttributesA(path.c_str());
   if (named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT)) return kFsErrorLinked;
-  std::string final = FsFinalPath(handle);
-  if (final.empty()) return LastError();
-  if (SamePath(final, FsCanonicalPath(path))) return 0;
-  // A short name on the way is the same object under its long name.
-  std::string longForm = FsLongPath(path);
-  if (!longForm.empty() && SamePath(final, FsCanonicalPath(longForm))) return 0;
-  std::string redirected = RedirectedForm(longForm.empty() ? path : longForm);
-  return !redirected.empty() && SamePath(final, redirected) ? 0 : kFsErrorLinked;
+  return FinalPathIs(handle, path);
 }
 
 uint32_t FsDeleteFileAt(const std::string& path) { return DeleteAt(path, false); }

@@ -8,7 +8,9 @@
 // asked for (a link anywhere on the way makes it another one), and the
 // deletion is done through that same handle. Folders are made one level at
 // a time, each level held open without delete sharing, so that none can be
-// renamed or replaced while the next one is made.
+// renamed or replaced while the next one is made; a level must reach its own
+// path (a junction or link to elsewhere is refused, a volume mounted there
+// is not).
 #pragma once
 #include <cstdint>
 #include <string>
