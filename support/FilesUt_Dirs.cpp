@@ -10,9 +10,9 @@
 #include "Strut.h"
 
 bool FsForceDirs(const std::string& folder) {
-  uint32_t error = FsForceDirsAt(folder);
-  SetLastError(error);
-  return error == 0;
+  TSysResult made = FsForceDirsAt(folder);
+  SetLastError(made.code);
+  return made.Ok();
 }
 
 void FsRemoveEmptyDirs(const std::string& folder, const std::string& stop) {

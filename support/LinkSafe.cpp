@@ -2,37 +2,14 @@
 #include "LinkSafe.h"
 
 #ifdef _WIN32
-#include <utility>
 #include <vector>
 
 #include "FilesUt.h"
+#include "Owned.h"
 #include "PathRules.h"
 #include "Strut.h"
 
 namespace {
-
-// A handle closed when it goes.
-class THeld {
- public:
-  explicit THeld(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
-  ~THeld() {
-    if (Valid()) CloseHandle(h_);
-  }
-  THeld(THeld&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
-  THeld(const THeld&) = delete;
-  THeld& operator=(const THeld&) = delete;
-  THeld& operator=(THeld&& other) noexcept {
-    std::swap(h_, other.h_);
-    return *this;
-  }
-  bool Valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-  HANDLE Get() const { return h_; }
-  // Gives the handle up without closing it.
-  void Release() { h_ = INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE h_;
-};
 
 std::wstring Wide(const std::string& text) {
   int n = MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
@@ -48,10 +25,7 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
-uint32_t LastError() {
-  DWORD e = GetLastError();
-  return e ? e : ERROR_GEN_FAILURE;
-}
+TSysResult LastError() { return SysLastError(); }
 
 // The two canonical paths name the same object: equal but for letter case
 // (the file system's own rule, for every letter).
@@ -83,59 +57,59 @@ std::string RedirectedForm(const std::string& path) {
 // Whether the handle's final path is path: the same canonical full path,
 // each short name taken in its long form, or the system's own redirection
 // of it.
-uint32_t FinalPathIs(HANDLE handle, const std::string& path) {
+TSysResult FinalPathIs(HANDLE handle, const std::string& path) {
   std::string final = FsFinalPath(handle);
   if (final.empty()) return LastError();
-  if (SamePath(final, FsCanonicalPath(path))) return 0;
+  if (SamePath(final, FsCanonicalPath(path))) return SysOk();
   // A short name on the way is the same object under its long name.
   std::string longForm = FsLongPath(path);
-  if (!longForm.empty() && SamePath(final, FsCanonicalPath(longForm))) return 0;
+  if (!longForm.empty() && SamePath(final, FsCanonicalPath(longForm))) return SysOk();
   std::string redirected = RedirectedForm(longForm.empty() ? path : longForm);
-  return !redirected.empty() && SamePath(final, redirected) ? 0 : kFsErrorLinked;
+  return !redirected.empty() && SamePath(final, redirected) ? SysOk() : SysFailure(kFsErrorLinked);
 }
 
 // The object itself, never a link's target: the handle names what the path names.
-THeld OpenAt(const std::string& path, DWORD access, DWORD share) {
-  return THeld(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+TOwnedHandle OpenAt(const std::string& path, DWORD access, DWORD share) {
+  return TOwnedHandle(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
 // Deletes the object open as h at path: a plain file (folder false) or an
 // empty folder.
-uint32_t DeleteHeld(const THeld& h, const std::string& path, bool folder) {
+TSysResult DeleteHeld(HANDLE h, const std::string& path, bool folder) {
   BY_HANDLE_FILE_INFORMATION info = {};
-  if (!GetFileInformationByHandle(h.Get(), &info)) return LastError();
+  if (!GetFileInformationByHandle(h, &info)) return LastError();
   bool isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  if (isFolder != folder) return folder ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED;
-  if (uint32_t e = FsHandleIsAt(h.Get(), path)) return e;
+  if (isFolder != folder) return SysFailure(folder ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED);
+  if (TSysResult e = FsHandleIsAt(h, path); !e) return e;
   FILE_BASIC_INFO basic = {};
   const bool readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   if (readOnly) {
     basic.FileAttributes = info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY;
     if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    if (!SetFileInformationByHandle(h.Get(), FileBasicInfo, &basic, sizeof basic)) return LastError();
+    if (!SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic)) return LastError();
   }
   FILE_DISPOSITION_INFO gone = {TRUE};
-  if (SetFileInformationByHandle(h.Get(), FileDispositionInfo, &gone, sizeof gone)) return 0;
-  uint32_t error = LastError();
+  if (SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone)) return SysOk();
+  TSysResult error = LastError();
   if (readOnly) {
     basic.FileAttributes = info.dwFileAttributes;
-    SetFileInformationByHandle(h.Get(), FileBasicInfo, &basic, sizeof basic);
+    SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
   }
   return error;
 }
 
-uint32_t DeleteAt(const std::string& path, bool folder) {
-  if (!FsPathFits(path) || FsCanonicalPath(path).empty()) return ERROR_INVALID_NAME;
-  THeld h = OpenAt(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+TSysResult DeleteAt(const std::string& path, bool folder) {
+  if (!FsPathFits(path) || FsCanonicalPath(path).empty()) return SysFailure(ERROR_INVALID_NAME);
+  TOwnedHandle h = OpenAt(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
                    FILE_SHARE_READ | FILE_SHARE_WRITE);
   if (!h.Valid()) return LastError();
-  return DeleteHeld(h, path, folder);
+  return DeleteHeld(h.Get(), path, folder);
 }
 
 // The folder a path reaches, as a name would be made in it (links followed).
-THeld OpenReached(const std::string& path, DWORD share) {
-  return THeld(CreateFileA(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share,
+TOwnedHandle OpenReached(const std::string& path, DWORD share) {
+  return TOwnedHandle(CreateFileA(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
@@ -145,17 +119,17 @@ THeld OpenReached(const std::string& path, DWORD share) {
 // another path and is refused before anything is made in it, while a
 // volume mounted at the level is reached at its own path. A level that
 // another process holds with delete access is checked but not held.
-uint32_t HoldLevel(const std::string& path, std::vector<THeld>& held) {
-  THeld h = OpenReached(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+TSysResult HoldLevel(const std::string& path, std::vector<TOwnedHandle>& held) {
+  TOwnedHandle h = OpenReached(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
   if (!h.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
     h = OpenReached(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
   if (!h.Valid()) return LastError();
   BY_HANDLE_FILE_INFORMATION info = {};
   if (!GetFileInformationByHandle(h.Get(), &info)) return LastError();
-  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_DIRECTORY;
-  if (uint32_t e = FinalPathIs(h.Get(), path)) return e;
+  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return SysFailure(ERROR_DIRECTORY);
+  if (TSysResult e = FinalPathIs(h.Get(), path); !e) return e;
   held.push_back(std::move(h));
-  return 0;
+  return SysOk();
 }
 
 }  // namespace
@@ -170,30 +144,27 @@ std::string FsFinalPath(HANDLE handle) {
   }
 }
 
-uint32_t FsHandleIsAt(HANDLE handle, const std::string& path) {
+TSysResult FsHandleIsAt(HANDLE handle, const std::string& path) {
   BY_HANDLE_FILE_INFORMATION info = {};
   if (!GetFileInformationByHandle(handle, &info)) return LastError();
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return kFsErrorLinked;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return SysFailure(kFsErrorLinked);
   // Some systems show a link only in the name's attributes.
   DWORD named = GetFileAttributesA(path.c_str());
-  if (named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT)) return kFsErrorLinked;
+  if (named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT)) return SysFailure(kFsErrorLinked);
   return FinalPathIs(handle, path);
 }
 
-uint32_t FsDeleteFileAt(const std::string& path) { return DeleteAt(path, false); }
+TSysResult FsDeleteFileAt(const std::string& path) { return DeleteAt(path, false); }
 
-uint32_t FsDeleteHeldFile(HANDLE handle, const std::string& path) {
-  THeld borrowed(handle);
-  uint32_t error = DeleteHeld(borrowed, path, false);
-  borrowed.Release();
-  return error;
+TSysResult FsDeleteHeldFile(HANDLE handle, const std::string& path) {
+  return DeleteHeld(handle, path, false);
 }
 
-uint32_t FsRemoveFolderAt(const std::string& path) { return DeleteAt(path, true); }
+TSysResult FsRemoveFolderAt(const std::string& path) { return DeleteAt(path, true); }
 
-uint32_t FsForceDirsAt(const std::string& folder) {
+TSysResult FsForceDirsAt(const std::string& folder) {
   std::string root = FsRootPart(folder);
-  if (root.empty()) return ERROR_INVALID_NAME;
+  if (root.empty()) return SysFailure(ERROR_INVALID_NAME);
   // The folder paths of the chain, checked whole before anything is made: a
   // name the file system cannot hold is refused the same on every system.
   std::vector<std::string> chain;
@@ -204,19 +175,19 @@ uint32_t FsForceDirsAt(const std::string& folder) {
     if (end > start) {
       std::string name = folder.substr(start, end - start);
       built += "\\" + name;
-      if (!FsIsValidName(name) || !FsPathFits(built)) return ERROR_INVALID_NAME;
+      if (!FsIsValidName(name) || !FsPathFits(built)) return SysFailure(ERROR_INVALID_NAME);
       chain.push_back(built);
     }
     start = end + 1;
   }
-  std::vector<THeld> held;
+  std::vector<TOwnedHandle> held;
   for (const std::string& path : chain) {
     DWORD attr = GetFileAttributesA(path.c_str());
     if (attr == INVALID_FILE_ATTRIBUTES && !CreateDirectoryA(path.c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS)
       return LastError();
-    if (uint32_t e = HoldLevel(path, held)) return e;
+    if (TSysResult e = HoldLevel(path, held); !e) return e;
   }
-  return 0;
+  return SysOk();
 }
 #endif

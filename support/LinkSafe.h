@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "SysResult.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -26,24 +28,26 @@ const uint32_t kFsErrorLinked = 4395;  // ERROR_REPARSE_POINT_ENCOUNTERED
 std::string FsFinalPath(HANDLE handle);
 // Whether the handle reaches path itself: the same canonical full path (each
 // short name taken in its long form, letter case ignored) and no reparse
-// point. 0, or the cause (kFsErrorLinked, or the Windows error of a query).
-uint32_t FsHandleIsAt(HANDLE handle, const std::string& path);
+// point. Success, or the cause (kFsErrorLinked, or the Windows error of a
+// query).
+TSysResult FsHandleIsAt(HANDLE handle, const std::string& path);
 
 // Deletes the plain file at path (read-only or not) through a handle opened
-// on the name itself, once that handle is checked to be at path. 0, or the
+// on the name itself, once that handle is checked to be at path. Success, or the
 // cause: kFsErrorLinked for a link or a path through one, ERROR_ACCESS_DENIED
 // for a folder, the Windows error of the open or the deletion otherwise. A
 // file that cannot go keeps its attributes.
-uint32_t FsDeleteFileAt(const std::string& path);
+TSysResult FsDeleteFileAt(const std::string& path);
 // The same for a file already open as handle (opened on its name, with
 // delete access), once the handle is checked to be at path.
-uint32_t FsDeleteHeldFile(HANDLE handle, const std::string& path);
+TSysResult FsDeleteHeldFile(HANDLE handle, const std::string& path);
 // Removes the empty folder at path on the same terms (ERROR_DIR_NOT_EMPTY for
 // one that still holds something, ERROR_DIRECTORY for a file).
-uint32_t FsRemoveFolderAt(const std::string& path);
+TSysResult FsRemoveFolderAt(const std::string& path);
 
 // Makes every missing folder of the chain (drive or share part, valid names
 // only), one level at a time; no level may be a junction, a symbolic link or
-// a file. 0 when the whole chain exists as plain folders, or the cause.
-uint32_t FsForceDirsAt(const std::string& folder);
+// a file. Success when the whole chain exists as plain folders, else the
+// cause.
+TSysResult FsForceDirsAt(const std::string& folder);
 #endif

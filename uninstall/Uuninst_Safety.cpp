@@ -126,9 +126,9 @@ bool RemoveListedFile(const std::string& path) {
   if (!IsRemovableFile(path)) return false;
   // Deleted through a handle that must still be at path: a junction put on
   // the way since the check above leads the deletion nowhere.
-  uint32_t error = FsDeleteFileAt(path);
-  if (error) DiagLogLine("not deleted (error " + std::to_string(error) + "): " + path);
-  return error == 0;
+  TSysResult deleted = FsDeleteFileAt(path);
+  if (!deleted) DiagLogFailure("not deleted: " + path, deleted);
+  return deleted.Ok();
 }
 
 #endif

@@ -37,6 +37,7 @@ bool TakePrivateCopyMarker(std::string& arguments) {
 #include "FilesUt.h"
 #include "LinkSafe.h"
 #include "LogFingerprint.h"
+#include "Owned.h"
 #include "PathRules.h"
 #include "ProtectedFolder.h"
 #include "Uuninst_Start.h"
@@ -141,7 +142,7 @@ HANDLE OpenOriginalFile(const std::string& own) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE h = CreateFileA(own.c_str(), GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ,
                          &inherit, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h != INVALID_HANDLE_VALUE && FsHandleIsAt(h, own) == 0) return h;
+  if (h != INVALID_HANDLE_VALUE && FsHandleIsAt(h, own).Ok()) return h;
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   return nullptr;
 }
@@ -200,12 +201,11 @@ int32_t AwaitReport(HANDLE report) {
 
 // Deletes the original through its handle, waiting a while when the system
 // still holds it as a running program's image.
-uint32_t DeleteOriginal(HANDLE file, const std::string& path) {
-  uint32_t error = 0;
+TSysResult DeleteOriginal(HANDLE file, const std::string& path) {
   for (DWORD waited = 0;; waited += kOriginalRetryMs) {
-    error = FsDeleteHeldFile(file, path);
-    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return error;
-    if (waited >= kOriginalFreeMs) return error;
+    TSysResult deleted = FsDeleteHeldFile(file, path);
+    bool inUse = deleted.code == ERROR_ACCESS_DENIED || deleted.code == ERROR_SHARING_VIOLATION;
+    if (!inUse || waited >= kOriginalFreeMs) return deleted;
     Sleep(kOriginalRetryMs);
   }
 }
@@ -218,15 +218,15 @@ bool UninstallMoveToPrivateCopy(int32_t& exitCode) {
   if (MarkerValueEnd(FsOwnArguments()) != std::string::npos) return false;
   std::string own = OwnPath();
   if (!FsPathInside(own, ProductFolderOfOwnLog(), strictlyInside)) return false;
-  HANDLE file = OpenOriginalFile(own);
+  TOwnedHandle file(OpenOriginalFile(own));
   if (!file) return false;
   std::string folder = NewPrivateFolder();
   std::string copy = folder + FsNamePart(own);
   HANDLE report = nullptr;
-  std::string program = BytesOf(file);
+  std::string program = BytesOf(file.Get());
   bool moved = !folder.empty() && !program.empty() && FsWriteAll(copy, program, fsModeReadWrite) &&
-               StartCopy(copy, folder, file, report);
-  CloseHandle(file);
+               StartCopy(copy, folder, file.Get(), report);
+  file.Reset();
   if (!moved) {
     if (!folder.empty()) DeleteFileA(copy.c_str());
     if (!folder.empty()) RemoveDirectoryA(folder.c_str());
@@ -261,11 +261,11 @@ void UninstallRemoveOriginal(const TUninstallState& state) {
   std::string folder = RemovalFolder(state);
   std::string path = FsFinalPath(original.file);
   if (state.done && state.everythingSelected && !UninstallTestFlag(state.fullLog) &&
-      FsPathInside(path, folder, strictlyInside) && FsHandleIsAt(original.file, path) == 0) {
+      FsPathInside(path, folder, strictlyInside) && FsHandleIsAt(original.file, path).Ok()) {
     std::string mine = FsReadAll(own, fsModeRead);
     if (!mine.empty() && BytesOf(original.file) == mine) {
       WaitForSingleObject(original.process, kOriginalEndMs);
-      if (DeleteOriginal(original.file, path) == 0) {
+      if (DeleteOriginal(original.file, path)) {
         CloseHandle(original.file);
         original.file = nullptr;
         FsRemoveEmptyDirs(FsDirPart(path), folder);

@@ -24,16 +24,16 @@ TEST(Links, TheFolderLinkIsThere) {
 }
 
 TEST(Links, AFileReachedThroughALinkIsNotDeleted) {
-  EXPECT_EQ(FsDeleteFileAt(kThrough + "\\target.dat"), kFsErrorLinked);
+  EXPECT_EQ(FsDeleteFileAt(kThrough + "\\target.dat").code, kFsErrorLinked);
   EXPECT_TRUE(machine::Exists(kOutside + "\\target.dat"));
   // The link itself is no file to delete either.
-  EXPECT_NE(FsDeleteFileAt(kThrough), 0u);
+  EXPECT_NE(FsDeleteFileAt(kThrough).code, 0u);
   EXPECT_TRUE(machine::Exists(kThrough));
 }
 
 TEST(Links, AnEmptyFolderReachedThroughALinkIsNotRemoved) {
   CreateDirectoryA((kOutside + "\\Empty").c_str(), nullptr);
-  EXPECT_EQ(FsRemoveFolderAt(kThrough + "\\Empty"), kFsErrorLinked);
+  EXPECT_EQ(FsRemoveFolderAt(kThrough + "\\Empty").code, kFsErrorLinked);
   FsRemoveEmptyDirs(kThrough + "\\Empty", kLinks + "\\Prog");
   EXPECT_TRUE(machine::IsFolder(kOutside + "\\Empty"));
   EXPECT_TRUE(machine::Exists(kThrough));
@@ -52,13 +52,13 @@ TEST(Links, PlainFilesAndFoldersGo) {
   ASSERT_TRUE(FsForceDirs(dir));
   machine::MakeFile(dir + "\\ro.dat");
   SetFileAttributesA((dir + "\\ro.dat").c_str(), FILE_ATTRIBUTE_READONLY);
-  EXPECT_EQ(FsDeleteFileAt(dir + "\\RO.DAT"), 0u);  // letter case is the file system's
+  EXPECT_EQ(FsDeleteFileAt(dir + "\\RO.DAT").code, 0u);  // letter case is the file system's
   EXPECT_FALSE(machine::Exists(dir + "\\ro.dat"));
-  EXPECT_EQ(FsDeleteFileAt(dir), (uint32_t)ERROR_ACCESS_DENIED);  // a folder is no file
+  EXPECT_EQ(FsDeleteFileAt(dir).code, (uint32_t)ERROR_ACCESS_DENIED);  // a folder is no file
   machine::MakeFile(dir + "\\x.dat");
-  EXPECT_EQ(FsRemoveFolderAt(dir), (uint32_t)ERROR_DIR_NOT_EMPTY);
-  EXPECT_EQ(FsDeleteFileAt(kLinks + "\\Plain\\.\\Sub\\x.dat"), 0u);
-  EXPECT_EQ(FsRemoveFolderAt(dir), 0u);
+  EXPECT_EQ(FsRemoveFolderAt(dir).code, (uint32_t)ERROR_DIR_NOT_EMPTY);
+  EXPECT_EQ(FsDeleteFileAt(kLinks + "\\Plain\\.\\Sub\\x.dat").code, 0u);
+  EXPECT_EQ(FsRemoveFolderAt(dir).code, 0u);
   EXPECT_FALSE(machine::Exists(dir));
   machine::RemoveTree(kLinks + "\\Plain");
 }
