@@ -4,6 +4,7 @@
 
 #include "InstallLogFixture.h"
 #include "Uuninst.h"
+#include "Uuninst_SelfRemove.h"
 
 using namespace logfx;
 
@@ -205,6 +206,29 @@ TEST(UuninstSafety, TrailingBackslashes) {
   EXPECT_EQ(NoTrailingBackslash("C:\\a\\\\"), "C:\\a");
   EXPECT_EQ(NoTrailingBackslash("C:\\a"), "C:\\a");
   EXPECT_EQ(NoTrailingBackslash("\\\\"), "");
+}
+
+// The private copy's marker comes off the front of its arguments, value and
+// blanks with it, and nowhere else counts.
+TEST(UuninstPrivateCopy, MarkerTakenOffTheFrontOnly) {
+  struct {
+    const char* arguments;
+    bool taken;
+    const char* rest;
+  } cases[] = {
+      {"/PRIVATECOPY=12,34,56 /S C:\\P\\Instlog.lsl", true, "/S C:\\P\\Instlog.lsl"},
+      {"/privatecopy=1,2,3   /ELEVATED /S x", true, "/ELEVATED /S x"},
+      {"/PRIVATECOPY=1,2,3", true, ""},
+      {"/S /PRIVATECOPY=1,2,3 x", false, "/S /PRIVATECOPY=1,2,3 x"},
+      {" /PRIVATECOPY=1,2,3 x", false, " /PRIVATECOPY=1,2,3 x"},
+      {"/PRIVATECOPY x", false, "/PRIVATECOPY x"},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string arguments = c.arguments;
+    EXPECT_EQ(TakePrivateCopyMarker(arguments), c.taken) << c.arguments;
+    EXPECT_EQ(arguments, c.rest) << c.arguments;
+  }
 }
 
 }  // namespace
