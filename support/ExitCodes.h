@@ -12,5 +12,6 @@ enum TExitCode : int32_t {
   exitFailed = 1603,          // failed; what the run did was rolled back
   exitAlreadyRunning = 1618,  // another setup is running
   exitDamaged = 1620,         // the package is damaged or of a wrong version
+  exitOtherVersion = 1638,    // a newer version of the product is installed (no downgrade)
   exitBadCommandLine = 1639,  // unknown switch or malformed value
 };

@@ -89,11 +89,9 @@ void TSha256::Finish(uint8_t (&digest)[32]) {
     for (int k = 0; k < 4; ++k) digest[4 * i + k] = (uint8_t)(h_[i] >> (24 - 8 * k));
 }
 
-std::string Sha256Hex(const std::string& bytes) {
-  TSha256 hash;
-  hash.Add(bytes.data(), bytes.size());
+std::string TSha256::FinishHex() {
   uint8_t digest[32];
-  hash.Finish(digest);
+  Finish(digest);
   static const char kHex[] = "0123456789abcdef";
   std::string text;
   for (uint8_t b : digest) {
@@ -101,4 +99,10 @@ std::string Sha256Hex(const std::string& bytes) {
     text += kHex[b & 15];
   }
   return text;
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+  TSha256 hash;
+  hash.Add(bytes.data(), bytes.size());
+  return hash.FinishHex();
 }

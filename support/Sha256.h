@@ -14,6 +14,8 @@ class TSha256 {
   void Add(const void* data, size_t n);
   // The digest of everything added (32 bytes); the hash is then spent.
   void Finish(uint8_t (&digest)[32]);
+  // The same digest as 64 lowercase hex digits.
+  std::string FinishHex();
 
  private:
   void Block(const uint8_t* p);

@@ -13,6 +13,8 @@
 //   SharedCounts.cpp shared-library counts
 //   Registry.cpp    registry items
 //   Links.cpp       shortcut items
+//   Dropped.cpp     an update's removal of what the new version left out
+//   EarlierFiles.cpp the earlier installation's files, unchanged or not
 //   RollBack.cpp    undoing a stopped run
 //   Run.cpp         the install run
 #pragma once
@@ -104,6 +106,12 @@ struct TInstallRun {
   std::string windowsDir;  // the FILES walk's Windows folder for the file locator
   TMadeFolder folder;      // the folder of the previous file, made by the walk or not
   TLocatorFolders locator;  // the names of the locator's folders, listed once per FILES walk
+  // The registration's fingerprint vouches for the previous log (as read).
+  bool previousTrusted = false;
+  // The previous log's status records of files by name (EarlierFiles.h).
+  std::unordered_map<std::string, std::string> earlierFiles;
+  // The script allows this run to install an older version over a newer one.
+  bool downgrade = false;
   // "Name=" + path of every file of the previous removal list, ASCII upper case.
   std::unordered_set<std::string> previousFiles;
   // What this run did that a roll-back may undo: for each logged file name
@@ -160,6 +168,10 @@ bool RecordBool(const std::string& record, const std::string& field, bool def);
 void InstallFiles(TInstallRun& run);
 void InstallFileItem(TInstallRun& run);
 void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta);
+// The system's shared count of path (0: none).
+int32_t SharedFileCount(const std::string& path);
+// Lowers the count (count, its value now) by one, journaled; at 0 the value goes.
+void LowerSharedCount(TInstallRun& run, const std::string& path, int32_t count);
 void InstallRegisters(TInstallRun& run);
 void InstallRegisterItem(TInstallRun& run);
 void InstallLinks(TInstallRun& run);

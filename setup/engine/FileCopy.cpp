@@ -59,10 +59,10 @@ uint32_t LocatedInOwnFolder(TFileCopy& copy) {
 }
 
 uint32_t TryInstallFile(TFileCopy& copy, uint32_t flags) {
-  if (!(flags & VIFF_FORCEINSTALL) && !copy.existing.empty() &&
-      (!HasVersionResource(copy.existing) || !HasVersionResource(copy.tempFile)) &&
-      FsCompareTime(copy.existing, copy.tempFile) > 0)
-    return VIF_SRCOLD;
+  copy.olderByDate = !(flags & VIFF_FORCEINSTALL) && !copy.dateRuleOff && !copy.existing.empty() &&
+                     (!HasVersionResource(copy.existing) || !HasVersionResource(copy.tempFile)) &&
+                     FsCompareTime(copy.existing, copy.tempFile) > 0;
+  if (copy.olderByDate) return VIF_SRCOLD;
   const TVersionApi& api = SysVersionApi();
   if (!api.VerInstallFileA) return VIF_CANNOTREADSRC;
   // The destination name is the target's own name, so that the services

@@ -25,6 +25,9 @@ struct TFileCopy {
   bool targetExisted = false; // a file was at the target before the first attempt
   bool created = false;       // the run put the file at the target where none was
   bool straight = false;      // written straight to its name, without the version services
+  bool installed = false;     // the last attempt put the package's file at the target
+  bool olderByDate = false;   // the last attempt refused it by the dates of unversioned files
+  bool dateRuleOff = false;   // the dates play no part (an unchanged file of the earlier version)
   std::string backup;         // where the file at the target was kept aside, or empty
   int32_t attributes = 0;     // "Attributes"
   bool hasTime = false;       // "Time" given: the local file time to give the file

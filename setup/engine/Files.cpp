@@ -1,5 +1,6 @@
 // engine: the FILES list: one payload file from the package to its target.
 #include "FileCopy.h"
+#include "EarlierFiles.h"
 #include "FilesInUse.h"
 #include "Owned.h"
 #include "ProtectedFolder.h"
@@ -11,6 +12,7 @@
 #include "InstallMode.h"
 #include "TimeUt.h"
 #include "Package.h"
+#include "Sha256.h"
 
 namespace {
 
@@ -98,14 +100,27 @@ void PrepareFolders(TInstallRun& run, TFileCopy& copy, const std::string& name) 
 
 // An entry of the package and the package, as the producer of a file's bytes:
 // they stream from the package into the file (decoded block by block).
+// The bytes are hashed on their way (the digest the log records).
 struct TEntrySource {
   TPackage& package;
   TPackItem item;
+  TSha256 hash;
+  TFsPut put = nullptr;
+  void* sink = nullptr;
 };
+
+bool PutHashed(const void* data, size_t size, void* context) {
+  TEntrySource& source = *static_cast<TEntrySource*>(context);
+  source.hash.Add(data, size);
+  return source.put(data, size, source.sink);
+}
 
 bool ProduceEntry(TFsPut put, void* sink, void* context) {
   TEntrySource& source = *static_cast<TEntrySource*>(context);
-  return PackageStream(source.package, source.item, put, sink) == readOk;
+  source.hash = TSha256();
+  source.put = put;
+  source.sink = sink;
+  return PackageStream(source.package, source.item, PutHashed, &source) == readOk;
 }
 
 // Writes the temporary copy; answers the system error of the failure (0 when
@@ -220,6 +235,27 @@ void NoteServicesTemp(TInstallRun& run, const TFileCopy& copy, uint32_t result) 
   if ((result & VIF_TEMPFILE) && !path.empty()) run.journal.Created(path);
 }
 
+// A file the earlier version installed that nobody changed since gives way
+// whatever the dates say; a run the script allows to go back to an older
+// version puts the older versioned files in too. A file the user changed
+// keeps the usual rules.
+uint32_t RetryEarlierFile(TInstallRun& run, TFileCopy& copy, uint32_t r) {
+  if (!(r & VIF_SRCOLD) || !copy.targetExisted) return r;
+  if (copy.olderByDate) {
+    if (!EarlierFileUnchanged(run, RecordText(run.item.record, "Name"), copy.target)) return r;
+    run.item.why = "unchanged since the earlier version installed it: replaced whatever the dates say";
+    copy.dateRuleOff = true;
+    r = TryInstallFile(copy, VIFF_DONTDELETEOLD);
+    NoteServicesTemp(run, copy, r);
+    if (!(r & VIF_SRCOLD)) return r;
+  }
+  if (!run.downgrade) return r;
+  run.item.why = "the installed version is newer, AllowDowngrade: replaced";
+  r = TryInstallFile(copy, VIFF_FORCEINSTALL | VIFF_DONTDELETEOLD);
+  NoteServicesTemp(run, copy, r);
+  return r;
+}
+
 // The first attempt through the version services and its failures.
 void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
   // A file that goes to the folder it was looked for in is the file found
@@ -233,6 +269,7 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
     run.journal.Created(copy.target);
   uint32_t r = TryInstallFile(copy, VIFF_DONTDELETEOLD);
   NoteServicesTemp(run, copy, r);
+  r = RetryEarlierFile(run, copy, r);
   if (r & (VIF_OUTOFSPACE | VIF_OUTOFMEMORY)) {
     run.stop = true;
     if (r & VIF_OUTOFSPACE)
@@ -249,6 +286,7 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
     if (!cancelled) r = ResolveConflict(run, copy, r);
   }
   copy.created = r == 0 && !copy.targetExisted;
+  copy.installed = r == 0;
   DeleteServicesTemp(copy, r);
   // Not replaced: the file kept aside is the one at its place again.
   if (r != 0 && !copy.backup.empty()) run.journal.PutBack(copy.backup);
@@ -269,6 +307,7 @@ bool WriteNewFile(TInstallRun& run, TFileCopy& copy, bool shared, TEntrySource& 
   if (!FsWriteNewFrom(copy.target, ProduceEntry, &entry, copy.hasTime ? &copy.time : nullptr)) return false;
   if (copy.attributes != 0) SetFileAttributesA(copy.target.c_str(), (DWORD)copy.attributes);
   copy.created = true;
+  copy.installed = true;
   copy.straight = true;
   return true;
 }
@@ -370,6 +409,8 @@ void InstallFileItem(TInstallRun& run) {
   if (!run.stop && shared && located && !copy.target.empty() &&
       (run.item.status == logAdded || run.item.status == logUpdated))
     CountShared(run, copy);
+  // The digest tells a later update whether the file is still as installed.
+  if (copy.installed && !run.stop) PutRecordField(run.item.statusRec, "Digest", entry.hash.FinishHex());
   if (run.item.status == logAdded) run.item.removal = logUninstall;
   if (RecordBool(rec, "LogWritten", true)) {
     AppendStatusRecord(run, "Files");

@@ -10,6 +10,7 @@
 #include "InstallMode.h"
 #include "LogFingerprint.h"
 #include "RegUt.h"
+#include "VersionOrder.h"
 #endif
 
 namespace {
@@ -92,23 +93,28 @@ std::string LogFolder(const std::string& logPath) {
 
 // The "UninstallString" text under the uninstall key in the root of the
 // install's scope; a script that lets the person choose the scope looks in
-// both roots, the machine's first.
-bool RegisteredUninstallCommand(const std::string& key, std::string& command) {
+// both roots, the run's own first (with Privileges=choose an update runs in
+// the scope of the installation it updates: ChosenScope of the wizard's
+// start).
+bool RegisteredUninstallCommand(const std::string& key, std::string& command, HKEY& found) {
   const std::string subkey = kUninstallKeyPrefix + key;
   const bool both = CurrentInstallMode().privileges == privChoose;
-  for (HKEY root : {both ? HKEY_LOCAL_MACHINE : RegAutoRoot(), both ? HKEY_CURRENT_USER : nullptr})
-    if (root && RegValueReadStr(root, subkey, "UninstallString", command) && !command.empty())
+  HKEY own = RegAutoRoot(), other = own == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  for (HKEY root : {own, both ? other : nullptr})
+    if (root && RegValueReadStr(root, subkey, "UninstallString", command) && !command.empty()) {
+      found = root;
       return true;
+    }
   return false;
 }
 
 // The log path of the product registered under key, or empty when it is not
 // installed: no "UninstallString" text, a program that no longer exists, or a
 // log folder that is no path.
-std::string RegisteredLogPath(const std::string& key) {
+std::string RegisteredLogPath(const std::string& key, HKEY& root) {
   if (key.empty()) return std::string();
   std::string command, program, arguments;
-  if (!RegisteredUninstallCommand(key, command)) return std::string();
+  if (!RegisteredUninstallCommand(key, command, root)) return std::string();
   if (!FsSplitCommandLine(command, program, arguments)) return std::string();
   // The quoted form of a complete registration: '"...\QvUninst.exe" "...\Instlog.lsl"'.
   std::string logPath = FsArgumentPath(arguments);
@@ -121,15 +127,21 @@ struct TSearch {
   bool examined = false;
   bool found = false;
   std::string logPath;
+  std::string key;  // the registration found, and its root
+  HKEY root = nullptr;
 };
 
 bool ExamineItem(const std::string& item, int32_t, void* context) {
   TSearch& search = *(TSearch*)context;
   search.examined = true;
-  std::string logPath = RegisteredLogPath(RecordText(item, "Key"));
+  HKEY root = nullptr;
+  std::string key = RecordText(item, "Key");
+  std::string logPath = RegisteredLogPath(key, root);
   if (logPath.empty()) return true;
   search.found = true;
   search.logPath = logPath;
+  search.key = key;
+  search.root = root;
   search.state = UpdateModeValue(RecordText(item, "Mode"));
   return false;
 }
@@ -175,6 +187,37 @@ bool EarlierLogVouchedFor(TSetupContext& ctx, TPreviousInstall& prev) {
   return false;
 }
 
+const char kDowngradeText[] =
+    "A newer version of this product is already installed (version %s).\r\n"
+    "This setup holds the older version %s and does not replace it.";
+
+// An update of the product's own registration to a lower version is
+// refused before anything changes, unless the script allows it. Answers
+// whether the setup may go on.
+bool VersionAllowed(TSetupDialogs& dialogs, TPreviousInstall& prev, const TSearch& search) {
+  TSetupContext& ctx = dialogs.Context();
+  if (!TxtSame(search.key, GetVariable(ctx, "@UNINSTKEY"), 0)) return true;
+  RegValueReadStr(search.root, kUninstallKeyPrefix + search.key, "DisplayVersion", prev.version);
+  std::string ours = ScriptTextExpanded(ctx, "GLOBAL", "Version");
+  if (ours.empty() || prev.version.empty()) return true;
+  int order = VersionCompare(ours, prev.version);
+  DiagLogLine("installed version " + prev.version + ", this setup's " + ours +
+              (order == 0 ? ": a repair" : order > 0 ? ": an update" : ": older"));
+  if (order >= 0) return true;
+  if (ScriptBool(ScriptText(ctx, "GLOBAL", "AllowDowngrade"), false)) {
+    DiagLogLine("AllowDowngrade: the older version is installed over the newer one");
+    prev.downgrade = true;
+    return true;
+  }
+  prev.downgradeRefused = true;
+  std::string text = kDowngradeText;
+  text.replace(text.find("%s"), 2, prev.version);
+  text.replace(text.find("%s"), 2, ours);
+  DiagLogLine("refused: a newer version is installed");
+  dialogs.ShowSetupMessage(kSetupErrorCaption, text, dlgIconExclamation, btnsOk);
+  return false;
+}
+
 }  // namespace
 
 bool ReadPreviousLog(TSetupContext& ctx, TPreviousInstall& prev, const std::string& path) {
@@ -194,6 +237,7 @@ bool DetectPreviousInstall(TSetupDialogs& dialogs, TPreviousInstall& prev) {
     ask = true;
     ReadPreviousLog(ctx, prev, prev.logPath);
     if (state == updReplace || state == updAppend) {
+      if (!VersionAllowed(dialogs, prev, search)) return false;
       ask = ownKey;
       if (!ownKey) state = updAppend;
       KeepEarlierFolders(ctx, prev);
@@ -236,6 +280,7 @@ void UsePreviousInstall(const TPreviousInstall& prev, TInstallRun& run) {
   run.previousLog = prev.log;
   run.logPath = prev.logPath;
   run.updateState = prev.state;
+  run.downgrade = prev.downgrade;
 }
 
 #endif

@@ -33,6 +33,13 @@ struct TPreviousInstall {
   bool keepFolders = false;
   std::string folder;      // @OLDTGT
   std::string startGroup;  // @OLDSTART
+  // The "DisplayVersion" of the product's own registration, when found.
+  std::string version;
+  // This package's [GLOBAL] "Version" is lower than the registered one:
+  // refused (the setup ends with exitOtherVersion) or, with AllowDowngrade,
+  // allowed (the run then puts the older files in).
+  bool downgradeRefused = false;
+  bool downgrade = false;
 };
 
 // The mode table: "NONE" 1, "REPLACE" 2, "APPEND" 3, "ABORT" 4, matched at

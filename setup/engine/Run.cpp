@@ -1,6 +1,8 @@
 // engine: the install run: the four lists in order, then the log or the
 // roll-back.
 #include "Engine.h"
+#include "Dropped.h"
+#include "EarlierFiles.h"
 #include "Registration.h"
 #include "FilesInUse.h"
 
@@ -70,6 +72,10 @@ void StartRun(TInstallRun& run) {
   run.raisedCounts.clear();
   run.waitingFiles.clear();
   ReadPreviousFiles(run);
+  ReadEarlierFiles(run);
+  run.previousTrusted =
+      !run.previousLog.empty() &&
+      LogFingerprintCheck(TxtReadKey(run.previousLog, "", "Uninstall", fmtText), run.previousLog) == logTrusted;
   run.runTempDir = MakeRunTempDir(run.ctx);
   std::string folder = run.runTempDir;
   TxtStripRun(folder, -1, '\\', fndBackward);
@@ -154,6 +160,9 @@ void DeleteOutdatedRegistration(TInstallRun& run) {
 // The completed run's log. Answers false when it could not be written (the dialog
 // has then set the result code; a Cancel there stopped the run).
 bool CompleteRun(TInstallRun& run, const std::string& runLog) {
+  // What the earlier version had and this one left out goes first, through
+  // the journal: a run stopped from here on brings it back.
+  RemoveDroppedItems(run, runLog);
   MergePreviousList(run, kListFiles);
   MergePreviousList(run, kListRegisters);
   MergePreviousList(run, kListLinks);

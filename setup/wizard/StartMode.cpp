@@ -8,6 +8,7 @@
 #include "Elevation.h"
 #include "ExitCodes.h"
 #include "InstallMode.h"
+#include "RegUt.h"
 
 namespace {
 
@@ -30,23 +31,63 @@ std::string DialogText(const TSetupContext& ctx, const char* key, const char* de
   return text.empty() ? std::string(def) : text;
 }
 
-// Privileges=choose: a switch answers, else the person (all users unless
-// "Only for me" is pressed).
-TInstallScope ChosenScope(TSetupCore& core) {
-  TInstallScope scope = scopeAllUsers;
-  if (ScopeFromSwitches(core.ctx.argumentText, scope)) return scope;
+// The scope question: all users unless "Only for me" is pressed (unattended,
+// no person answers: the first button, all users, is taken).
+TInstallScope AskScope(TSetupCore& core, const char* textKey, const char* text) {
   const TSetupContext& c = core.ctx;
   std::vector<TDlgButton> buttons = {
       {DialogText(c, "DlgBtnAllUsers", "&All users"), dlgYes},
       {DialogText(c, "DlgBtnCurrentUser", "Only for &me"), dlgNo}};
-  // Unattended, no person answers: the first button (all users) is taken.
-  int32_t answer = core.dialogs.Windows().ShowMessage(
-      DialogText(c, "ScopeTitle", "Setup"),
-      DialogText(c, "ScopeText",
-                 "Install for all users of this computer (administrator rights needed), or only "
-                 "for you?"),
-      dlgIconQuestion, buttons);
+  int32_t answer = core.dialogs.Windows().ShowMessage(DialogText(c, "ScopeTitle", "Setup"),
+                                                      DialogText(c, textKey, text), dlgIconQuestion, buttons);
   return answer == dlgNo ? scopeCurrentUser : scopeAllUsers;
+}
+
+const char* ScopeName(TInstallScope scope) {
+  return scope == scopeCurrentUser ? "the current user" : "all users";
+}
+
+// Whether the product's own registration (the script's "Uninstall" key) is
+// in the root's uninstall key, in the mode's registry view.
+bool RegisteredIn(const std::string& key, HKEY root) {
+  std::string command;
+  return RegValueReadStr(root, kUninstallKeyPrefix + key, "UninstallString", command) && !command.empty();
+}
+
+// Privileges=choose: an update runs in the scope of the installation it
+// updates, whatever a switch says; a product registered in both scopes (by
+// an earlier setup program) is two installations, and the person (or a
+// switch) says which one is updated. Without an earlier installation a
+// switch answers, else the person.
+TInstallScope ChosenScope(TSetupCore& core, const TInstallMode& mode) {
+  TInstallScope scope = scopeAllUsers;
+  const bool switched = ScopeFromSwitches(core.ctx.argumentText, scope);
+  std::string key = ScriptText(core.ctx, "GLOBAL", "Uninstall");
+  TxtTrimSpaces(key);
+  bool machine = false, user = false;
+  if (!key.empty() && key.find('\xAB') == std::string::npos) {
+    ApplyInstallMode(mode);  // the product's registry view
+    machine = RegisteredIn(key, HKEY_LOCAL_MACHINE);
+    user = RegisteredIn(key, HKEY_CURRENT_USER);
+  }
+  if (machine && user) {
+    DiagLogLine("the product is installed for all users and for the current user");
+    if (switched) return scope;
+    return AskScope(core, "ScopeTwiceText",
+                    "This product is installed twice on this computer: for all users and for you "
+                    "alone. Which installation is to be updated?");
+  }
+  if (machine || user) {
+    TInstallScope earlier = machine ? scopeAllUsers : scopeCurrentUser;
+    if (switched && scope != earlier)
+      DiagLogLine(std::string("scope switch ignored: the installation this setup updates is for ") +
+                  ScopeName(earlier));
+    return earlier;
+  }
+  if (switched) return scope;
+  return AskScope(core, "ScopeText",
+                  "Install for all users of this computer (administrator rights needed), or only "
+                  "for you?");
 }
 
 // Hands the run to an elevated instance; answers its exit code.
@@ -77,7 +118,7 @@ bool SetupEnterInstallMode(TSetupCore& core, int& exitCode) {
     exitCode = exitFailed;
     return false;
   }
-  if (mode.privileges == privChoose) mode.scope = ChosenScope(core);
+  if (mode.privileges == privChoose) mode.scope = ChosenScope(core, mode);
   if (mode.scope != scopeCurrentUser && !core.ctx.elevatedInstance && !SysIsElevated()) {
     exitCode = HandOverElevated(core.ctx, mode);
     return false;

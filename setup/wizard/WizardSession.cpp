@@ -76,6 +76,8 @@ void TWizardSession::Start() {
     FillUserFields();
     ApplySetSwitches();
     goOn = DetectPreviousInstall(TSetupCore::dialogs, previous);
+    // A refused downgrade ends with its own code, in front of a person too.
+    if (previous.downgradeRefused) startCode = TExitCode(exitCode = exitOtherVersion);
     if (goOn) {
       UsePreviousFolders();
       RefuseSwitches(ApplyPageSwitches());

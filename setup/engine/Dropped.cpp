@@ -1,0 +1,210 @@
+// engine: the earlier version's items that an update leaves out, removed
+// through the journal.
+#include "Dropped.h"
+
+#ifdef _WIN32
+
+#include <unordered_set>
+
+#include "DiagLog.h"
+#include "FilesUt.h"
+#include "InstallMode.h"
+#include "PathRules.h"
+#include "RegUt.h"
+
+namespace {
+
+enum { dropFiles, dropRegisters, dropLinks, dropKinds };
+
+const char* ListName(int32_t kind) {
+  return kind == dropFiles ? kListFiles : kind == dropRegisters ? kListRegisters : kListLinks;
+}
+
+// The name an item is known by, ASCII upper case: a file's or shortcut's
+// path, a registry value's real root, subkey and name.
+std::string ItemName(int32_t kind, const std::string& record) {
+  if (kind != dropRegisters) return UpperKey(RecordText(record, "Name"));
+  std::string key = RecordText(record, "Key");
+  HKEY root;
+  std::string subkey;
+  if (RegSplitKey(key, root, subkey)) key = RegRootName(root) + "\\" + subkey;
+  return UpperKey(key + "\\" + RecordText(record, "Name"));
+}
+
+struct TDropped {
+  TInstallRun& run;
+  std::unordered_set<std::string> kept[dropKinds];  // what this run names
+  std::unordered_set<std::string> gone[dropKinds];  // what is no longer the product's
+  std::string target, menu;
+  std::string folders, keys, menuFolders;  // left empty, perhaps; each once
+};
+
+TDropped* g_dropped = nullptr;  // the selected records' walk has no context of its own
+
+void KeepFileRecord(TInstallRun& run) { g_dropped->kept[dropFiles].insert(ItemName(dropFiles, run.item.record)); }
+
+void KeepRegisterRecord(TInstallRun& run) {
+  g_dropped->kept[dropRegisters].insert(ItemName(dropRegisters, run.item.record));
+}
+
+void KeepMenuRecord(TInstallRun& run) {
+  g_dropped->kept[dropLinks].insert(UpperKey(RecordText(run.item.record, "Name") + ".lnk"));
+}
+
+// Every item this run logged in any status, and every selected record of its
+// lists (a record that writes no log still names an item of this version).
+void NoteKept(TDropped& d, const std::string& runLog) {
+  for (int32_t kind = 0; kind < dropKinds; ++kind)
+    for (int32_t section = logAdded; section <= logOld; ++section)
+      for (const std::string& record : LogListRecords(runLog, LogSectionName(section), ListName(kind)))
+        d.kept[kind].insert(ItemName(kind, record));
+  g_dropped = &d;
+  EachSelectedItem(d.run, "FILES", KeepFileRecord);
+  EachSelectedItem(d.run, "REGISTER", KeepRegisterRecord);
+  EachSelectedItem(d.run, "MENU", KeepMenuRecord);
+  g_dropped = nullptr;
+}
+
+void Remember(std::string& names, const std::string& name) {
+  TxtAddTkn(names, name, kLineList, tknAppend | TknCmp(0));
+}
+
+// Kept aside in the journal (deleted when the run keeps none); false when the
+// file could not go (in use): it stays, and so does its record.
+bool TakeAway(TInstallRun& run, const std::string& path) {
+  if (!run.journal.Active()) return FsDelete(path);
+  return !run.journal.BackUp(path).empty();
+}
+
+// A shared library loses this product's count; it goes only when no other
+// installation counts it. A per-user product never counted it: any count is
+// another's.
+bool SharedFileStays(TDropped& d, const std::string& path) {
+  int32_t count = SharedFileCount(path);
+  if (count <= 0) return false;
+  if (CurrentInstallMode().scope == scopeCurrentUser) return true;
+  LowerSharedCount(d.run, path, count);
+  return count > 1;
+}
+
+bool DropFile(const std::string& record, void* context) {
+  TDropped& d = *(TDropped*)context;
+  const std::string path = RecordText(record, "Name");
+  const std::string name = UpperKey(path);
+  if (path.empty() || d.kept[dropFiles].count(name)) return true;
+  if (!d.run.previousTrusted && !FsPathInside(path, d.target)) {
+    DiagLogLine("update: left out by this version, kept (outside the target folder): " + path);
+    return true;
+  }
+  if (FsAttrMatch(path, fsMaskPlainFile)) {
+    if (SharedFileStays(d, path)) {
+      DiagLogLine("update: left out by this version, kept (other installations count it): " + path);
+    } else if (TakeAway(d.run, path)) {
+      DiagLogLine("update: left out by this version, removed: " + path);
+      Remember(d.folders, FsDirPart(path));
+    } else {
+      DiagLogLine("update: left out by this version, could not be removed: " + path);
+      return true;
+    }
+  }
+  d.gone[dropFiles].insert(name);
+  return true;
+}
+
+// Registry values are removed only where the earlier log is vouched for.
+bool DropValue(const std::string& record, void* context) {
+  TDropped& d = *(TDropped*)context;
+  const std::string name = ItemName(dropRegisters, record);
+  if (d.kept[dropRegisters].count(name) || !d.run.previousTrusted) return true;
+  HKEY root;
+  std::string subkey, data, type;
+  const std::string value = RecordText(record, "Name");
+  if (!RegSplitKey(RecordText(record, "Key"), root, subkey)) return true;
+  const std::string key = RegRootName(root) + "\\" + subkey;
+  if (RegValueReadText(root, subkey, value, data, type)) {
+    d.run.journal.Value(key, value, true, type, data);
+    if (!RegValueDelete(root, subkey, value)) {
+      DiagLogLine("update: left out by this version, could not be deleted: " + key + "\\" + value);
+      return true;
+    }
+    DiagLogLine("update: left out by this version, deleted: " + key + "\\" + value);
+    Remember(d.keys, key);
+  }
+  d.gone[dropRegisters].insert(name);
+  return true;
+}
+
+bool DropLink(const std::string& record, void* context) {
+  TDropped& d = *(TDropped*)context;
+  const std::string path = RecordText(record, "Name");
+  const std::string name = UpperKey(path);
+  if (path.empty() || d.kept[dropLinks].count(name)) return true;
+  if (!d.run.previousTrusted && !FsPathInside(path, d.menu)) return true;
+  if (FsAttrMatch(path, fsMaskPlainFile)) {
+    if (!TakeAway(d.run, path)) return true;
+    DiagLogLine("update: left out by this version, removed: " + path);
+    Remember(d.menuFolders, FsDirPart(path));
+  }
+  d.gone[dropLinks].insert(name);
+  return true;
+}
+
+bool RemoveFolder(const std::string& folder, int32_t, void* stop) {
+  FsRemoveEmptyDirs(folder, *(const std::string*)stop);
+  return true;
+}
+
+bool RemoveKey(const std::string& key, int32_t, void*) {
+  RegDeleteEmptyKeys(key);
+  return true;
+}
+
+// Subfolders (and subkeys) before their parents.
+void RemoveEmptied(std::string& names, std::string* stop, TTxtEnumTknProc proc) {
+  TxtSortTkns(names, kLineList, tknDescending | TknCmp(0));
+  TxtEnumTkns(names, kLineList, 0, stop, proc);
+}
+
+// The earlier log's lists without the records of what went.
+void ForgetGone(TDropped& d) {
+  std::string& prev = d.run.previousLog;
+  const std::string sections[] = {LogSectionName(logAdded), kLogUninstall, kLogUninstallReg};
+  for (int32_t kind = 0; kind < dropKinds; ++kind) {
+    if (d.gone[kind].empty()) continue;
+    for (const std::string& section : sections) {
+      std::string value;
+      bool changed = false;
+      for (const std::string& record : LogListRecords(prev, section, ListName(kind))) {
+        if (d.gone[kind].count(ItemName(kind, record))) {
+          changed = true;
+          continue;
+        }
+        LogListAdd(value, record);
+      }
+      if (changed) TxtWriteKey(prev, section, ListName(kind), value, fmtRaw);
+    }
+  }
+}
+
+}  // namespace
+
+void RemoveDroppedItems(TInstallRun& run, const std::string& runLog) {
+  if (run.previousLog.empty()) return;
+  TDropped d{run};
+  d.target = GetVariable(run.ctx, "@T");
+  d.menu = GetVariable(run.ctx, "@SMFOLDER");
+  NoteKept(d, runLog);
+  {
+    TNativeFileSystem native;
+    WalkLogList(run.previousLog, kLogUninstall, kListFiles, DropFile, &d);
+    RemoveEmptied(d.folders, &d.target, RemoveFolder);
+  }
+  WalkLogList(run.previousLog, kLogUninstall, kListRegisters, DropValue, &d);
+  WalkLogList(run.previousLog, kLogUninstallReg, kListRegisters, DropValue, &d);
+  RemoveEmptied(d.keys, nullptr, RemoveKey);
+  WalkLogList(run.previousLog, kLogUninstall, kListLinks, DropLink, &d);
+  RemoveEmptied(d.menuFolders, &d.menu, RemoveFolder);
+  ForgetGone(d);
+}
+
+#endif
