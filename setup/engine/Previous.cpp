@@ -198,6 +198,8 @@ bool VersionAllowed(TSetupDialogs& dialogs, TPreviousInstall& prev, const TSearc
   TSetupContext& ctx = dialogs.Context();
   if (!TxtSame(search.key, GetVariable(ctx, "@UNINSTKEY"), 0)) return true;
   RegValueReadStr(search.root, kUninstallKeyPrefix + search.key, "DisplayVersion", prev.version);
+  // A registration made by the script's own records names none: the log does.
+  if (prev.version.empty()) prev.version = HeaderValue(prev.log, "Version");
   std::string ours = ScriptTextExpanded(ctx, "GLOBAL", "Version");
   if (ours.empty() || prev.version.empty()) return true;
   int order = VersionCompare(ours, prev.version);

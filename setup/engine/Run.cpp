@@ -89,8 +89,13 @@ void StartRun(TInstallRun& run) {
   d.ResetProgress();
   std::string header = kLogHeader;
   TxtUnescape(header, 0, -1, escCrLf, '|');
-  // The mode's lines close the header (none for a 32-bit legacy run).
-  run.log.Start(ExpandText(run.ctx, header) + InstallModeLogLines(CurrentInstallMode()));
+  // The mode's lines close the header (none for a 32-bit legacy run), then
+  // the product's version where the script names one (a later setup compares
+  // its own with it when the registration holds none).
+  std::string version = ScriptTextExpanded(run.ctx, "GLOBAL", "Version");
+  version = version.substr(0, version.find_first_of("\r\n"));
+  run.log.Start(ExpandText(run.ctx, header) + InstallModeLogLines(CurrentInstallMode()) +
+                (version.empty() ? std::string() : "Version=" + version + "\r\n"));
 }
 
 struct TPreviousLinks {

@@ -79,6 +79,11 @@ struct TProduct {
   std::string extraScript;   // further sections (UTF-8), e.g. [EXECUTE] or [USER_FIELDS]
   std::string registerRecords;  // further REGISTER records (UTF-8 lines)
   std::string setupLibrary;     // a DLL the package carries as its [SETUPDLL]
+  std::string globalLines;      // further [GLOBAL] lines (UTF-8), e.g. "Version=2.0\r\n"
+  // The engine registers the product (Register=True, in the root of the
+  // run's scope) in place of the REGISTER records under HKEY_LOCAL_MACHINE.
+  bool engineRegistration = false;
+  std::string package;  // the folder of its package below the scenario's (empty: key)
 };
 
 // The uninstaller's texts; the ready page is the first one (no choice).
@@ -123,6 +128,8 @@ inline std::string ScriptOf(const TProduct& p) {
                   "\r\nPageTitle=False\r\nFormTitle=Setup " + p.key + "\r\nUninstall=" + p.key +
                   "\r\nUninstall text=" + p.product + "\r\nPages=" + p.pages + "\r\n";
   if (!p.obsoletes.empty()) s += "Obsoletes=" + Ansi(p.obsoletes) + "\r\n";
+  if (p.engineRegistration) s += "Register=True\r\n";
+  s += Ansi(p.globalLines);
   s += p.groupsScript.empty() ? "[FILES_GROUPS]\r\nGroups=BASE\r\nTypes=FULL\r\nGRPS_FULL=BASE\r\nCPTN_FULL=Full\r\n"
                               : Ansi(p.groupsScript);
   s += "[PAGE_SHRT]\r\nTextLink=No shortcuts\r\n";
@@ -136,10 +143,14 @@ inline std::string ScriptOf(const TProduct& p) {
          "LogWritten=False\r\n";
   std::string program = p.registrationProgram.empty() ? p.uninstaller : p.registrationProgram;
   std::string reg = "\"Groups=BASE" + j + "Key=HKEY_LOCAL_MACHINE\\" + kUninstall + Ansi("«@UNINSTKEY»") + j;
-  s += "[REGISTER]\r\nList=\r\n" + reg + "Name=UninstallString" + j + "Type=TEXT" + j + "Data=" + program +
-       Ansi(" «@T»\\Instlog.lsl\r\n") + reg + "Name=QuietUninstallString" + j + "Type=TEXT" + j + "Data=" +
-       program + Ansi(" /S «@T»\\Instlog.lsl\r\n") + reg + "Name=DisplayName" + j + "Type=TEXT" + j +
-       Ansi("Data=«@UNINSTDSP»\r\n") + "\"Groups=BASE" + j + "Key=HKEY_CURRENT_USER\\" + kKeys + "\\" + p.key +
+  if (p.engineRegistration) reg.clear();
+  s += "[REGISTER]\r\nList=\r\n";
+  if (!reg.empty())
+    s += reg + "Name=UninstallString" + j + "Type=TEXT" + j + "Data=" + program +
+         Ansi(" «@T»\\Instlog.lsl\r\n") + reg + "Name=QuietUninstallString" + j + "Type=TEXT" + j + "Data=" +
+         program + Ansi(" /S «@T»\\Instlog.lsl\r\n") + reg + "Name=DisplayName" + j + "Type=TEXT" + j +
+         Ansi("Data=«@UNINSTDSP»\r\n");
+  s += "\"Groups=BASE" + j + "Key=HKEY_CURRENT_USER\\" + kKeys + "\\" + p.key +
        "\\Settings" + j + "Name=Folder" + j + "Type=TEXT" + j + Ansi("Data=«@T»\r\n") + Ansi(p.registerRecords);
   s += "[MENU]\r\nDefaultDir=" + MenuDirOf(p) + "\r\nList=\r\n";
   for (const auto& l : p.links)
@@ -302,6 +313,33 @@ inline TRunResult RunToExit(const std::string& exe, const std::string& args) {
   return {(int)code, shown};
 }
 
+// Every file below the folder with a hash of all its bytes, one line each
+// (a file named skip left out).
+inline void HashTree(const std::string& folder, std::vector<std::string>& lines, const std::string& skip = "") {
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    std::string name = found.cFileName, path = folder + "\\" + name;
+    if (name == "." || name == ".." || (!skip.empty() && name == skip)) continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      lines.push_back("folder " + path);
+      HashTree(path, lines, skip);
+      continue;
+    }
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : engine::ReadBytes(path)) hash = (hash ^ c) * 1099511628211ull;
+    lines.push_back("hash " + path + " " + std::to_string(hash));
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+}
+
+inline std::string Contents(const std::string& folder, const std::string& skip = "") {
+  std::vector<std::string> lines;
+  HashTree(folder, lines, skip);
+  return machine::SortedLines(lines);
+}
+
 // The fixture of one scenario: its folders, keys and the products it installs.
 class TScenario : public ::testing::Test {
  protected:
@@ -326,6 +364,7 @@ class TScenario : public ::testing::Test {
     engine::DeleteTree(HKEY_CURRENT_USER, keys);
     for (const TProduct& p : products) {
       engine::DeleteTree(HKEY_LOCAL_MACHINE, kUninstall + p.key);
+      engine::DeleteTree(HKEY_CURRENT_USER, kUninstall + p.key);
       engine::DeleteTree(HKEY_CURRENT_USER, std::string(kKeys) + "\\" + p.key);
       engine::RemoveTree(MenuFolderOf(p));
     }
@@ -353,6 +392,7 @@ class TScenario : public ::testing::Test {
     std::string text = engine::Snapshot(base) + engine::SnapshotKeys(HKEY_CURRENT_USER, keys);
     for (const TProduct& p : products) {
       text += engine::SnapshotKeys(HKEY_LOCAL_MACHINE, kUninstall + p.key) +
+              engine::SnapshotKeys(HKEY_CURRENT_USER, kUninstall + p.key) +
               engine::SnapshotKeys(HKEY_CURRENT_USER, std::string(kKeys) + "\\" + p.key);
       std::string menu = MenuFolderOf(p);
       text += menu + (engine::Exists(menu) ? " there\n" : " gone\n") + engine::Snapshot(menu);
@@ -373,9 +413,10 @@ class TScenario : public ::testing::Test {
     return kept;
   }
 
-  std::string Exe(const TProduct& p) { return pkgs + "\\" + p.key + "\\setup.exe"; }
+  std::string PackageDir(const TProduct& p) { return pkgs + "\\" + (p.package.empty() ? p.key : p.package); }
+  std::string Exe(const TProduct& p) { return PackageDir(p) + "\\setup.exe"; }
   void Build(const TProduct& p) {
-    ASSERT_EQ(BuildPackage(p, pkgs + "\\" + p.key, Exe(p)), 0) << p.key;
+    ASSERT_EQ(BuildPackage(p, PackageDir(p), Exe(p)), 0) << p.key;
   }
   std::string LogPath(const TProduct& p) { return p.target + "\\Instlog.lsl"; }
   std::string Log(const TProduct& p) { return engine::ReadBytes(LogPath(p)); }

@@ -12,30 +12,7 @@ namespace {
 
 using acc::TProduct;
 
-// Every file below the folder with a hash of all its bytes, one line each.
-void HashTree(const std::string& folder, std::vector<std::string>& lines) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    std::string name = found.cFileName, path = folder + "\\" + name;
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      HashTree(path, lines);
-      continue;
-    }
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : engine::ReadBytes(path)) hash = (hash ^ c) * 1099511628211ull;
-    lines.push_back("hash " + path + " " + std::to_string(hash));
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
-}
-
-std::string Contents(const std::string& folder) {
-  std::vector<std::string> lines;
-  HashTree(folder, lines);
-  return machine::SortedLines(lines);
-}
+using acc::Contents;
 
 const size_t kFiles = 5;
 const size_t kNone = (size_t)-1;
@@ -86,7 +63,9 @@ class Versions : public acc::TScenario {
     EXPECT_FALSE(engine::Exists(now.target));
     now.target = folder;
     for (const acc::TPayload& f : now.files) EXPECT_EQ(engine::ReadBytes(folder + "\\" + f.name), f.bytes) << f.name;
-    EXPECT_EQ(engine::ReadBytes(folder + "\\old.txt"), "only in version 1");
+    // What only the first version had went with the completed update.
+    EXPECT_FALSE(engine::Exists(folder + "\\old.txt"));
+    EXPECT_FALSE(engine::Exists(menu + "\\Old.lnk"));
     for (const char* link : {"\\Main.lnk", "\\New.lnk"}) EXPECT_TRUE(engine::Exists(menu + link)) << link;
     EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + now.key, "UninstallString"),
               now.uninstaller + " " + LogPath(now));

@@ -1,6 +1,8 @@
 // A second version installed over the first through the first one's
-// registration (APPEND keeps the earlier shortcuts, REPLACE removes them),
-// then removed: the merged log lists both versions' items, so the one
+// registration (REPLACE removes the earlier shortcuts before it makes its
+// own, APPEND makes its own over them), then removed: what only the first
+// version had (a file, a shortcut) is gone after the update, the merged log
+// lists the first version's items that stayed and the second's, so the one
 // removal leaves nothing of either.
 #include "AcceptanceKit.h"
 
@@ -11,7 +13,6 @@ using acc::TProduct;
 class Update : public acc::TScenario, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Update, OverTheEarlierVersionThenRemoved) {
-  const bool replace = std::string(GetParam()) == "REPLACE";
   TProduct& first = Product("1");
   first.files = {{"a.txt", "version 1"}, {"old.txt", "only in version 1"}};
   first.links = {{"Main", "a.txt"}, {"Old", "old.txt"}};
@@ -33,24 +34,21 @@ TEST_P(Update, OverTheEarlierVersionThenRemoved) {
   EXPECT_FALSE(engine::Exists(now.target));
   now.target = folder;
   EXPECT_EQ(engine::ReadBytes(folder + "\\a.txt"), "version 2");
-  EXPECT_EQ(engine::ReadBytes(folder + "\\old.txt"), "only in version 1");
+  EXPECT_FALSE(engine::Exists(folder + "\\old.txt"));
   EXPECT_EQ(engine::ReadBytes(folder + "\\new.txt"), "only in version 2");
   EXPECT_TRUE(engine::Exists(menu + "\\New.lnk"));
   EXPECT_TRUE(engine::Exists(menu + "\\Main.lnk"));
-  EXPECT_EQ(engine::Exists(menu + "\\Old.lnk"), !replace);
+  EXPECT_FALSE(engine::Exists(menu + "\\Old.lnk"));
   // The earlier registration gives way to the new one.
   EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + firstKey, "UninstallString"), "<none>");
   EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + now.key, "UninstallString"),
             now.uninstaller + " " + LogPath(now));
 
-  // The removal lists: the earlier records first, then each new one once;
-  // the earlier shortcuts only when they were kept.
+  // The removal lists: the earlier records that stayed first, then each new
+  // one once.
   std::string log = Log(now);
-  EXPECT_EQ(acc::LogList(log, "UNINSTALL", "Files"),
-            "Name=" + folder + "\\a.txt\nName=" + folder + "\\old.txt\nName=" + folder + "\\new.txt\n");
-  std::string links = replace ? "Name=" + menu + "\\Main.lnk\nName=" + menu + "\\New.lnk\n"
-                              : "Name=" + menu + "\\Main.lnk\nName=" + menu + "\\Old.lnk\nName=" + menu +
-                                    "\\New.lnk\n";
+  EXPECT_EQ(acc::LogList(log, "UNINSTALL", "Files"), "Name=" + folder + "\\a.txt\nName=" + folder + "\\new.txt\n");
+  std::string links = "Name=" + menu + "\\Main.lnk\nName=" + menu + "\\New.lnk\n";
   EXPECT_EQ(acc::LogList(log, "UNINSTALL", "Links"), links);
   std::string added = acc::LogList(log, "ADDED", "Files");
   EXPECT_NE(added.find("Name=" + folder + "\\new.txt"), std::string::npos) << added;
