@@ -100,10 +100,25 @@ class Exact : public acc::TScenario {
     return state;
   }
 
-  void RemoveAll(const std::string& initial) {
-    Remove(Second());
-    TakeAwayUninstaller(First());
-    EXPECT_EQ(Machine(), initial);
+  // The registration's quiet removal ("program" /S "log") under the root;
+  // answers its exit code (-1: none there, not started or not ended).
+  int RemoveQuietly(HKEY root) {
+    std::string quiet = acc::RegText(root, acc::kUninstall + First().key, "QuietUninstallString");
+    size_t program = quiet.find("\" ");
+    if (quiet.empty() || quiet[0] != '"' || program == std::string::npos) return -1;
+    wiz::TSetupProcess un;
+    if (!un.Start(quiet.substr(1, program - 1), quiet.substr(program + 2)) || !un.WaitExit(5 * wiz::kWaitMs))
+      return -1;
+    return (int)un.ExitCode();
+  }
+
+  // The versions registered by the engine, without shortcuts.
+  void RegisterByEngine() {
+    for (TProduct& p : products) {
+      p.engineRegistration = true;
+      p.links.clear();
+      Build(p);
+    }
   }
 };
 
@@ -256,11 +271,7 @@ class ExactScope : public Exact, public ::testing::WithParamInterface<TScopes> {
 TEST_P(ExactScope, UpdateKeepsTheEarlierScope) {
   const TScopes& s = GetParam();
   MakeVersions("Privileges=choose\r\n");
-  for (TProduct& p : products) {
-    p.engineRegistration = true;
-    p.links.clear();
-    Build(p);
-  }
+  RegisterByEngine();
   const std::string initial = Machine();
   const std::string key = acc::kUninstall + First().key;
   HKEY root = s.perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
@@ -272,18 +283,48 @@ TEST_P(ExactScope, UpdateKeepsTheEarlierScope) {
   EXPECT_EQ(acc::RegText(other, key, "UninstallString"), "<none>");
   EXPECT_NE(Log(Second()).find(s.perUser ? "Scope=user\r\n" : "Scope=all\r\n"), std::string::npos);
   // The quiet removal the registration names leaves no registration behind.
-  std::string quiet = acc::RegText(root, key, "QuietUninstallString");
-  size_t program = quiet.find("\" ");
-  ASSERT_NE(program, std::string::npos) << quiet;
-  wiz::TSetupProcess un;
-  ASSERT_TRUE(un.Start(quiet.substr(1, program - 1), quiet.substr(program + 2)));
-  ASSERT_TRUE(un.WaitExit(5 * wiz::kWaitMs));
-  EXPECT_EQ(un.ExitCode(), 0u);
+  EXPECT_EQ(RemoveQuietly(root), 0);
   TakeAwayUninstaller(First());
   EXPECT_EQ(Machine(), initial);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scopes, ExactScope, ::testing::ValuesIn(kScopes),
                          [](const ::testing::TestParamInfo<TScopes>& i) { return std::string(i.param.name); });
+
+// A product that earlier setups installed in both scopes (a per-user and an
+// all-users package of one key) is two installations: the update takes the
+// one its switch names, and each removal takes its own registration.
+TEST_F(Exact, BothScopesAreTwoInstallations) {
+  MakeVersions("Privileges=choose\r\n");
+  const struct {
+    const char* suffix;
+    const char* privileges;
+  } scopes[] = {{"User", "user"}, {"All", "admin"}};
+  for (const auto& sc : scopes) {
+    TProduct p = First();
+    p.globalLines = std::string("Version=1.0\r\nPrivileges=") + sc.privileges + "\r\n";
+    p.package = p.key + "-" + sc.suffix;
+    p.target = base + "\\App" + sc.suffix;
+    p.uninstaller = base + "\\Uninst" + sc.suffix + "\\qvuninst.exe";
+    products.push_back(p);
+  }
+  RegisterByEngine();
+  const std::string initial = Machine();
+  const std::string key = acc::kUninstall + First().key;
+  EXPECT_EQ(RunSilently(products[2]), 0);
+  EXPECT_EQ(RunSilently(products[3]), 0);
+  EXPECT_EQ(acc::RegText(HKEY_CURRENT_USER, key, "DisplayVersion"), "1.0");
+  EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, key, "DisplayVersion"), "1.0");
+  EXPECT_EQ(RunSilently(Second(), "/VERYSILENT /CURRENTUSER"), 0);
+  EXPECT_EQ(acc::RegText(HKEY_CURRENT_USER, key, "DisplayVersion"), "2.0");
+  EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, key, "DisplayVersion"), "1.0");
+  EXPECT_TRUE(engine::Exists(products[2].target + "\\added.txt"));
+  EXPECT_FALSE(engine::Exists(products[3].target + "\\added.txt"));
+  EXPECT_EQ(RemoveQuietly(HKEY_CURRENT_USER), 0);
+  EXPECT_EQ(RemoveQuietly(HKEY_LOCAL_MACHINE), 0);
+  // The update installed its own uninstaller beside the earlier ones.
+  for (size_t i = 1; i < products.size(); ++i) TakeAwayUninstaller(products[i]);
+  EXPECT_EQ(Machine(), initial);
+}
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "MachineKit.h"
 #include "RegUt.h"
 #include "ScriptedWindows.h"
+#include "Sha256.h"
 #include "TimeUt.h"
 #include "Tail.h"
 #include "Engine.h"
@@ -52,6 +53,9 @@ using machine::Snapshot;
 using machine::SnapshotTree;
 
 inline void MakeFolders(const std::string& folder) { FsForceDirs(folder); }
+
+// The "Digest" a status record holds for the file installed at path.
+inline std::string FileDigest(const std::string& path) { return Sha256Hex(ReadBytes(path)); }
 
 // The log's text of a local time given as '2001/01/15 10:00:00'.
 inline std::string LogTimeText(const char* localTime) {

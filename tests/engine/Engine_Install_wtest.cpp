@@ -101,7 +101,7 @@ TEST_F(FirstInstall, FilesValuesShortcutAndLog) {
   std::string libRecord = "\"Name=" + e.target + "\\lib.dll" + kJoin + "Time=";
   size_t at = log.find(libRecord);
   ASSERT_NE(at, std::string::npos) << log;
-  std::string libTime = log.substr(at + libRecord.size(), log.find("\r\n", at) - at - libRecord.size());
+  std::string libTime = log.substr(at + libRecord.size(), log.find(kJoin, at + libRecord.size()) - at - libRecord.size());
   EXPECT_FALSE(libTime.empty());
   std::string expected =
       "Signature=QV10C\r\nLanguage=^EN\r\nProduct=Sample Product\r\nProductId=SP1\r\n"
@@ -109,8 +109,9 @@ TEST_F(FirstInstall, FilesValuesShortcutAndLog) {
       "\r\nStart=Sample\r\nGroups=BASE\r\nUninstall=" + e.uninstKey + "\r\n" +
       logfx::Section("ADDED",
                      {{"Files",
-                       {Rec({{"Name", e.target + "\\a.dat"}, {"Time", timeA}}),
-                        Rec({{"Name", e.target + "\\lib.dll"}, {"Time", libTime}})}},
+                       {Rec({{"Name", e.target + "\\a.dat"}, {"Time", timeA}, {"Digest", FileDigest(e.target + "\\a.dat")}}),
+                        Rec({{"Name", e.target + "\\lib.dll"}, {"Time", libTime},
+                             {"Digest", FileDigest(e.target + "\\lib.dll")}})}},
                       {"Registers",
                        {Rec({{"Key", hklmUn}, {"Name", "UninstallString"}, {"Type", "TEXT"},
                              {"Data", uninstaller + " " + e.LogPath()}}),
@@ -124,7 +125,8 @@ TEST_F(FirstInstall, FilesValuesShortcutAndLog) {
                      {{"Files", {logfx::FileRec(e.target + "\\a.dat"), logfx::FileRec(e.target + "\\lib.dll")}},
                       {"Registers", {logfx::RegRec(hkcu, "Count"), logfx::RegRec(hkcu + "\\Sub", "Blob")}},
                       {"Links", {logfx::FileRec(e.menu + "\\Readme.lnk")}}}) +
-      logfx::Section("UPDATED", {{"Files", {Rec({{"Name", e.target + "\\sub\\b.dat"}, {"Time", timeB}})}}}) +
+      logfx::Section("UPDATED", {{"Files", {Rec({{"Name", e.target + "\\sub\\b.dat"}, {"Time", timeB},
+                                                 {"Digest", FileDigest(e.target + "\\sub\\b.dat")}})}}}) +
       logfx::Section("UNINSTALLREG",
                      {{"Registers", {logfx::RegRec(hklmUn, "UninstallString"), logfx::RegRec(hklmUn, "DisplayName")}}}) +
       logfx::Texts({{"CustomUninstall", "1"},

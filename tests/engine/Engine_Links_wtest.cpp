@@ -87,14 +87,18 @@ TEST_F(Links, ReplacingUpdateRemovesTheEarlierShortcuts) {
     e.s->run.updateState = state;
     ASSERT_TRUE(e.Run());
     EXPECT_TRUE(ReadLink(e.menu + "\\New.lnk").loaded);
-    // APPEND keeps them; REPLACE deletes them and the folders they emptied,
-    // never above the start-menu folder, and keeps them out of the new log.
-    EXPECT_EQ(Exists(earlier + "\\One.lnk"), state == 3);
-    EXPECT_EQ(Exists(e.menu + "\\Two.lnk"), state == 3);
-    EXPECT_EQ(Exists(e.root + "\\Menu\\Sample\\Old"), state == 3);
+    // REPLACE deletes them before it makes its own; APPEND makes its own
+    // and then removes the ones this version no longer makes. Both take the
+    // folders they emptied, never above the start-menu folder, and keep them
+    // out of the new log.
+    EXPECT_FALSE(Exists(earlier + "\\One.lnk"));
+    EXPECT_FALSE(Exists(e.menu + "\\Two.lnk"));
+    EXPECT_FALSE(Exists(e.root + "\\Menu\\Sample\\Old"));
     EXPECT_TRUE(Exists(e.menu + "\\Other.txt"));
     std::string removal = List("UNINSTALL");
-    EXPECT_EQ(removal.find("Two.lnk") != std::string::npos, state == 3) << removal;
+    EXPECT_EQ(removal.find("Two.lnk"), std::string::npos) << removal;
+    MakeFile(earlier + "\\One.lnk", "1");
+    MakeFile(e.menu + "\\Two.lnk", "2");
   }
 }
 

@@ -35,8 +35,10 @@ TEST(EnginePackage, BuilderPackageInstalls) {
   std::string added = TxtReadKey(log, "ADDED", "Files", fmtRaw);
   FILETIME libTime;
   ASSERT_TRUE(FsGetTime(e.target + "\\bin\\lib.dll", libTime));
-  EXPECT_EQ(added, "\r\n\"" + Rec({{"Name", e.target + "\\readme.txt"}, {"Time", LogTimeText("2003/04/05 06:07:08")}}) +
-                       "\r\n\"" + Rec({{"Name", e.target + "\\bin\\lib.dll"}, {"Time", TimeFileText(libTime)}}));
+  EXPECT_EQ(added, "\r\n\"" + Rec({{"Name", e.target + "\\readme.txt"}, {"Time", LogTimeText("2003/04/05 06:07:08")},
+                                   {"Digest", FileDigest(e.target + "\\readme.txt")}}) +
+                       "\r\n\"" + Rec({{"Name", e.target + "\\bin\\lib.dll"}, {"Time", TimeFileText(libTime)},
+                                        {"Digest", Sha256Hex(Fixture("pay_v1_en.dll"))}}));
   EXPECT_EQ(TxtReadKey(log, "UNINSTALLCMD", "Title", fmtText), "Uninstall Engine Package");
 }
 

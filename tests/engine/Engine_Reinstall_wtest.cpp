@@ -79,9 +79,11 @@ TEST_F(Reinstall, MergedListsSharedCountsAndOutdatedKey) {
   std::string sharedRec = "\r\n\"Name=" + shared + kJoin + "Time=";
   ASSERT_EQ(added.find(sharedRec), 0u) << added;
   size_t tail = added.find("\r\n", 2);
-  EXPECT_EQ(added.substr(tail), Stored({Rec({{"Name", e.target + "\\c.dat"}, {"Time", timeA}}), marker}) + firstAdded);
+  const std::string digestA = FileDigest(e.target + "\\a.dat");
+  EXPECT_EQ(added.substr(tail),
+            Stored({Rec({{"Name", e.target + "\\c.dat"}, {"Time", timeA}, {"Digest", digestA}}), marker}) + firstAdded);
   EXPECT_EQ(TxtReadKey(log, "UPDATED", "Files", fmtRaw),
-            Stored({Rec({{"Name", e.target + "\\a.dat"}, {"Time", timeA}})}));
+            Stored({Rec({{"Name", e.target + "\\a.dat"}, {"Time", timeA}, {"Digest", digestA}})}));
   // UNINSTALL: the previous records first, each new one once.
   EXPECT_EQ(TxtReadKey(log, "UNINSTALL", "Files", fmtRaw), firstRemoval + Stored({logfx::FileRec(e.target + "\\c.dat")}));
   // The registration values: updated, listed for removal once.
@@ -89,11 +91,11 @@ TEST_F(Reinstall, MergedListsSharedCountsAndOutdatedKey) {
   std::string hklmOld = "HKEY_LOCAL_MACHINE\\" + std::string(kUninstall) + oldKey;
   EXPECT_EQ(TxtReadKey(log, "UNINSTALLREG", "Registers", fmtRaw),
             Stored({logfx::RegRec(hklmNew, "UninstallString")}));
-  EXPECT_EQ(TxtReadKey(log, "ADDED", "Registers", fmtRaw).find(
-                Stored({Rec({{"Key", hklmNew}, {"Name", "UninstallString"}, {"Type", "TEXT"},
-                             {"Data", "u.exe " + e.LogPath()}}), marker})),
-            0u);
-  EXPECT_NE(TxtReadKey(log, "ADDED", "Registers", fmtRaw).find(hklmOld), std::string::npos);
+  // The earlier key's value is no longer the product's: it went with the
+  // update, and the merged log does not list it.
+  EXPECT_EQ(TxtReadKey(log, "ADDED", "Registers", fmtRaw),
+            Stored({Rec({{"Key", hklmNew}, {"Name", "UninstallString"}, {"Type", "TEXT"}, {"Data", "u.exe " + e.LogPath()}})}));
+  EXPECT_EQ(log.find("Key=" + hklmOld + kJoin), std::string::npos);
   EXPECT_TRUE(Attributes(e.LogPath()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(Exists(e.LogPath() + ".new"));
 }

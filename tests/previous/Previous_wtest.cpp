@@ -91,6 +91,7 @@ TEST_F(Detect, OwnKeyIsUpdatedInPlace) {
 TEST_F(Detect, ReplaceRemovesTheEarlierShortcuts) {
   const std::string oldLink = w.e.menu + "\\Old\\Old App.lnk";
   MakeFile(oldLink, "link");
+  MakeFile(oldDir() + "\\x", "only the earlier product's");
   w.WriteLog(oldLog(), "Old Product", oldDir(), oldKey(),
              {{"Links", {logfx::FileRec(oldLink)}}, {"Files", {logfx::FileRec(oldDir() + "\\x")}}});
   w.Register(oldKey(), oldDir() + "\\un.exe", oldLog());
@@ -113,10 +114,12 @@ TEST_F(Detect, ReplaceRemovesTheEarlierShortcuts) {
   EXPECT_FALSE(Exists(oldLink));
   EXPECT_FALSE(Exists(w.e.menu + "\\Old"));
   EXPECT_TRUE(Exists(w.e.menu + "\\New App.lnk"));
-  // The earlier product's registration goes; its removal list is carried on.
+  // The earlier product's registration goes, and so does its file that this
+  // package does not install: the new log no longer lists it.
   EXPECT_EQ("<none>", ValueText(HKEY_LOCAL_MACHINE, kUninstall + oldKey(), "UninstallString"));
+  EXPECT_FALSE(Exists(oldDir() + "\\x"));
   std::string files = TxtReadKey(ReadBytes(oldLog()), "UNINSTALL", "Files", fmtRaw);
-  EXPECT_NE(std::string::npos, files.find(oldDir() + "\\x"));
+  EXPECT_EQ(std::string::npos, files.find(oldDir() + "\\x"));
   EXPECT_EQ(std::string::npos, TxtReadKey(ReadBytes(oldLog()), "UNINSTALL", "Links", fmtRaw)
                                    .find("Old App"));
 }
