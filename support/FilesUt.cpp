@@ -233,6 +233,22 @@ bool FsWriteNewFrom(const std::string& path, TFsProduce produce, void* context,
   return ok;
 }
 
+DWORD FsChainAttributes(const std::string& path) {
+  if (path.size() <= 3) return GetFileAttributesA(path.c_str());  // the drive root
+  DWORD attr = INVALID_FILE_ATTRIBUTES;
+  size_t end = 2;  // the "\" after "C:"
+  do {
+    end = path.find('\\', end + 1);
+    std::string part = path.substr(0, end);
+    attr = GetFileAttributesA(part.c_str());
+    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_REPARSE_POINT))
+      return INVALID_FILE_ATTRIBUTES;
+    if (end != std::string::npos && !(attr & FILE_ATTRIBUTE_DIRECTORY))
+      return INVALID_FILE_ATTRIBUTES;  // a file where a folder should be
+  } while (end != std::string::npos);
+  return attr;
+}
+
 bool FsAttrMatch(const std::string& path, uint32_t mask) {
   if (!FsPathFits(path)) return false;
   DWORD attr = GetFileAttributesA(path.c_str());

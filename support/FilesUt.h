@@ -136,6 +136,12 @@ std::string FsShortPath(const std::string& path);
 std::string FsLongPath(const std::string& path);
 // Something exists at path whose attributes share a bit with mask.
 bool FsAttrMatch(const std::string& path, uint32_t mask);
+// The attributes of path when every folder from the drive's first level down
+// to and including path exists and none of them (nor path) is a junction or
+// symbolic link; INVALID_FILE_ATTRIBUTES otherwise (also for a file where a
+// folder should be). What is removed on the strength of a path text is asked
+// this way, so that a link on the way cannot lead the removal elsewhere.
+DWORD FsChainAttributes(const std::string& path);
 
 // Creates every missing folder of the chain (the path needs a drive or share
 // part, and only valid names), one level at a time, refusing a junction,

@@ -88,36 +88,17 @@ namespace {
 
 const DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
 
-// Every folder from the drive's first level down to and including path exists
-// and none is a junction or symbolic link; answers the attributes of path
-// itself (INVALID_FILE_ATTRIBUTES when the chain fails).
-DWORD ChainAttributes(const std::string& path) {
-  if (path.size() <= 3) return GetFileAttributesA(path.c_str());  // the drive root
-  DWORD attr = INVALID_FILE_ATTRIBUTES;
-  size_t end = 2;  // the "\" after "C:"
-  do {
-    end = path.find('\\', end + 1);
-    std::string part = path.substr(0, end);
-    attr = GetFileAttributesA(part.c_str());
-    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_REPARSE_POINT))
-      return INVALID_FILE_ATTRIBUTES;
-    if (end != std::string::npos && !(attr & FILE_ATTRIBUTE_DIRECTORY))
-      return INVALID_FILE_ATTRIBUTES;  // a file where a folder should be
-  } while (end != std::string::npos);
-  return attr;
-}
-
 }  // namespace
 
 bool IsRemovableFile(const std::string& path) {
   if (!IsRemovablePathText(path) || path.size() <= 3) return false;
-  DWORD attr = ChainAttributes(path);
+  DWORD attr = FsChainAttributes(path);
   return attr != INVALID_FILE_ATTRIBUTES && !(attr & kNotPlain);
 }
 
 bool IsRemovableFolder(const std::string& folder) {
   if (!IsRemovablePathText(folder)) return false;
-  DWORD attr = ChainAttributes(folder);
+  DWORD attr = FsChainAttributes(folder);
   return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY) &&
          !(attr & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
 }

@@ -69,6 +69,17 @@ void Remember(std::string& names, const std::string& name) {
   TxtAddTkn(names, name, kLineList, tknAppend | TknCmp(0));
 }
 
+enum TOnDisk { onDiskNone, onDiskPlain, onDiskOther };
+
+// A plain file reached through no junction or link, something else (a
+// folder, a device, a link on the way: never touched), or nothing.
+TOnDisk OnDisk(const std::string& path) {
+  const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+  DWORD attr = FsChainAttributes(path);
+  if (attr != INVALID_FILE_ATTRIBUTES && !(attr & notPlain)) return onDiskPlain;
+  return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? onDiskNone : onDiskOther;
+}
+
 // Kept aside in the journal (deleted when the run keeps none); false when the
 // file could not go (in use): it stays, and so does its record.
 bool TakeAway(TInstallRun& run, const std::string& path) {
@@ -96,7 +107,12 @@ bool DropFile(const std::string& record, void* context) {
     DiagLogLine("update: left out by this version, kept (outside the target folder): " + path);
     return true;
   }
-  if (FsAttrMatch(path, fsMaskPlainFile)) {
+  TOnDisk there = OnDisk(path);
+  if (there == onDiskOther) {
+    DiagLogLine("update: left out by this version, kept (not a plain file, or a link on its way): " + path);
+    return true;
+  }
+  if (there == onDiskPlain) {
     if (SharedFileStays(d, path)) {
       DiagLogLine("update: left out by this version, kept (other installations count it): " + path);
     } else if (TakeAway(d.run, path)) {
@@ -140,7 +156,9 @@ bool DropLink(const std::string& record, void* context) {
   const std::string name = UpperKey(path);
   if (path.empty() || d.kept[dropLinks].count(name)) return true;
   if (!d.run.previousTrusted && !FsPathInside(path, d.menu)) return true;
-  if (FsAttrMatch(path, fsMaskPlainFile)) {
+  TOnDisk there = OnDisk(path);
+  if (there == onDiskOther) return true;
+  if (there == onDiskPlain) {
     if (!TakeAway(d.run, path)) return true;
     DiagLogLine("update: left out by this version, removed: " + path);
     Remember(d.menuFolders, FsDirPart(path));

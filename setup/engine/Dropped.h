@@ -11,7 +11,8 @@
 // product's count and stays. Without a fingerprint in the registration that
 // vouches for the earlier log, only what lies inside the target folder and
 // the program group is removed (and no registry value): such a log may have
-// been written by anyone who could write into the folder.
+// been written by anyone who could write into the folder. Nothing reached
+// through a junction or symbolic link is touched.
 #pragma once
 #include "Engine.h"
 
