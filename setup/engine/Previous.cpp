@@ -188,8 +188,8 @@ bool EarlierLogVouchedFor(TSetupContext& ctx, TPreviousInstall& prev) {
 }
 
 const char kDowngradeText[] =
-    "A newer version of this product is already installed (version %s).\r\n"
-    "This setup holds the older version %s and does not replace it.";
+    "A newer version of \xAB@PRODUCT\xBB is already installed (version \xAB@OLDVERSION\xBB). This setup "
+    "does not replace it with an older version.";
 
 // An update of the product's own registration to a lower version is
 // refused before anything changes, unless the script allows it. Answers
@@ -201,6 +201,7 @@ bool VersionAllowed(TSetupDialogs& dialogs, TPreviousInstall& prev, const TSearc
   // A registration made by the script's own records names none: the log does.
   if (prev.version.empty()) prev.version = HeaderValue(prev.log, "Version");
   std::string ours = ScriptTextExpanded(ctx, "GLOBAL", "Version");
+  SetVariable(ctx, "@OLDVERSION", prev.version);
   if (ours.empty() || prev.version.empty()) return true;
   int order = VersionCompare(ours, prev.version);
   DiagLogLine("installed version " + prev.version + ", this setup's " + ours +
@@ -212,9 +213,8 @@ bool VersionAllowed(TSetupDialogs& dialogs, TPreviousInstall& prev, const TSearc
     return true;
   }
   prev.downgradeRefused = true;
-  std::string text = kDowngradeText;
-  text.replace(text.find("%s"), 2, prev.version);
-  text.replace(text.find("%s"), 2, ours);
+  std::string text = ScriptTextExpanded(ctx, "DIALOGS", "DowngradeText");
+  if (text.empty()) text = ExpandText(ctx, kDowngradeText);
   DiagLogLine("refused: a newer version is installed");
   dialogs.ShowSetupMessage(kSetupErrorCaption, text, dlgIconExclamation, btnsOk);
   return false;
