@@ -106,9 +106,13 @@ class Exact : public acc::TScenario {
     std::string quiet = acc::RegText(root, acc::kUninstall + First().key, "QuietUninstallString");
     size_t program = quiet.find("\" ");
     if (quiet.empty() || quiet[0] != '"' || program == std::string::npos) return -1;
+    // A per-user product's removal runs with its user's ordinary rights, as
+    // the program list starts it (a raised removal trusts only the machine's
+    // registrations).
     wiz::TSetupProcess un;
-    if (!un.Start(quiet.substr(1, program - 1), quiet.substr(program + 2)) || !un.WaitExit(5 * wiz::kWaitMs))
-      return -1;
+    const std::string exe = quiet.substr(1, program - 1), args = quiet.substr(program + 2);
+    bool started = root == HKEY_CURRENT_USER ? un.StartLimited(exe, args) : un.Start(exe, args);
+    if (!started || !un.WaitExit(5 * wiz::kWaitMs)) return -1;
     return (int)un.ExitCode();
   }
 
