@@ -6,6 +6,7 @@
 #include "ExitCodes.h"
 #include "RestartOps.h"
 
+#include <map>
 #include <set>
 
 namespace {
@@ -55,16 +56,26 @@ TEST_F(Unattended, FolderWithBlanksFromD) {
 
 // The captions of the process's top-level windows, hidden ones too (the
 // input method's own window, which the system makes beside a thread's first
-// window, is left out).
+// window, is left out). Each window counts once, by its handle: a window read
+// while it is being destroyed may give an empty caption for a moment, which
+// must not pass for a second window.
 struct TTopWindows {
   DWORD pid;
-  std::set<std::string> captions;
+  std::map<HWND, std::string> seen;
+  std::set<std::string> Captions() const {
+    std::set<std::string> captions;
+    for (const auto& w : seen) captions.insert(w.second);
+    return captions;
+  }
 };
 BOOL CALLBACK CollectTop(HWND h, LPARAM lp) {
   TTopWindows& t = *(TTopWindows*)lp;
   DWORD pid = 0;
   GetWindowThreadProcessId(h, &pid);
-  if (pid == t.pid && lstrcmpiA(wiz::ClassOf(h).c_str(), "IME")) t.captions.insert(wiz::TextOf(h));
+  if (pid != t.pid || !lstrcmpiA(wiz::ClassOf(h).c_str(), "IME")) return TRUE;
+  std::string caption = wiz::TextOf(h);
+  auto known = t.seen.find(h);
+  if (known == t.seen.end() || known->second.empty()) t.seen[h] = caption;
   return TRUE;
 }
 
@@ -90,7 +101,7 @@ TEST_F(Unattended, SilentShowsOnlyTheProgressWindow) {
     EXPECT_EQ(setup.ExitCode(), 0u) << level;
     bool silent = std::string(level) == "/SILENT";
     EXPECT_EQ(progressSeen, silent) << level;
-    EXPECT_EQ(made.captions, silent ? std::set<std::string>{acc::kProgress} : std::set<std::string>{})
+    EXPECT_EQ(made.Captions(), silent ? std::set<std::string>{acc::kProgress} : std::set<std::string>{})
         << level;
     ExpectInstalled(p);
   }
