@@ -27,6 +27,8 @@ int main() {
 #include <string>
 #include <vector>
 
+#include "StubBytes.h"
+
 namespace fs = std::filesystem;
 extern char** environ;
 
@@ -82,7 +84,12 @@ bool Measure(const std::string& mkpackage, const fs::path& dir, bool oddSizes) {
   fs::create_directories(root);
   std::vector<std::string> catArgs{"cat", (dir / "stub.exe").string()};
   std::string script = "[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n";
-  bool ok = WriteFile(dir / "stub.exe", 512 * 1024, 99);
+  // A stub the builder takes for the setup program (its mark and a 32-bit
+  // program header), of about the program's size.
+  std::string stub = SetupStubBytes(512 * 1024, 99);
+  FILE* st = std::fopen((dir / "stub.exe").c_str(), "wb");
+  bool ok = st && std::fwrite(stub.data(), 1, stub.size(), st) == stub.size();
+  if (st) std::fclose(st);
   uint64_t left = kPayload;
   for (int i = 0; i < 40 && ok; ++i) {
     uint64_t size = (uint64_t)(1 + (i * 7) % 48) << 20;
@@ -94,6 +101,7 @@ bool Measure(const std::string& mkpackage, const fs::path& dir, bool oddSizes) {
     catArgs.push_back((root / name).string());
     script += "\"Groups=BASE\xF7\xF7Name=\xAB@T\xBB\\" + name + "\xF7\xF7Source=" + name + "\r\n";
   }
+  script += "[FILES_GROUPS]\r\nGroups=BASE\r\n";
   FILE* s = std::fopen((dir / "product.ini").c_str(), "wb");
   ok = ok && s && std::fwrite(script.data(), 1, script.size(), s) == script.size();
   if (s) std::fclose(s);
