@@ -6,14 +6,14 @@
 
 #include <cstdlib>
 
+#include "Owned.h"
+#include "SysResult.h"
+
 namespace {
 
 // The calling thread's system error, for the caller to answer; a failure
 // always has a code.
-uint32_t SystemError() {
-  uint32_t error = GetLastError();
-  return error ? error : ERROR_GEN_FAILURE;
-}
+uint32_t SystemError() { return SysLastError().code; }
 
 DWORD AccessOf(uint32_t mode) {
   return (mode & fsRead ? GENERIC_READ : 0) | (mode & fsWrite ? GENERIC_WRITE : 0);
@@ -52,10 +52,10 @@ typedef void* (*TGrowProc)(void* target, size_t size);
 bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* target,
                size_t& done) {
   done = 0;
-  HANDLE file = FsOpen(path, mode);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  TOwnedHandle file(FsOpen(path, mode));
+  if (!file) return false;
   LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(file, &size) != 0;
+  bool ok = GetFileSizeEx(file.Get(), &size) != 0;
   if (!ok) SystemError();
   // A text or buffer holds at most 2^31 - 1 bytes.
   ok = ok && size.QuadPart <= 0x7FFFFFFF;
@@ -63,7 +63,7 @@ bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* tar
   ok = ok && (dest != nullptr || size.QuadPart == 0);
   while (ok && done < (size_t)size.QuadPart) {
     DWORD got = 0;
-    if (!ReadFile(file, dest + done, (DWORD)((size_t)size.QuadPart - done), &got, nullptr)) {
+    if (!ReadFile(file.Get(), dest + done, (DWORD)((size_t)size.QuadPart - done), &got, nullptr)) {
       SystemError();
       ok = false;
     } else if (got == 0) {
@@ -71,7 +71,6 @@ bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* tar
     }
     done += got;
   }
-  CloseHandle(file);
   return ok;
 }
 
@@ -200,13 +199,12 @@ uint32_t FsWriteAllError(const std::string& path, const TMemBuf& bytes, uint32_t
 // producer), the cut.
 uint32_t FsWriteAllFromError(const std::string& path, TFsProduce produce, void* context, uint32_t mode) {
   uint32_t error = 0;
-  HANDLE file = FsOpen(path, mode, error);
-  if (file == INVALID_HANDLE_VALUE) return error;
-  if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+  TOwnedHandle file(FsOpen(path, mode, error));
+  if (!file) return error;
+  if (SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
     error = SystemError();
-  if (!error) error = Produce(file, produce, context);
-  if (!SetEndOfFile(file) && !error) error = SystemError();
-  CloseHandle(file);
+  if (!error) error = Produce(file.Get(), produce, context);
+  if (!SetEndOfFile(file.Get()) && !error) error = SystemError();
   return error;
 }
 
@@ -219,15 +217,15 @@ bool FsWriteNewFrom(const std::string& path, TFsProduce produce, void* context,
                     const FILETIME* localTime) {
   FILETIME utc;
   if (localTime && !LocalFileTimeToFileTime(localTime, &utc)) localTime = nullptr;
-  HANDLE file = FsOpen(path, fsWrite | fsCreateNew);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = Produce(file, produce, context) == 0;
+  TOwnedHandle file(FsOpen(path, fsWrite | fsCreateNew));
+  if (!file) return false;
+  bool ok = Produce(file.Get(), produce, context) == 0;
   // The time is set last, so that no write changes it again.
-  if (ok && localTime && !SetFileTime(file, &utc, &utc, &utc)) {
+  if (ok && localTime && !SetFileTime(file.Get(), &utc, &utc, &utc)) {
     SystemError();
     ok = false;
   }
-  CloseHandle(file);
+  file.Reset();
   // What a failed write left (a part of the data) is not kept.
   if (!ok) DeleteFileA(path.c_str());
   return ok;

@@ -2,6 +2,8 @@
 // every subfolder.
 #include "FilesUt.h"
 
+#include "Owned.h"
+
 #ifdef _WIN32
 
 namespace {
@@ -13,14 +15,13 @@ typedef bool (*TVisitProc)(const std::string& name, DWORD attributes, void* cont
 bool EachEntry(const std::string& pattern, TVisitProc visit, void* context) {
   if (!FsPathFits(pattern)) return true;
   WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return true;
+  TOwnedFind find(FindFirstFileA(pattern.c_str(), &found));
+  if (!find) return true;
   bool go = true;
   do {
     found.cFileName[MAX_PATH - 1] = 0;
     go = visit(found.cFileName, found.dwFileAttributes, context);
-  } while (go && FindNextFileA(find, &found));
-  FindClose(find);
+  } while (go && FindNextFileA(find.Get(), &found));
   return go;
 }
 

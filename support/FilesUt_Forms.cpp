@@ -1,6 +1,8 @@
 // FilesUt: the short (8.3) and long forms of a path.
 #include "FilesUt.h"
 
+#include "Owned.h"
+
 #ifdef _WIN32
 
 std::string FsShortPath(const std::string& path) {
@@ -18,9 +20,7 @@ namespace {
 bool StoredName(const std::string& path, std::string& name) {
   if (!FsPathFits(path)) return false;
   WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA(path.c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
+  if (!TOwnedFind(FindFirstFileA(path.c_str(), &found))) return false;
   found.cFileName[MAX_PATH - 1] = 0;
   name = found.cFileName;
   return true;

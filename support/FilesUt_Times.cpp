@@ -1,25 +1,22 @@
 // FilesUt: file times, handed to callers as local file time.
 #include "FilesUt.h"
 
+#include "Owned.h"
+
 #ifdef _WIN32
 
 bool FsGetTime(const std::string& path, FILETIME& localTime) {
-  HANDLE file = FsOpen(path, fsModeRead);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  TOwnedHandle file(FsOpen(path, fsModeRead));
+  if (!file) return false;
   FILETIME written;
-  bool ok = GetFileTime(file, nullptr, nullptr, &written) && FileTimeToLocalFileTime(&written, &localTime);
-  CloseHandle(file);
-  return ok;
+  return GetFileTime(file.Get(), nullptr, nullptr, &written) && FileTimeToLocalFileTime(&written, &localTime);
 }
 
 bool FsSetTime(const std::string& path, const FILETIME& localTime, uint32_t mode) {
   FILETIME utc;
   if (!LocalFileTimeToFileTime(&localTime, &utc)) return false;
-  HANDLE file = FsOpen(path, mode);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = SetFileTime(file, &utc, &utc, &utc) != 0;
-  CloseHandle(file);
-  return ok;
+  TOwnedHandle file(FsOpen(path, mode));
+  return file && SetFileTime(file.Get(), &utc, &utc, &utc) != 0;
 }
 
 int FsCompareTime(const std::string& a, const std::string& b) {

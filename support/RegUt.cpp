@@ -3,6 +3,7 @@
 
 #ifdef _WIN32
 
+#include "Owned.h"
 #include "Strut.h"
 #include "SysLibs.h"
 
@@ -17,30 +18,27 @@ REGSAM InView(REGSAM access) { return g_view64 ? access | KEY_WOW64_64KEY : acce
 // Reads a value's type and data bytes, opening the key for reading only.
 bool ReadRaw(HKEY root, const std::string& subkey, const std::string& name, DWORD& type,
              std::string& data) {
-  HKEY key;
-  if (!RegKeyOpen(root, subkey, false, key, KEY_READ)) return false;
+  TOwnedKey key;
+  if (!RegKeyOpen(root, subkey, false, *key.Put(), KEY_READ)) return false;
   DWORD size = 0;
-  bool ok = RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+  bool ok = RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
   if (ok) {
     data.assign(size, '\0');
     // The size comes back as the bytes actually read; a value that grew in
     // the meantime fails instead of running past the buffer.
-    ok = RegQueryValueExA(key, name.c_str(), nullptr, &type,
+    ok = RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type,
                           size ? (BYTE*)&data[0] : nullptr, &size) == ERROR_SUCCESS;
     data.resize(ok && size <= data.size() ? size : 0);
   }
-  RegCloseKey(key);
   return ok;
 }
 
 bool WriteRaw(HKEY root, const std::string& subkey, const std::string& name, bool create,
               DWORD type, const std::string& data) {
-  HKEY key;
-  if (!RegKeyOpen(root, subkey, create, key)) return false;
-  bool ok = RegSetValueExA(key, name.c_str(), 0, type, (const BYTE*)data.data(),
-                           (DWORD)data.size()) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return ok;
+  TOwnedKey key;
+  if (!RegKeyOpen(root, subkey, create, *key.Put())) return false;
+  return RegSetValueExA(key.Get(), name.c_str(), 0, type, (const BYTE*)data.data(),
+                        (DWORD)data.size()) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -124,20 +122,17 @@ bool RegValueWriteInt(HKEY root, const std::string& subkey, const std::string& n
 }
 
 bool RegValueDelete(HKEY root, const std::string& subkey, const std::string& name) {
-  HKEY key;
-  if (!RegKeyOpen(root, subkey, false, key)) return false;
-  bool ok = RegDeleteValueA(key, name.c_str()) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return ok;
+  TOwnedKey key;
+  if (!RegKeyOpen(root, subkey, false, *key.Put())) return false;
+  return RegDeleteValueA(key.Get(), name.c_str()) == ERROR_SUCCESS;
 }
 
 bool RegKeyIsEmpty(HKEY root, const std::string& subkey) {
-  HKEY key;
-  if (!RegKeyOpen(root, subkey, false, key, KEY_READ)) return false;
+  TOwnedKey key;
+  if (!RegKeyOpen(root, subkey, false, *key.Put(), KEY_READ)) return false;
   DWORD subkeys = 0, values = 0;
-  bool ok = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+  bool ok = RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
                              nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-  RegCloseKey(key);
   return ok && subkeys == 0 && values == 0;
 }
 

@@ -4,10 +4,13 @@
 
 #ifndef _WIN32
 TRunJournal::~TRunJournal() {}
+bool TRunJournal::Active() const { return false; }
 #else
 
+#include "DiagLog.h"
 #include "FilesUt.h"
 #include "Strut.h"
+#include "SysResult.h"
 
 namespace {
 
@@ -42,11 +45,11 @@ bool CopyAside(const std::string& path, const std::string& backup) {
 
 }  // namespace
 
-TRunJournal::~TRunJournal() {
-  // A run that ends without Commit or RollBack leaves its journal, as a
-  // killed process does.
-  if (Active()) CloseHandle((HANDLE)file_);
-}
+// A run that ends without Commit or RollBack leaves its journal, as a killed
+// process does: its file is only closed.
+TRunJournal::~TRunJournal() {}
+
+bool TRunJournal::Active() const { return file_.Valid(); }
 
 bool TRunJournal::Begin(const std::string& runFolder) {
   if (Active()) End();
@@ -56,17 +59,24 @@ bool TRunJournal::Begin(const std::string& runFolder) {
   folder_ = runFolder;
   path_ = runFolder + kJournalName;
   backupDir_ = runFolder + kBackupDir;
-  HANDLE file = CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  file_ = file;
+  file_.Reset(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file_) {
+    TSysResult opened = SysLastError();
+    DiagLogFailure("run journal not begun: " + path_, opened);
+    return false;
+  }
   DWORD written = 0;
   TJournalPointer pointer;
-  if (!WriteFile(file, kJournalHeader, (DWORD)std::string(kJournalHeader).size(), &written, nullptr) ||
-      !FlushFileBuffers(file) || !CreateDirectoryA(NoTrailingSlash(backupDir_).c_str(), nullptr) ||
-      !JournalPointerSet(FsNamePart(NoTrailingSlash(runFolder)), path_, pointer)) {
-    CloseHandle(file);
-    file_ = nullptr;
+  TSysResult made = SysCheck(WriteFile(file_.Get(), kJournalHeader, (DWORD)std::string(kJournalHeader).size(),
+                                       &written, nullptr) &&
+                             FlushFileBuffers(file_.Get()) &&
+                             CreateDirectoryA(NoTrailingSlash(backupDir_).c_str(), nullptr));
+  if (!made) DiagLogFailure("run journal not begun: " + path_, made);
+  bool named = made && JournalPointerSet(FsNamePart(NoTrailingSlash(runFolder)), path_, pointer);
+  if (made && !named) DiagLogLine("run journal not begun: its registry value not written: " + path_);
+  if (!named) {
+    file_.Reset();
     RemoveDirectoryA(NoTrailingSlash(backupDir_).c_str());
     FsDelete(path_);
     return false;
@@ -80,7 +90,7 @@ void TRunJournal::Add(const TJournalStep& step) {
   steps_.push_back(step);
   std::string line = JournalLine(step);
   DWORD written = 0;
-  WriteFile((HANDLE)file_, line.data(), (DWORD)line.size(), &written, nullptr);
+  WriteFile(file_.Get(), line.data(), (DWORD)line.size(), &written, nullptr);
   // Every line reaches the system at once, so a killed process leaves it. A
   // step that changes what the machine had (a backup, a value, a count) is on
   // the disk itself before the change, with every line before it; a file or
@@ -88,7 +98,7 @@ void TRunJournal::Add(const TJournalStep& step) {
   // would cost more than the file): after a power loss a few new files may
   // stay behind, while nothing the machine had is lost.
   if (step.kind == jrnBackup || step.kind == jrnValue || step.kind == jrnCount || step.kind == jrnScheduled)
-    FlushFileBuffers((HANDLE)file_);
+    FlushFileBuffers(file_.Get());
 }
 
 // The long form of a path whose file may not exist yet (its folder does): a
@@ -169,8 +179,7 @@ void TRunJournal::Count(const std::string& path, int32_t before) {
 
 void TRunJournal::End() {
   if (!Active()) return;
-  CloseHandle((HANDLE)file_);
-  file_ = nullptr;
+  file_.Reset();
   // The machine's value goes first: from here on no start undoes this run.
   for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
     for (const TJournalPointer& p : JournalPointers(root))

@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "Owned.h"
 #include "RunJournal.h"
 
 // The journal of a running install (on Windows; elsewhere an empty shell, so
@@ -59,7 +60,7 @@ class TRunJournal {
   // backslash). False when it could not be started: the run then keeps no
   // journal and no backups, as before.
   bool Begin(const std::string& runFolder);
-  bool Active() const { return file_ != nullptr; }
+  bool Active() const;
 
   // A file about to be created where none is.
   void Created(const std::string& path);
@@ -98,7 +99,9 @@ class TRunJournal {
   void End();
   std::string LongForm(const std::string& path);
 
-  void* file_ = nullptr;   // the journal file's handle while it is written
+#ifdef _WIN32
+  TOwnedHandle file_;      // the journal file while it is written
+#endif
   std::string folder_;     // the run's private folder
   std::string path_;       // the journal file
   std::string backupDir_;  // folder_ + "Backup\"
