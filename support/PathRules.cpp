@@ -86,6 +86,11 @@ bool FsPathInside(const std::string& path, const std::string& folder, TPathInsid
   return f.back() == '\\' || p[f.size()] == '\\';
 }
 
+std::string FsNoTrailingBackslashes(const std::string& path) {
+  size_t end = path.find_last_not_of('\\');
+  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
 #ifdef _WIN32
 #include <windows.h>
 

@@ -29,6 +29,11 @@ enum TPathInside {
 bool FsPathInside(const std::string& path, const std::string& folder,
                   TPathInside mode = insideOrSame);
 
+// The text without the backslashes it ends in ("C:\App\\" gives "C:\App",
+// "C:\" gives "C:", "\\" the empty text): a folder as the system variables,
+// the folder boxes and the folder calls of both programs take it.
+std::string FsNoTrailingBackslashes(const std::string& path);
+
 #ifdef _WIN32
 // The full form of a path as the system makes it (GetFullPathName): a
 // relative or drive-relative path taken from the current folder, "." and

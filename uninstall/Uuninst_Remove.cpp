@@ -14,6 +14,7 @@
 #include "FilesUt.h"
 #include "InstallMode.h"
 #include "LinkSafe.h"
+#include "PathRules.h"
 #include "RegUt.h"
 #include "Uuninst_Start.h"
 
@@ -69,7 +70,7 @@ void Walk(TRun& run, const std::string& log, const char* section, const char* li
 // The folder of a path: without its last component and trailing backslashes.
 std::string FolderOf(const std::string& path) {
   size_t sep = path.rfind('\\');
-  return sep == std::string::npos ? std::string() : NoTrailingBackslash(path.substr(0, sep));
+  return sep == std::string::npos ? std::string() : FsNoTrailingBackslashes(path.substr(0, sep));
 }
 
 // ---- registry ----

@@ -45,17 +45,12 @@ bool IsRemovablePathText(const std::string& path) {
   return true;
 }
 
-std::string NoTrailingBackslash(const std::string& path) {
-  size_t end = path.find_last_not_of('\\');
-  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
-}
-
 std::string LogOwnFolder(const TUninstallState& state) {
-  return NoTrailingBackslash(FsDirPart(state.logPath));
+  return FsNoTrailingBackslashes(FsDirPart(state.logPath));
 }
 
 std::string RemovalFolder(const TUninstallState& state) {
-  return state.trust == logTrusted ? NoTrailingBackslash(UninstallFolder(state.fullLog)) : LogOwnFolder(state);
+  return state.trust == logTrusted ? FsNoTrailingBackslashes(UninstallFolder(state.fullLog)) : LogOwnFolder(state);
 }
 
 bool RemovalAllowed(const TUninstallState& state, const std::string& what,

@@ -5,6 +5,7 @@
 #include "DiagLog.h"
 #include "ExitCodes.h"
 #include "FilesUt.h"
+#include "PathRules.h"
 #include "RegUt.h"
 
 namespace {
@@ -95,7 +96,7 @@ int32_t ReportRemoval(const TUninstallState& state) {
     WalkLogList(state.fullLog, kLogUninstallReg, kListRegisters, ReportRegister, &report);
   else if (state.everythingSelected)
     DiagLogLine("registration kept for the items left behind");
-  std::string folder = NoTrailingBackslash(UninstallFolder(state.fullLog));
+  std::string folder = FsNoTrailingBackslashes(UninstallFolder(state.fullLog));
   if (!folder.empty() && Exists(folder)) DiagLogLine("install folder kept (not empty): " + folder);
   return report.notRemoved;
 }

@@ -9,6 +9,7 @@ bool TRunJournal::Active() const { return false; }
 
 #include "DiagLog.h"
 #include "FilesUt.h"
+#include "PathRules.h"
 #include "Strut.h"
 #include "SysResult.h"
 
@@ -26,11 +27,6 @@ TJournalStep Step(TJournalKind kind, std::vector<std::string> fields) {
   step.kind = kind;
   step.fields = std::move(fields);
   return step;
-}
-
-std::string NoTrailingSlash(std::string folder) {
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder;
 }
 
 // A copy beside the backup's name first, renamed when whole: a backup that
@@ -71,13 +67,13 @@ bool TRunJournal::Begin(const std::string& runFolder) {
   TSysResult made = SysCheck(WriteFile(file_.Get(), kJournalHeader, (DWORD)std::string(kJournalHeader).size(),
                                        &written, nullptr) &&
                              FlushFileBuffers(file_.Get()) &&
-                             CreateDirectoryA(NoTrailingSlash(backupDir_).c_str(), nullptr));
+                             CreateDirectoryA(FsNoTrailingBackslashes(backupDir_).c_str(), nullptr));
   if (!made) DiagLogFailure("run journal not begun: " + path_, made);
-  bool named = made && JournalPointerSet(FsNamePart(NoTrailingSlash(runFolder)), path_, pointer);
+  bool named = made && JournalPointerSet(FsNamePart(FsNoTrailingBackslashes(runFolder)), path_, pointer);
   if (made && !named) DiagLogLine("run journal not begun: its registry value not written: " + path_);
   if (!named) {
     file_.Reset();
-    RemoveDirectoryA(NoTrailingSlash(backupDir_).c_str());
+    RemoveDirectoryA(FsNoTrailingBackslashes(backupDir_).c_str());
     FsDelete(path_);
     return false;
   }
@@ -110,7 +106,7 @@ std::string TRunJournal::LongForm(const std::string& path) {
   if (path.find('~') == std::string::npos) return path;
   std::string folder = FsDirPart(path);
   if (folder != shortDir_) {
-    std::string full = FsLongPath(NoTrailingSlash(folder));
+    std::string full = FsLongPath(FsNoTrailingBackslashes(folder));
     shortDir_ = folder;
     longDir_ = full.empty() ? folder : full + "\\";
   }
@@ -123,8 +119,8 @@ void TRunJournal::FoldersToMake(const std::string& folder) {
   if (!Active()) return;
   std::vector<std::string> missing;
   std::string root = FsRootPart(folder);
-  for (std::string f = NoTrailingSlash(folder); f.size() > root.size() && !FsAttrMatch(f, 0xFFFFFFFF);
-       f = NoTrailingSlash(FsDirPart(f)))
+  for (std::string f = FsNoTrailingBackslashes(folder); f.size() > root.size() && !FsAttrMatch(f, 0xFFFFFFFF);
+       f = FsNoTrailingBackslashes(FsDirPart(f)))
     missing.push_back(f);
   for (auto f = missing.rbegin(); f != missing.rend(); ++f) Add(Step(jrnMadeFolder, {*f}));
 }

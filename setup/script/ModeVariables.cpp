@@ -4,6 +4,7 @@
 // 64-bit folders of an x64 install need nothing here: the registry view the
 // mode set makes the system variables read them.
 #include "InstallMode.h"
+#include "PathRules.h"
 #include "RegUt.h"
 #include "Script.h"
 
@@ -25,8 +26,7 @@ const char kShellFolders[] =
 std::string ShellFolder(HKEY root, const char* name) {
   std::string folder;
   RegValueReadStr(root, kShellFolders, name, folder);
-  TxtStripRun(folder, -1, '\\', fndBackward);
-  return folder;
+  return FsNoTrailingBackslashes(folder);
 }
 
 // Where all users see them: the common folders instead of the user's own.

@@ -1,6 +1,7 @@
 // script: the system variables filled at start-up (operating system,
 // language, registry roots, folders, start-up time, target folder) and the
 // folders the wizard remembers with them.
+#include "PathRules.h"
 #include "RegUt.h"
 #include "Script.h"
 
@@ -9,8 +10,6 @@
 #endif
 
 namespace {
-
-void StripTrailingBackslashes(std::string& text) { TxtStripRun(text, -1, '\\', fndBackward); }
 
 #ifdef _WIN32
 
@@ -47,8 +46,7 @@ void SetShellFolderVariables(TSetupContext& ctx) {
     // The system names the start menu's value with a blank.
     if (folder.empty() && pair[0] == kPairs[0][0])
       folder = RegText(HKEY_CURRENT_USER, kShellFolders, "Start Menu");
-    StripTrailingBackslashes(folder);
-    SetVariable(ctx, pair[0], folder);
+    SetVariable(ctx, pair[0], FsNoTrailingBackslashes(folder));
   }
 }
 
@@ -59,8 +57,7 @@ std::string SystemFolder(TFolderProc proc) {
   UINT n = proc(buf, sizeof buf);
   std::string folder;
   if (n > 0 && n < sizeof buf) TxtFromBuf(folder, buf, (int32_t)n);
-  StripTrailingBackslashes(folder);
-  return folder;
+  return FsNoTrailingBackslashes(folder);
 }
 
 void SetWindowsFolderVariables(TSetupContext& ctx) {
@@ -110,13 +107,11 @@ void SetupFillTargetFolders(TSetupContext& ctx) {
   std::string target = ScriptText(ctx, "FILES", "DefaultPath");
   if (target.empty()) target = "\xAB@PF\xBB";
   ExpandInPlace(ctx, target);
-  StripTrailingBackslashes(target);
-  SetVariable(ctx, "@T", target);
+  SetVariable(ctx, "@T", FsNoTrailingBackslashes(target));
 
   std::string product = ScriptTextExpanded(ctx, "FILES", "DefaultDir");
   TxtStripRun(product, 0, '\\', 0);
-  StripTrailingBackslashes(product);
-  ctx.productDir = "\\" + product;
+  ctx.productDir = "\\" + FsNoTrailingBackslashes(product);
   ctx.startMenuDir = ScriptText(ctx, "MENU", "DefaultDir");
 }
 

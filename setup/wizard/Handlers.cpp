@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include "FilesUt.h"
+#include "PathRules.h"
 #include "ShellUt.h"
 #include "Strut.h"
 
@@ -88,7 +89,7 @@ bool TMainSetup::ShowShortcutText(std::string& text) { return PutIntoBox(shortcu
 void TMainSetup::BrowseTarget() {
   std::string path;
   if (!BrowseFolder(hwnd, path, "", BIF_RETURNONLYFSDIRS, CSIDL_DRIVES)) return;
-  TxtStripRun(path, -1, '\\', fndBackward);
+  path = FsNoTrailingBackslashes(path);
   const std::string& product = TSetupCore::ctx.productDir;
   if (!EndsWithNoCase(path, product)) path += product;
   PutTarget(path);

@@ -5,16 +5,8 @@
 #include "WizardSession.h"
 #ifdef _WIN32
 #include "FilesUt.h"
+#include "PathRules.h"
 #include "Strut.h"
-
-namespace {
-
-std::string WithoutTrailingBackslashes(std::string s) {
-  TxtStripRun(s, -1, '\\', fndBackward);
-  return s;
-}
-
-}  // namespace
 
 void TWizardSession::FillTypeList() {
   typeLines.clear();
@@ -53,7 +45,7 @@ void TWizardSession::UpdateAmount() {
 
 void TWizardSession::TakeTarget(const std::string& text) {
   TSetupContext& c = TSetupCore::ctx;
-  std::string folder = WithoutTrailingBackslashes(text);
+  std::string folder = FsNoTrailingBackslashes(text);
   SetVariable(c, "@T", folder);
   diskSize = diskFree = 0;
   std::string root = FsRootPart(folder);
@@ -70,7 +62,7 @@ void TWizardSession::PutTarget(const std::string& text) {
 
 void TWizardSession::TakeShortcutFolder(const std::string& text) {
   TSetupContext& c = TSetupCore::ctx;
-  std::string sub = WithoutTrailingBackslashes(text);
+  std::string sub = FsNoTrailingBackslashes(text);
   SetVariable(c, "@SMFOLDERSUB", sub);
   SetVariable(c, "@SMFOLDER", GetVariable(c, "@SMPROGRAMS") + "\\" + sub);
 }

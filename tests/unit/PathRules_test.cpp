@@ -64,3 +64,20 @@ TEST(PathRules, Inside) {
     EXPECT_EQ(FsPathInside(c.path, c.folder, strictlyInside), c.strictly) << c.path << " in " << c.folder;
   }
 }
+
+TEST(PathRules, NoTrailingBackslashes) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"C:\\a\\\\", "C:\\a"},
+      {"C:\\a", "C:\\a"},
+      {"C:\\a\\", "C:\\a"},
+      {"C:\\", "C:"},
+      {"\\\\", ""},
+      {"", ""},
+      {"a\\b/", "a\\b/"},  // only backslashes
+      {"\\\\srv\\share\\", "\\\\srv\\share"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FsNoTrailingBackslashes(c.in), c.out) << c.in;
+}

@@ -202,12 +202,6 @@ TEST(UuninstSafety, RemovablePathTexts) {
     EXPECT_FALSE(IsRemovablePathText(path)) << path;
 }
 
-TEST(UuninstSafety, TrailingBackslashes) {
-  EXPECT_EQ(NoTrailingBackslash("C:\\a\\\\"), "C:\\a");
-  EXPECT_EQ(NoTrailingBackslash("C:\\a"), "C:\\a");
-  EXPECT_EQ(NoTrailingBackslash("\\\\"), "");
-}
-
 // The private copy's marker comes off the front of its arguments, value and
 // blanks with it, and nowhere else counts.
 TEST(UuninstPrivateCopy, MarkerTakenOffTheFrontOnly) {
