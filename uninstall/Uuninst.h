@@ -185,11 +185,7 @@ std::string RestartNote(const TUninstallState& state);
 
 // ---- the removal run -------------------------------------------------------------------------
 
-// The shared-library counts (below HKEY_LOCAL_MACHINE).
-extern const char kSharedLibraryCounts[];
-
-// Lowers the shared-library count of path (the value of that name under
-// 'HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\SharedDLLs')
+// Lowers the shared-library count of path (SharedCounts.h)
 // and answers whether the file may be deleted: uncounted, or its last user gone
 // and the user answered Yes to DLGDLLREMOVE (the count then removed).
 bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,

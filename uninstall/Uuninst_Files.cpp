@@ -5,7 +5,7 @@
 #ifdef _WIN32
 
 #include "FilesUt.h"
-#include "RegUt.h"
+#include "SharedCounts.h"
 
 namespace {
 
@@ -13,21 +13,19 @@ const char kFilePlaceHolder[] = "%FILE%";
 
 }  // namespace
 
-const char kSharedLibraryCounts[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-
 bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,
                        const std::string& path) {
   int32_t count = 0;
-  RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedLibraryCounts, path, count);
-  int64_t n = (int64_t)count - 1;  // a stored -2^31 must not wrap round
-  if (n < 0) return true;          // not counted
+  SharedCountRead(path, count);
+  int32_t n = SharedCountChanged(count, -1);
+  if (n < 0) return true;  // not counted
   if (n > 0) {             // other installations still use it
-    RegValueWriteInt(HKEY_LOCAL_MACHINE, kSharedLibraryCounts, path, false, (int32_t)n);
+    SharedCountStore(path, n, false);
     return false;
   }
   std::string question = UninstallText(state.fullLog, "DLGDLLREMOVE");
   if (!prompts.Ask(UninstallReplace(question, kFilePlaceHolder, FsNamePart(path)))) return false;
-  RegValueDelete(HKEY_LOCAL_MACHINE, kSharedLibraryCounts, path);
+  SharedCountStore(path, 0, false);
   return true;
 }
 

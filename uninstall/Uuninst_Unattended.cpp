@@ -7,6 +7,7 @@
 #include "FilesUt.h"
 #include "PathRules.h"
 #include "RegUt.h"
+#include "SharedCounts.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool ReportFile(const std::string& record, void* context) {
     return true;
   }
   int32_t count = 0;
-  bool counted = RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedLibraryCounts, path, count);
+  bool counted = SharedCountRead(path, count);
   ReportPath(*(TReport*)context, "file", path, counted);
   return true;
 }

@@ -9,10 +9,10 @@
 #include "FilesUt.h"
 #include "RegUt.h"
 #include "RestartOps.h"
+#include "SharedCounts.h"
 
 namespace {
 
-const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 FILETIME TimeOf(const std::string& text) {
   uint64_t value = std::strtoull(text.c_str(), nullptr, 10);
@@ -71,10 +71,7 @@ void UndoValue(const TJournalStep& step) {
 
 void UndoCount(const TJournalStep& step) {
   int32_t before = (int32_t)std::strtol(step.fields[1].c_str(), nullptr, 10);
-  if (before > 0)
-    RegValueWriteInt(HKEY_LOCAL_MACHINE, kSharedDlls, step.fields[0], true, before);
-  else
-    RegValueDelete(HKEY_LOCAL_MACHINE, kSharedDlls, step.fields[0]);
+  SharedCountStore(step.fields[0], before, true);
 }
 
 // The replacement handed to the system is taken back, and the new file

@@ -3,13 +3,7 @@
 
 #ifdef _WIN32
 
-#include "RegUt.h"
-
-namespace {
-
-const char kSharedDlls[] = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-
-}  // namespace
+#include "SharedCounts.h"
 
 void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta) {
   // A file the previous installation of the product listed was counted then.
@@ -17,16 +11,15 @@ void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta) {
     run.item.why += ", shared count kept (the earlier installation counted it)";
     return;
   }
-  int32_t count = 0;
-  RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedDlls, path, count);
-  if (count + delta >= 0) run.journal.Count(path, count);
-  count += delta;
+  int32_t before = 0;
+  SharedCountRead(path, before);
+  int32_t count = SharedCountChanged(before, delta);
+  if (count >= 0) run.journal.Count(path, before);
   run.item.why += ", shared count " + std::to_string(count);
   if (count > 0) {
-    if (RegValueWriteInt(HKEY_LOCAL_MACHINE, kSharedDlls, path, true, count) && delta > 0)
-      run.raisedCounts.insert(UpperKey(path));
+    if (SharedCountStore(path, count, true) && delta > 0) run.raisedCounts.insert(UpperKey(path));
   } else if (count == 0) {
-    RegValueDelete(HKEY_LOCAL_MACHINE, kSharedDlls, path);
+    SharedCountStore(path, 0, true);
   }
 }
 
