@@ -156,10 +156,9 @@ bool RegSplitKey(const std::string& fullKey, HKEY& root, std::string& subkey) {
 }
 
 void RegDeleteEmptyKeys(const std::string& fullKey) {
-  size_t sep = fullKey.find('\\');
-  if (sep == std::string::npos) return;
-  HKEY root = RegRootFromName(fullKey.substr(0, sep));
-  std::string subkey = fullKey.substr(sep + 1);
+  HKEY root;
+  std::string subkey;
+  if (!RegSplitKey(fullKey, root, subkey)) return;
   while (!subkey.empty()) {
     if (RegKeyIsEmpty(root, subkey)) RegKeyDelete(root, subkey);
     std::string last;

@@ -81,15 +81,13 @@ bool RemoveRegistryValue(const std::string& record, void* context) {
   // No registry value lies inside a folder.
   if (!RemovalAllowed(run.state, "registry value", key + "\\" + RecordText(record, "Name")))
     return true;
-  size_t sep = key.find('\\');
-  if (sep == std::string::npos) return true;
-  std::string rootName = key.substr(0, sep), subkey = key.substr(sep + 1);
-  HKEY root = RegRootFromName(rootName);
-  if (!root || subkey.empty()) return true;
+  HKEY root;
+  std::string subkey;
+  if (!RegSplitKey(key, root, subkey) || subkey.empty()) return true;
   std::string name = RecordText(record, "Name"), data, type;
   RegValueDelete(root, subkey, name);
   NoteIfLeft(run, record, RegValueReadText(root, subkey, name, data, type));
-  Remember(run, rootName + "\\" + subkey);
+  Remember(run, key);
   return true;
 }
 

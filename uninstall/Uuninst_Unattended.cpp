@@ -57,12 +57,13 @@ bool ReportLink(const std::string& record, void* context) {
 bool ReportRegister(const std::string& record, void* context) {
   TReport& report = *(TReport*)context;
   std::string key = RecordText(record, "Key"), name = RecordText(record, "Name");
-  size_t sep = key.find('\\');
-  HKEY root = sep == std::string::npos ? nullptr : RegRootFromName(key.substr(0, sep));
-  if (!root) return true;
+  // A key without a subkey part names no value the run could have removed.
+  HKEY root;
+  std::string subkey;
+  if (key.find('\\') == std::string::npos || !RegSplitKey(key, root, subkey)) return true;
   std::string text, type;
   std::string what = key + (name.empty() ? "" : "\\" + name);
-  if (!RegValueReadText(root, key.substr(sep + 1), name, text, type)) {
+  if (!RegValueReadText(root, subkey, name, text, type)) {
     DiagLogLine("removed registry value: " + what);
   } else {
     DiagLogLine("NOT removed registry value: " + what);

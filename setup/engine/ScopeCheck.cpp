@@ -27,7 +27,9 @@ void CheckFileItem(TInstallRun& run) {
 
 void CheckRegisterItem(TInstallRun& run) {
   const std::string key = RecordText(run.item.record, "Key");
-  if (RegRootFromName(key.substr(0, key.find('\\'))) != HKEY_LOCAL_MACHINE) return;
+  HKEY root;
+  std::string subkey;
+  if (!RegSplitKey(key, root, subkey) || root != HKEY_LOCAL_MACHINE) return;
   g_check->refused = "REGISTER: " + key + "\\" + RecordText(run.item.record, "Name");
   run.stop = true;
 }
