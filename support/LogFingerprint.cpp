@@ -8,16 +8,12 @@ const char* const kLogFingerprintValue = "InstallLogSHA256";
 #include "RegUt.h"
 #include "Sha256.h"
 
-namespace {
-const char kUninstallKeys[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-}  // namespace
-
 std::string LogFingerprintOf(const std::string& bytes) { return Sha256Hex(bytes); }
 
 // The registration lies in the root of the install's scope (HKEY_AUTO: the
 // machine's, or the user's for a per-user install), in the process's view.
 std::string LogFingerprintKey(const std::string& uninstallKey) {
-  return uninstallKey.empty() ? std::string() : kUninstallKeys + uninstallKey;
+  return RegUninstallKey(uninstallKey);
 }
 
 bool LogFingerprintStore(HKEY root, const std::string& uninstallKey, const std::string& logBytes) {

@@ -54,6 +54,17 @@ std::string RegDataFromText(const std::string& text, const std::string& typeName
 void RegTextFromData(const std::string& data, uint32_t type, std::string& text,
                      std::string& typeName);
 
+// The key below which each installed product has its registration, in the
+// root of the install's scope, with its trailing backslash
+// ("Software\Microsoft\Windows\CurrentVersion\Uninstall\").
+extern const char kUninstallKeyPrefix[];
+// The registration key of an uninstall key name (kUninstallKeyPrefix and the
+// name); empty for an empty name.
+std::string RegUninstallKey(const std::string& name);
+// Whether a subkey (blanks at both ends ignored) lies below the registrations
+// (ASCII case ignored).
+bool RegBelowUninstallKeys(const std::string& subkey);
+
 // The value of HKEY_AUTO and HKA in regRootTable: not a root key itself,
 // RegRootFromName answers the root it currently stands for.
 const uint32_t regAutoRootValue = 0x8000000F;

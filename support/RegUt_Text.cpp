@@ -96,3 +96,15 @@ void RegTextFromData(const std::string& data, uint32_t type, std::string& text,
       break;
   }
 }
+
+const char kUninstallKeyPrefix[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+std::string RegUninstallKey(const std::string& name) {
+  return name.empty() ? std::string() : kUninstallKeyPrefix + name;
+}
+
+bool RegBelowUninstallKeys(const std::string& subkey) {
+  std::string trimmed = subkey;
+  TxtTrimSpaces(trimmed);
+  return TxtSame(kUninstallKeyPrefix, TxtCopy(trimmed, 0, (int32_t)sizeof kUninstallKeyPrefix - 1), 0);
+}

@@ -204,5 +204,3 @@ bool WriteInstallLog(const std::string& logPath, const std::string& text);
 // has, with a trailing backslash (empty when none could be made): only this
 // run uses it, so nobody can have put a file where it writes one.
 std::string MakeRunTempDir(const TSetupContext& ctx);
-// The uninstall registration key prefix (below HKEY_LOCAL_MACHINE).
-extern const char kUninstallKeyPrefix[];

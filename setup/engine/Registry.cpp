@@ -5,17 +5,7 @@
 
 #include "RegUt.h"
 
-const char kUninstallKeyPrefix[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
 namespace {
-
-// Whether the subkey (blanks at both ends ignored) lies below the uninstall key.
-bool BelowUninstallKey(const std::string& subkey) {
-  std::string trimmed = subkey;
-  TxtTrimSpaces(trimmed);
-  return TxtSame(kUninstallKeyPrefix, TxtCopy(trimmed, 0, (int32_t)sizeof kUninstallKeyPrefix - 1),
-                 0);
-}
 
 void PutValueFields(std::string& record, const std::string& type, const std::string& data) {
   PutRecordField(record, "Type", type);
@@ -35,11 +25,10 @@ void WriteRegisterItem(TInstallRun& run) {
   ResetItem(run);
   const std::string& rec = run.item.record;
   const std::string fullKey = RecordText(rec, "Key");
-  size_t sep = fullKey.find('\\');
-  const std::string rootName = fullKey.substr(0, sep);
-  const std::string subkey = sep == std::string::npos ? std::string() : fullKey.substr(sep + 1);
+  HKEY root;
+  std::string subkey;
+  RegSplitKey(fullKey, root, subkey);
   const std::string name = RecordText(rec, "Name");
-  HKEY root = RegRootFromName(rootName);
   const std::string loggedKey = RegRootName(root) + "\\" + subkey;
   const bool logWritten = RecordBool(rec, "LogWritten", true);
   PutRecordField(run.item.statusRec, "Key", loggedKey);
@@ -63,7 +52,7 @@ void WriteRegisterItem(TInstallRun& run) {
     run.item.why = "not written: InstMode writes only over a value that exists";
     return;
   }
-  bool below = BelowUninstallKey(subkey);
+  bool below = RegBelowUninstallKeys(subkey);
   if (below || run.item.status == logAdded) {
     run.item.removal = below ? logUninstallReg : logUninstall;
     PutRecordField(run.item.removalRec, "Key", loggedKey);

@@ -137,4 +137,22 @@ TEST(RegTextForms, RoundTripKeepsTheLoggedForm) {
   }
 }
 
+TEST(RegUninstallKeys, NameAndBelow) {
+  EXPECT_EQ(RegUninstallKey(""), "");
+  EXPECT_EQ(RegUninstallKey("Prod"), "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Prod");
+  const struct {
+    const char* subkey;
+    bool below;
+  } cases[] = {
+      {"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Prod", true},
+      {"  SOFTWARE\\microsoft\\windows\\currentversion\\uninstall\\Prod ", true},
+      {"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\", true},
+      {"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", false},
+      {"Software\\Microsoft\\Windows\\CurrentVersion\\UninstallX\\Prod", false},
+      {"Software\\Prod", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RegBelowUninstallKeys(c.subkey), c.below) << c.subkey;
+}
+
 }  // namespace
