@@ -10,8 +10,10 @@
 // "UNINSTALLREG") hold record lists under the keys "Files", "Registers" and
 // "Links": the key's value goes on over continuation lines, each CR LF, the
 // byte 0x22 and one record value (Record.h). "UNINSTALLCMD" holds the
-// uninstaller's texts; the header keys before the first section hold the
-// install folder ("Path") and the date and time of the run.
+// uninstaller's texts; the header keys before the first section (below)
+// hold the log's format, the product, the run's date and time, the install
+// folder, the groups and the registration's name, and, closing the header,
+// the install mode's lines (InstallMode.h).
 //
 //   InstallLog_Names.cpp    section and list names, the list format
 //   InstallLog_Records.cpp  reading records: fields, walking a list
@@ -47,6 +49,26 @@ extern const char* const kLogTexts;         // "UNINSTALLCMD"
 extern const char* const kListFiles;        // "Files"
 extern const char* const kListLinks;        // "Links"
 extern const char* const kListRegisters;    // "Registers"
+
+// The header's keys, one line each before the first section, in the order
+// the setup program writes them; a log the uninstaller trusts has them all.
+enum : int32_t { logHeaderKeyCount = 10 };
+extern const char* const kLogHeaderKeys[logHeaderKeyCount];
+extern const char* const kLogSignature;     // "Signature": the format, "QV10C" (older logs "QV10")
+extern const char* const kLogLanguage;      // "Language": the run's language code
+extern const char* const kLogProduct;       // "Product"
+extern const char* const kLogProductId;     // "ProductId"
+extern const char* const kLogDate;          // "Date" of the run
+extern const char* const kLogTime;          // "Time" of the run
+extern const char* const kLogPath;          // "Path": the install folder
+extern const char* const kLogStart;         // "Start": the shortcuts' folder below the programs
+extern const char* const kLogGroups;        // "Groups": the groups installed
+extern const char* const kLogUninstallKey;  // "Uninstall": the registration's key name
+// Optional: the product's [GLOBAL] "Version", last in the header, written
+// only when the script names one.
+extern const char* const kLogVersion;  // "Version"
+// A header key's value as stored (fmtRaw); empty when it is missing.
+std::string LogHeaderValue(const std::string& log, const char* key);
 
 // What stands before each record of a stored list.
 const char kLogRecordStart[] = "\r\n\x22";

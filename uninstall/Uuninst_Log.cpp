@@ -25,10 +25,10 @@ int32_t UninstallInt(const std::string& fullLog, const std::string& key) {
 bool UninstallTestFlag(const std::string& fullLog) { return UninstallInt(fullLog, "OnTest") != 0; }
 
 std::string UninstallFolder(const std::string& fullLog) {
-  return TxtReadKey(fullLog, "", "Path", fmtRaw);
+  return LogHeaderValue(fullLog, kLogPath);
 }
 
 std::string UninstallKeyName(const std::string& fullLog) {
-  return TxtReadKey(fullLog, "", "Uninstall", fmtRaw);
+  return LogHeaderValue(fullLog, kLogUninstallKey);
 }
 

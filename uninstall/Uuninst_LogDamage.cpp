@@ -5,9 +5,6 @@
 
 namespace {
 
-const char kSignatureKey[] = "Signature=";
-const char* const kHeaderKeys[] = {"Signature", "Language", "Product", "ProductId", "Date",
-                                   "Time",      "Path",     "Start",   "Groups",    "Uninstall"};
 const char kCrLf[] = "\r\n";
 
 // Every LF follows a CR, every CR comes before an LF, and the text ends in one.
@@ -22,8 +19,9 @@ bool LinesEndInCrLf(const std::string& text) {
 
 // The first line is the signature with a value.
 bool OpensWithSignature(const std::string& text) {
-  const size_t n = sizeof kSignatureKey - 1;
-  return text.compare(0, n, kSignatureKey) == 0 && text.size() > n && text[n] != '\r';
+  const std::string signature = std::string(kLogSignature) + "=";
+  const size_t n = signature.size();
+  return text.compare(0, n, signature) == 0 && text.size() > n && text[n] != '\r';
 }
 
 // Each header key has its line before the first section, and the install
@@ -32,7 +30,7 @@ bool HeaderComplete(const std::string& text) {
   size_t firstSection = text.find("\r\n[");
   if (firstSection == std::string::npos) return false;
   std::string header = kCrLf + text.substr(0, firstSection + 2);
-  for (const char* key : kHeaderKeys)
+  for (const char* key : kLogHeaderKeys)
     if (header.find(kCrLf + std::string(key) + "=") == std::string::npos) return false;
   return !UninstallFolder(text).empty();
 }

@@ -53,8 +53,8 @@ void MergePreviousList(TInstallRun& run, const std::string& list) {
   const std::string& prev = run.previousLog;
   std::string old = TxtReadKey(prev, LogSectionName(logAdded), list, fmtRaw);
   if (!old.empty()) {
-    std::string date = TxtReadKey(prev, "", "Date", fmtText);
-    std::string time = TxtReadKey(prev, "", "Time", fmtText);
+    std::string date = TxtReadKey(prev, "", kLogDate, fmtText);
+    std::string time = TxtReadKey(prev, "", kLogTime, fmtText);
     LogAppendRecord(log, LogSectionName(logAdded), list,
                     "List of the items previously installed at " + date + " " + time + " :" + old);
   }

@@ -25,19 +25,14 @@ const uint8_t kModeTable[] = {
 
 const char* const kOldFieldNames[] = {"Name", "Time", "Key", "Type", "Data", "Link"};
 
-// A header key of the log, as stored.
-std::string HeaderValue(const std::string& log, const std::string& key) {
-  return TxtReadKey(log, "", key, fmtRaw);
-}
-
 struct TOldVariable {
   const char* variable;
   const char* key;
 };
 const TOldVariable kOldVariables[] = {
-    {"@OLDTGT", "Path"},         {"@OLDSTART", "Start"},   {"@OLDTIME", "Time"},
-    {"@OLDDATE", "Date"},        {"@OLDPRDID", "ProductId"}, {"@OLDGROUPS", "Groups"},
-    {"@OLDUNINSTKEY", "Uninstall"}, {"@OLDPRD", "Product"},
+    {"@OLDTGT", kLogPath},         {"@OLDSTART", kLogStart},   {"@OLDTIME", kLogTime},
+    {"@OLDDATE", kLogDate},        {"@OLDPRDID", kLogProductId}, {"@OLDGROUPS", kLogGroups},
+    {"@OLDUNINSTKEY", kLogUninstallKey}, {"@OLDPRD", kLogProduct},
 };
 
 }  // namespace
@@ -54,14 +49,14 @@ void ConvertOldLog(std::string& log) {
 
 bool TakePreviousLog(TSetupContext& ctx, TPreviousInstall& prev, std::string text) {
   prev.log = std::move(text);
-  std::string signature = HeaderValue(prev.log, "Signature");
+  std::string signature = LogHeaderValue(prev.log, kLogSignature);
   if (signature == "QV10") {
     ConvertOldLog(prev.log);
     signature = "QV10C";
   }
   SetVariable(ctx, "@OLDINSTSIGN", signature);
   for (const TOldVariable& v : kOldVariables)
-    SetVariable(ctx, v.variable, HeaderValue(prev.log, v.key));
+    SetVariable(ctx, v.variable, LogHeaderValue(prev.log, v.key));
   prev.groups = GetVariable(ctx, "@OLDGROUPS");
   std::string oldKey = GetVariable(ctx, "@OLDUNINSTKEY");
   prev.hasOldKey = !oldKey.empty();
@@ -199,7 +194,7 @@ bool VersionAllowed(TSetupDialogs& dialogs, TPreviousInstall& prev, const TSearc
   if (!TxtSame(search.key, GetVariable(ctx, "@UNINSTKEY"), 0)) return true;
   RegValueReadStr(search.root, kUninstallKeyPrefix + search.key, "DisplayVersion", prev.version);
   // A registration made by the script's own records names none: the log does.
-  if (prev.version.empty()) prev.version = HeaderValue(prev.log, "Version");
+  if (prev.version.empty()) prev.version = LogHeaderValue(prev.log, kLogVersion);
   std::string ours = ScriptTextExpanded(ctx, "GLOBAL", "Version");
   SetVariable(ctx, "@OLDVERSION", prev.version);
   if (ours.empty() || prev.version.empty()) return true;

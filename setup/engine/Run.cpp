@@ -18,10 +18,12 @@
 
 namespace {
 
-const char kLogHeader[] =
-    "Signature=\xAB@INSTSIGN\xBB|nLanguage=^\xAB@LANGCODE\xBB|nProduct=\xAB@PRODUCT\xBB|n"
-    "ProductId=\xAB@PRODUCTID\xBB|nDate=\xAB@DATE\xBB|nTime=\xAB@TIME\xBB|nPath=\xAB@T\xBB|n"
-    "Start=\xAB@SMFOLDERSUB\xBB|nGroups=\xAB@GROUPS\xBB|nUninstall=\xAB@UNINSTKEY\xBB|n";
+// What each header key of the log holds (kLogHeaderKeys' order), expanded.
+const char* const kLogHeaderValues[logHeaderKeyCount] = {
+    "\xAB@INSTSIGN\xBB", "^\xAB@LANGCODE\xBB", "\xAB@PRODUCT\xBB", "\xAB@PRODUCTID\xBB",
+    "\xAB@DATE\xBB",     "\xAB@TIME\xBB",      "\xAB@T\xBB",       "\xAB@SMFOLDERSUB\xBB",
+    "\xAB@GROUPS\xBB",   "\xAB@UNINSTKEY\xBB",
+};
 
 // The package check shows its progress from this many bytes on.
 const uint64_t kShownCheckBytes = 16u << 20;
@@ -75,7 +77,7 @@ void StartRun(TInstallRun& run) {
   ReadEarlierFiles(run);
   run.previousTrusted =
       !run.previousLog.empty() &&
-      LogFingerprintCheck(TxtReadKey(run.previousLog, "", "Uninstall", fmtText), run.previousLog) == logTrusted;
+      LogFingerprintCheck(TxtReadKey(run.previousLog, "", kLogUninstallKey, fmtText), run.previousLog) == logTrusted;
   run.runTempDir = MakeRunTempDir(run.ctx);
   std::string folder = run.runTempDir;
   TxtStripRun(folder, -1, '\\', fndBackward);
@@ -87,15 +89,16 @@ void StartRun(TInstallRun& run) {
   d.SetProgressRange(run.totalSize);
   d.Windows().ProgressEnableCancel(true);
   d.ResetProgress();
-  std::string header = kLogHeader;
-  TxtUnescape(header, 0, -1, escCrLf, '|');
+  std::string header;
+  for (int32_t i = 0; i < logHeaderKeyCount; ++i)
+    header += std::string(kLogHeaderKeys[i]) + "=" + kLogHeaderValues[i] + "\r\n";
   // The mode's lines close the header (none for a 32-bit legacy run), then
   // the product's version where the script names one (a later setup compares
   // its own with it when the registration holds none).
   std::string version = ScriptTextExpanded(run.ctx, "GLOBAL", "Version");
   version = version.substr(0, version.find_first_of("\r\n"));
   run.log.Start(ExpandText(run.ctx, header) + InstallModeLogLines(CurrentInstallMode()) +
-                (version.empty() ? std::string() : "Version=" + version + "\r\n"));
+                (version.empty() ? std::string() : std::string(kLogVersion) + "=" + version + "\r\n"));
 }
 
 struct TPreviousLinks {
@@ -152,7 +155,7 @@ void InstallLists(TInstallRun& run) {
 }
 
 void DeleteOutdatedRegistration(TInstallRun& run) {
-  std::string oldKey = TxtReadKey(run.previousLog, "", "Uninstall", fmtText);
+  std::string oldKey = TxtReadKey(run.previousLog, "", kLogUninstallKey, fmtText);
   TxtTrimSpaces(oldKey);
   if (oldKey.empty() || TxtSame(oldKey, GetVariable(run.ctx, "@UNINSTKEY"), 0)) return;
   // The earlier registration lies in the root of the earlier install's scope.
