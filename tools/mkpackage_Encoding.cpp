@@ -21,20 +21,21 @@ int CodePageByte(uint32_t c) {
   return -1;
 }
 
-// Decodes one UTF-8 sequence at text[at]; answers its length, 0 when the
-// bytes there are no well-formed sequence.
+// Decodes one UTF-8 sequence at text[at] into c; answers its length, 0 (c
+// unchanged) when the bytes there are no well-formed sequence.
 size_t Decode(const std::string& text, size_t at, uint32_t& c) {
   uint8_t b = (uint8_t)text[at];
   size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
   if (n == 0 || at + n > text.size()) return 0;
-  c = n == 1 ? b : b & (0x7F >> n);
+  uint32_t v = n == 1 ? b : b & (0x7F >> n);
   for (size_t i = 1; i < n; ++i) {
     uint8_t t = (uint8_t)text[at + i];
     if ((t & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (t & 0x3F);
+    v = (v << 6) | (t & 0x3F);
   }
   static const uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kLeast[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  if (v < kLeast[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+  c = v;
   return n;
 }
 
@@ -82,7 +83,8 @@ TPkgEncoding PkgToCodePage(std::string& text, const std::string& file, TPkgFindi
       fits = false;
     }
     out += n == 1 ? text[at] : (char)b;
-    if (c == '\n') ++line;
+    // A line ends at its LF byte, never at what a byte kept as it is held.
+    if (text[at] == '\n') ++line;
     at += n;
   }
   if (fits) {

@@ -237,6 +237,18 @@ TEST_F(Checks, AScriptInUtf8IsConvertedWhenEveryCharacterFits) {
   EXPECT_EQ(Written(), std::vector<std::string>{});
 }
 
+// Bytes that form no UTF-8 sequence (kept as they are after a byte-order
+// mark) are no line break, whatever their bits: the finding names the line
+// the character stands on.
+TEST_F(Checks, AnIllFormedSequenceKeepsTheLineCount) {
+  for (const char* bad : {"\xCA\xCA", "\xC0\x8A", "\xE0\x80\x8A"}) {
+    WriteBytes(script, std::string("\xEF\xBB\xBF[GLOBAL]\r\nProduct=A") + bad + "\r\nText=Next \xE2\x86\x92\r\n");
+    gErr.clear();
+    EXPECT_EQ(Run(BuildArgs(stub, true)), 1);
+    EXPECT_NE(gErr.find("product.ini: line 3: the character U+2192"), std::string::npos) << gErr;
+  }
+}
+
 TEST_F(Checks, CommentsGoAndPageTextsComeFromFiles) {
   TScript s;
   s.intro = "; the welcome page\r\nTextMemo=@file:notes.txt";
