@@ -17,7 +17,7 @@ void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta) {
   if (count >= 0) run.journal.Count(path, before);
   run.item.why += ", shared count " + std::to_string(count);
   if (count > 0) {
-    if (SharedCountStore(path, count, true) && delta > 0) run.raisedCounts.insert(UpperKey(path));
+    if (SharedCountStore(path, count, true) && count > before) run.raisedCounts.insert(UpperKey(path));
   } else if (count == 0) {
     SharedCountStore(path, 0, true);
   }
