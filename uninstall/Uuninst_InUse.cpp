@@ -74,8 +74,9 @@ void DeleteFoldersAtRestart(TUninstallState& state, const std::string& installFo
   if (state.waiting.empty() || installFolder.empty()) return;
   std::vector<std::string> folders;
   for (const std::string& file : state.waiting)
-    for (std::string f = NoTrailingBackslash(FsDirPart(file));
-         f.size() >= installFolder.size() && FsPathInside(f, installFolder); f = NoTrailingBackslash(FsDirPart(f))) {
+    for (std::string f = FsNoTrailingBackslashes(FsDirPart(file));
+         f.size() >= installFolder.size() && FsPathInside(f, installFolder);
+         f = FsNoTrailingBackslashes(FsDirPart(f))) {
       if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
       if (TxtSame(f, installFolder, 0)) break;
     }
