@@ -135,9 +135,6 @@ void RemoveSelection(const std::vector<TSelectionRow>& rows, TUninstallState& st
 bool IsDeviceName(const std::string& component);
 // A valid path (FsIsValidPath) none of whose components is a device name.
 bool IsRemovablePathText(const std::string& path);
-// path without trailing backslashes: FsNoTrailingBackslashes (PathRules.h)
-// under the name the self-removal's calls still use.
-inline std::string NoTrailingBackslash(const std::string& path) { return FsNoTrailingBackslashes(path); }
 // The folder the log file lies in: what a log changed since the installation
 // may still remove from.
 std::string LogOwnFolder(const TUninstallState& state);

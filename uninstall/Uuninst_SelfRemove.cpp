@@ -276,6 +276,6 @@ void UninstallRemoveOriginal(const TUninstallState& state) {
   CloseHandle(original.process);
   original = TOriginal();
   MoveFileExA(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-  MoveFileExA(NoTrailingBackslash(FsDirPart(own)).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  MoveFileExA(FsNoTrailingBackslashes(FsDirPart(own)).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 #endif

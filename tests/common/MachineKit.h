@@ -241,7 +241,7 @@ inline std::string SharedTarget(const std::string& name) {
   lstrcpynA(file, name.c_str(), sizeof file);
   GetWindowsDirectoryA(windows, sizeof windows);
   VerFindFileA(VFFF_ISSHAREDFILE, file, windows, windows, cur, &curLen, dest, &destLen);
-  return FsLongPath(NoTrailingBackslash(dest)) + "\\" + name;
+  return FsLongPath(FsNoTrailingBackslashes(dest)) + "\\" + name;
 }
 
 // ---- install runs ----
