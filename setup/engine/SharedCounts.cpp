@@ -25,17 +25,14 @@ void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta) {
 
 int32_t SharedFileCount(const std::string& path) {
   int32_t count = 0;
-  RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedDlls, path, count);
+  SharedCountRead(path, count);
   return count;
 }
 
 void LowerSharedCount(TInstallRun& run, const std::string& path, int32_t count) {
   if (count <= 0) return;
   run.journal.Count(path, count);
-  if (count > 1)
-    RegValueWriteInt(HKEY_LOCAL_MACHINE, kSharedDlls, path, true, count - 1);
-  else
-    RegValueDelete(HKEY_LOCAL_MACHINE, kSharedDlls, path);
+  SharedCountStore(path, SharedCountChanged(count, -1), true);
 }
 
 #endif
