@@ -79,6 +79,11 @@ std::string ReadSwitch(const TSwitchDef& def, const std::string& body, TSwitch& 
   switch (def.form) {
     case swFlag:
       return sep ? "takes no value" : "";
+    case swOptValue:
+      if (!sep) return "";
+      if (sep != '=' || after.empty()) return "needs a value after =";
+      out.value = after;
+      return "";
     case swValue:
     case swList:
       if (sep != '=') return "needs =value";

@@ -6,7 +6,7 @@
 // quotes themselves are dropped). A word that opens with "/" is a switch:
 //
 //   /NAME           a flag
-//   /NAME=value     a switch with a value
+//   /NAME=value     a switch with a value (for some, also /NAME alone)
 //   /NAME:KEY=value a switch with a key and a value (e.g. /SET:SERIAL=x)
 //   /D=rest         a switch that takes the rest of the command line, blanks
 //                   included (one pair of enclosing quotes dropped); it must
@@ -29,6 +29,7 @@ enum TSwitchForm : int32_t {
   swFlag,        // /NAME, no value
   swValue,       // /NAME=value, value not empty
   swList,        // /NAME=value, value may be empty (e.g. an empty list)
+  swOptValue,    // /NAME alone, or /NAME=value with a value
   swRest,        // /NAME=rest of the line
   swKeyValue,    // /NAME:KEY=value, KEY letters, digits, "_", "@", "." or "-"
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "InstallMode.h"
+#include "PathRules.h"
 #include "Strut.h"
 #include "mkpackage.h"
 #include "mkpackage_Check.h"
@@ -146,13 +147,44 @@ std::vector<std::string> EntryNames(TChecker& c) {
   return names;
 }
 
+// The system variables that hold a full folder path.
+bool FolderVariable(const std::string& name) {
+  static const char* const kFolders[] = {"@T", "@W", "@S", "@CF", "@PF", "@MEDIAF", "@CFGF", "@DVCF",
+                                         "@STARTMENU", "@SMPROGRAMS", "@SMSTARTUP", "@SMFAVORITES",
+                                         "@DESKTOP", "@SENDTO", "@FONTS", "@SMFOLDER", "@OLDTGT"};
+  for (const char* f : kFolders)
+    if (Same(name, f)) return true;
+  return false;
+}
+
+// Whether a FILES Name is a full path once expanded, as far as the builder
+// can tell: its leading reference is replaced by what it holds (a folder
+// variable by a full folder, a [VARIABLES] key by its value); a reference
+// whose value comes only at run time (a user field, a name the setup
+// library sets, a reference built of references) is taken as a full path.
+bool ExpandsToFullPath(const TPkgScriptModel& m, const std::string& name, int depth = 0) {
+  if (name.empty() || name[0] != '\xAB') return !FsCanonicalPath(name).empty();
+  size_t close = name.find('\xBB');
+  if (close == std::string::npos) return false;
+  std::string inner = name.substr(1, close - 1), rest = name.substr(close + 1);
+  if (inner.find('\xAB') != std::string::npos) return true;
+  if (FolderVariable(inner)) return !FsCanonicalPath("C:\\x" + rest).empty();
+  if (PkgSystemVariable(inner)) return false;
+  const TPkgKey* value = PkgFindKey(PkgFindSection(m, "VARIABLES"), inner);
+  if (!value || depth > 8) return true;
+  return ExpandsToFullPath(m, Trimmed(value->value) + rest, depth + 1);
+}
+
 void CheckFileRecord(TChecker& c, const TPkgRecord& r, const std::vector<std::string>& entries) {
   auto fields = PkgRecordFields(r.text);
   bool name, source, id;
-  Field(fields, "Name", name);
+  std::string target = Trimmed(Field(fields, "Name", name));
   Field(fields, "Source", source);
   std::string pack = Field(fields, "Pack id", id);
   if (!name) c.Add(levelError, r.line, "a FILES record without \"Name\": the setup program would not know where to put it");
+  if (name && !ExpandsToFullPath(c.m, target))
+    c.Add(levelError, r.line, "the FILES \"Name\" " + target +
+                                  " is no full path (start it with a folder such as \xAB@T\xBB\\ or a drive)");
   if (!source && !id) c.Add(levelError, r.line, "a FILES record with neither \"Source\" nor \"Pack id\"");
   if (!source && id && !Contains(entries, pack)) {
     std::string hint = Same(pack, "[UNINSTALLER]") ? " (give --entry [UNINSTALLER]=qvuninst.exe)"

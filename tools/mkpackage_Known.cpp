@@ -83,7 +83,7 @@ const TNames kSystemVariables{
     "@GROUPS", "@INSTGROUPS", "@INSTTYPE", "@INSTAMOUNT", "@DISKSIZE", "@DISKFREE",
     "@SMFOLDERSUB", "@SMFOLDER", "@INSTITEM", "@SETUPRESULT", "@UPDATESTATE", "@OLDTGT",
     "@OLDSTART", "@OLDPRD", "@OLDPRDID", "@OLDGROUPS", "@OLDDATE", "@OLDTIME",
-    "@OLDINSTSIGN", "@OLDUNINSTKEY"};
+    "@OLDINSTSIGN", "@OLDUNINSTKEY", "@UNATTENDED"};
 
 bool Same(const std::string& a, const std::string& b) { return TxtSame(a, b, 0); }
 

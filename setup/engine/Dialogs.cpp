@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include "DiagLog.h"
+#include "UnattendedAnswers.h"
 
 namespace {
 
@@ -155,6 +156,9 @@ int32_t TSetupDialogs::AskDialog(TSetupDlg dlg, const std::string& record) {
   int32_t answer = Framed(
       [&] { return windows_.AskTableDialog(dlg, record, title, text, dlgIconExclamation, buttons); });
   ApplyRule(row.rule, answer);
+  TUnattendedAnswer ending = UnattendedAnswer(dlg, record);
+  if (answer == ending.answer && ending.endsRun != exitSuccess && endCode_ == exitSuccess)
+    endCode_ = ending.endsRun;
   DiagLogLine(std::string("dialog ") + row.section + ": " + AnswerCaption(buttons, answer));
   return answer;
 }

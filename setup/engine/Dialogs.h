@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DialogResult.h"
+#include "ExitCodes.h"
 #include "FileHolders.h"
 
 #include "Script.h"
@@ -195,6 +196,11 @@ class TSetupDialogs {
   // and Text of [DLG_RUNRESTORED] (their defaults without them), Ok only; it
   // sets no result code.
   void InformRunRestored();
+  // The exit code of the first answer since ClearEndCode that ends the run
+  // (the answer the dialog table's unattended column gives and marks as
+  // ending, answered by a person or not); exitSuccess when none did.
+  TExitCode EndCode() const { return endCode_; }
+  void ClearEndCode() { endCode_ = exitSuccess; }
 
   // The holders of files the run will replace: the texts of [DLG_FILESINUSE]
   // (Title, Text, Close, DontClose; English defaults for those not set) with
@@ -250,6 +256,7 @@ class TSetupDialogs {
   std::string captions_[kCaptionCount];
   std::string itemText_;  // the text key's text, not yet expanded
   bool cancel_ = false;
+  TExitCode endCode_ = exitSuccess;
   bool asking_ = false;  // a question is up
   // A question as the windows ask it, with the progress window brought up to
   // date before and kept from input while it is up.

@@ -10,6 +10,7 @@
 #include "DiagLog.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
+#include "PathRules.h"
 #include "TimeUt.h"
 #include "Package.h"
 #include "Sha256.h"
@@ -56,6 +57,9 @@ bool IsShortName(const std::string& name) {
 // A full disk is reported by WriteFile as ERROR_DISK_FULL, so that code counts
 // as a full disk too, and so does a run folder that could not be made.
 void TempWriteFailed(TInstallRun& run, uint32_t error) {
+  // Nothing reached the target: the item is no ADDED one.
+  run.item.status = logSkipped;
+  run.item.why = "its temporary copy could not be written (error " + std::to_string(error) + ")";
   if (error == ERROR_OUTOFMEMORY) {
     run.stop = true;
     run.dialogs.AskOutOfMemory();
@@ -172,13 +176,28 @@ int32_t ConflictKind(uint32_t result) {
   return -1;
 }
 
+// A file the version services could not write (no conflict that a rule
+// decides on purpose): the file-write question; Skip keeps the item out of
+// the run, Cancel stops it.
+void WriteFailed(TInstallRun& run, const std::string& why) {
+  run.item.status = logSkipped;
+  if (!run.item.why.empty()) run.item.why += ", ";
+  run.item.why += why;
+  int32_t answer = run.dialogs.AskFileWriteError();
+  StopOnCancel(run, answer);
+  run.item.why += answer == dlgCancel ? ": the run stops" : ": skipped";
+}
+
+std::string ServicesFailure(uint32_t result) {
+  return "it could not be written (version services result " + std::to_string(result) + ")";
+}
+
 // A conflict is asked (unless answered All before) and forced on All
 // or Yes. Answers the last attempt's result.
 uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
   int32_t kind = ConflictKind(result);
   if (kind < 0) {
-    run.item.status = logSkipped;
-    run.item.why = "the version services refused it (result " + std::to_string(result) + ")";
+    WriteFailed(run, ServicesFailure(result));
     return result;
   }
   int32_t answer = run.answers[kind];
@@ -202,8 +221,10 @@ uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
   if (unprotect) SetFileAttributesA(copy.target.c_str(), attr & ~FILE_ATTRIBUTE_READONLY);
   uint32_t forced = TryInstallFile(copy, VIFF_FORCEINSTALL | VIFF_DONTDELETEOLD);
   if (unprotect && forced != 0) SetFileAttributesA(copy.target.c_str(), attr);
-  // A file the user chose to replace that stays in use waits for the restart.
-  if (forced != 0 && TargetInUse(copy, forced)) ReplaceAtRestart(run, copy);
+  // A file the user chose to replace that stays in use waits for the restart;
+  // any other failure of the forced attempt is a file that cannot be written.
+  if (forced != 0 && !(TargetInUse(copy, forced) && ReplaceAtRestart(run, copy)))
+    WriteFailed(run, ServicesFailure(forced));
   return forced;
 }
 
@@ -256,6 +277,19 @@ uint32_t RetryEarlierFile(TInstallRun& run, TFileCopy& copy, uint32_t r) {
   return r;
 }
 
+// A failed first attempt (not one that waits for the restart): a conflict a
+// rule decides (asked, after the write question for a file another program
+// holds), or a file that cannot be written.
+void ResolveFailure(TInstallRun& run, TFileCopy& copy, uint32_t& r) {
+  if (ConflictKind(r) < 0) return WriteFailed(run, ServicesFailure(r));
+  if (r & (VIF_ACCESSVIOLATION | VIF_SHARINGVIOLATION)) {
+    int32_t answer = run.dialogs.AskFileWriteError();
+    StopOnCancel(run, answer);
+    if (answer == dlgCancel) return;
+  }
+  r = ResolveConflict(run, copy, r);
+}
+
 // The first attempt through the version services and its failures.
 void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
   // A file that goes to the folder it was looked for in is the file found
@@ -277,13 +311,7 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
     else
       run.dialogs.AskOutOfMemory();
   } else if (r != 0 && !(TargetInUse(copy, r) && ReplaceAtRestart(run, copy))) {
-    bool cancelled = false;
-    if (r & (VIF_ACCESSVIOLATION | VIF_SHARINGVIOLATION)) {
-      int32_t answer = run.dialogs.AskFileWriteError();
-      StopOnCancel(run, answer);
-      cancelled = answer == dlgCancel;
-    }
-    if (!cancelled) r = ResolveConflict(run, copy, r);
+    ResolveFailure(run, copy, r);
   }
   copy.created = r == 0 && !copy.targetExisted;
   copy.installed = r == 0;
@@ -390,7 +418,10 @@ void InstallFileItem(TInstallRun& run) {
 
   TEntrySource entry{run.ctx.package, PackageFind(run.ctx.package, RecordText(rec, "Pack id"))};
   bool located = false;
-  if (!entry.item.Found()) {
+  if (FsCanonicalPath(name).empty()) {
+    // A name that is no full path once expanded has no place to go.
+    WriteFailed(run, "the name is no full path");
+  } else if (!entry.item.Found()) {
     run.item.status = logCorrupted;
     run.item.why = "no such entry in the package";
     StopOnCancel(run, run.dialogs.AskFileCorrupted());

@@ -18,7 +18,6 @@ int32_t TUnattendedWindows::AskTableDialog(TSetupDlg dlg, const std::string& rec
   TUnattendedAnswer a = UnattendedAnswer(dlg, record);
   DiagLogLine(std::string(DialogRow(dlg).section) + " \"" + title + "\" answered " +
               AnswerCaption(buttons, a.answer) + " (unattended): " + a.why);
-  if (a.endsRun != exitSuccess && endCode_ == exitSuccess) endCode_ = a.endsRun;
   return a.answer;
 }
 

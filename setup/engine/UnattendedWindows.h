@@ -1,8 +1,8 @@
 // UnattendedWindows: the setup dialogs' windows of an unattended run. No
 // question is shown: each dialog of the table gets its fixed unattended
-// answer (UnattendedAnswers.h), written to the diagnostic log with why, and
-// the first answer that ends the run leaves its exit code here. The progress
-// window is the wizard's own with /SILENT and none with /VERYSILENT.
+// answer (UnattendedAnswers.h), written to the diagnostic log with why; the
+// dialogs keep the exit code of the first answer that ends the run. The
+// progress window is the wizard's own with /SILENT and none with /VERYSILENT.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,13 +37,8 @@ class TUnattendedWindows : public TSetupWindows {
   int32_t ProgressLabelChars() override;
   void HandleWaitingMessages() override;
 
-  // The exit code of the first answer that ended the run; exitSuccess when
-  // none did.
-  TExitCode EndCode() const { return endCode_; }
-
  private:
   TSetupWindows& real_;
   bool showProgress_;
-  TExitCode endCode_ = exitSuccess;
   TCloseChoice closeChoice_ = closeAndRestart;
 };

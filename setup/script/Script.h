@@ -129,8 +129,9 @@ void SetupReadArguments(TSetupContext& ctx, const std::string& argumentText);
 // keeps the arguments as given.
 void SetupReadCommandLine(TSetupContext& ctx);
 // Language suffix and name: "^" + the first two characters of LNG when the
-// argument record has it (name empty), else from the user-default locale.
-void SetupChooseLanguage(TSetupContext& ctx);
+// argument record has it, else of chosen (the /LANG= switch) when not empty
+// (name empty), else from the user-default locale.
+void SetupChooseLanguage(TSetupContext& ctx, const std::string& chosen = std::string());
 // Opens the running executable's package and takes [SETUPINFO] as the
 // script. A package that is damaged (its header, index, trailer or script
 // fails its checks) is closed: without a script the version check fails, so

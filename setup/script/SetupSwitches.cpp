@@ -8,15 +8,19 @@ namespace {
 enum : int32_t {
   swSilent, swVerySilent, swDir, swGroup, swNoShortcuts, swType, swComponents, swSet, swLog,
   swNoRestart, swHelp, swScope, swCloseApps, swNoCloseApps, swRestartApps, swNoRestartApps,
+  swForceRestart, swSuppressBoxes, swLanguage,
 };
 
 const TSwitchDef kSwitches[] = {
     {"SILENT", swFlag, swSilent},         {"VERYSILENT", swFlag, swVerySilent},
     {"S", swFlag, swVerySilent},          {"DIR", swValue, swDir},
     {"D", swRest, swDir},                 {"GROUP", swValue, swGroup},
-    {"NOSHORTCUTS", swFlag, swNoShortcuts}, {"TYPE", swValue, swType},
+    {"NOSHORTCUTS", swFlag, swNoShortcuts}, {"NOICONS", swFlag, swNoShortcuts},
+    {"TYPE", swValue, swType},
     {"COMPONENTS", swList, swComponents}, {"SET", swKeyValue, swSet},
-    {"LOG", swValue, swLog},              {"NORESTART", swFlag, swNoRestart},
+    {"LOG", swOptValue, swLog},           {"NORESTART", swFlag, swNoRestart},
+    {"FORCERESTART", swFlag, swForceRestart}, {"SUPPRESSMSGBOXES", swFlag, swSuppressBoxes},
+    {"LANG", swValue, swLanguage},
     {"?", swFlag, swHelp},                {"HELP", swFlag, swHelp},
     // The install scope of Privileges=choose: read by the start mode.
     {"ALLUSERS", swFlag, swScope},        {"CURRENTUSER", swFlag, swScope},
@@ -30,18 +34,22 @@ const char kHelp[] =
     "/DIR=path\tthe target folder\r\n"
     "/D=path\tthe target folder; the rest of the line, blanks included\r\n"
     "/GROUP=name\tthe start-menu folder\r\n"
-    "/NOSHORTCUTS\tno shortcuts\r\n"
+    "/NOSHORTCUTS, /NOICONS\tno shortcuts\r\n"
     "/TYPE=name\tthe setup type\r\n"
     "/COMPONENTS=a,b,...\tthe optional groups to install\r\n"
     "/SET:NAME=value\tsets a user field or variable\r\n"
-    "/LOG=file\twrites a diagnostic log\r\n"
+    "/LOG=file\twrites a diagnostic log (/LOG alone: in %TEMP%)\r\n"
     "/NORESTART\tnever restarts the machine (exit code 3010 instead)\r\n"
+    "/FORCERESTART\trestarts the machine after a completed run (exit code 1641)\r\n"
+    "/SUPPRESSMSGBOXES\twith /SILENT: no message box waits for an answer\r\n"
+    "/LANG=XX\tthe language variant ^XX of the script's texts\r\n"
     "/ALLUSERS, /CURRENTUSER\tthe install scope where the script lets the person choose\r\n"
     "/CLOSEAPPLICATIONS, /NOCLOSEAPPLICATIONS\tclose the programs that hold files to replace, or not\r\n"
     "/RESTARTAPPLICATIONS, /NORESTARTAPPLICATIONS\tstart the closed programs again after the run, or not\r\n"
     "/?, /HELP\tthis list\r\n"
     "\r\n"
-    "Exit codes: 0 success, 3010 restart needed, 1602 refused, 1603 failed and rolled back, "
+    "Exit codes: 0 success, 3010 restart needed, 1641 restart started, 1602 cancelled or refused, "
+    "1603 failed and rolled back, "
     "1618 another setup is running, 1620 package damaged, 1639 bad command line.";
 
 // "a,b,,c" as its non-empty names, blanks around them dropped.
@@ -91,6 +99,16 @@ void TakeSwitch(TSetupSwitches& s, const TSwitch& sw) {
       break;
     case swLog:
       s.logPath = sw.value;
+      s.logDefault = sw.value.empty();
+      break;
+    case swForceRestart:
+      s.forceRestart = true;
+      break;
+    case swSuppressBoxes:
+      s.suppressBoxes = true;
+      break;
+    case swLanguage:
+      s.language = sw.value;
       break;
     case swNoRestart:
       s.noRestart = true;

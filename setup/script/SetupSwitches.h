@@ -27,14 +27,18 @@ struct TSetupSwitches {
   std::string dir;
   bool hasGroup = false;     // /GROUP=name
   std::string group;
-  bool noShortcuts = false;  // /NOSHORTCUTS
+  bool noShortcuts = false;  // /NOSHORTCUTS, /NOICONS
   bool hasType = false;      // /TYPE=name
   std::string type;
   bool hasComponents = false;  // /COMPONENTS=a,b,...
   std::vector<std::string> components;
   std::vector<std::pair<std::string, std::string>> sets;  // /SET:NAME=value, in order
   std::string logPath;       // /LOG=file
+  bool logDefault = false;   // /LOG alone: a log in %TEMP% named after the product and time
   bool noRestart = false;    // /NORESTART
+  bool forceRestart = false; // /FORCERESTART: the machine restarts after a completed run
+  bool suppressBoxes = false;  // /SUPPRESSMSGBOXES: no message box waits for a person
+  std::string language;      // /LANG=XX, as the word LNG=XX
   // /CLOSEAPPLICATIONS 1, /NOCLOSEAPPLICATIONS 0, neither -1; the same for
   // /RESTARTAPPLICATIONS and /NORESTARTAPPLICATIONS (the last given counts).
   int32_t closeApps = -1;
@@ -45,6 +49,9 @@ struct TSetupSwitches {
   std::string error;         // empty: accepted
 
   bool Unattended() const { return ui != uiWizard; }
+  // Whether no box may wait for a person: /VERYSILENT, or /SUPPRESSMSGBOXES
+  // with /SILENT.
+  bool NoBoxes() const { return ui == uiVerySilent || (ui == uiSilent && suppressBoxes); }
 };
 
 TSetupSwitches ReadSetupSwitches(const std::string& arguments);

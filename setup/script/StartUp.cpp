@@ -49,8 +49,9 @@ void SetupReadCommandLine(TSetupContext& ctx) {
   SetupReadArguments(ctx, arguments);
 }
 
-void SetupChooseLanguage(TSetupContext& ctx) {
+void SetupChooseLanguage(TSetupContext& ctx, const std::string& chosen) {
   std::string letters = RecordText(ctx.args, "LNG");
+  if (letters.empty()) letters = chosen;
   if (!letters.empty()) {
     ctx.languageName.clear();
   } else {

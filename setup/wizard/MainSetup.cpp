@@ -17,8 +17,8 @@ namespace {
 const char kErrorCaption[] = "Error!";
 const char kHelpCaption[] = "Setup";
 
-// A restart that an unattended run asks for (REBOOT) is held back until the
-// run has ended and its log is written, or not done at all with /NORESTART.
+// A restart that a run asks for (REBOOT) is held back until the run has
+// ended and its log is written, or not done at all with /NORESTART.
 bool g_restartAsked = false;
 void NoteRestart() {
   g_restartAsked = true;
@@ -29,7 +29,7 @@ void NoteRestart() {
 // diagnostic log is open for it).
 int32_t RefuseCommandLine(const std::string& arguments, const std::string& error) {
   DiagLogLine("command line refused: " + error);
-  if (!CmdLineHasFlag(arguments, {"VERYSILENT", "S"})) {
+  if (!CmdLineHasFlag(arguments, {"VERYSILENT", "S", "SUPPRESSMSGBOXES"})) {
     std::string text = "Unknown or malformed switch " + error + "\r\n\r\n" + SetupSwitchesHelp();
     MessageBoxA(nullptr, text.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
   }
@@ -52,20 +52,48 @@ int32_t RunSetup(const TSetupSwitches& switches, const std::string& arguments) {
   owner->Show(true);
   TMainSetup* wizard = new TMainSetup(owner, switches);
   wizard->Create("", owner->Handle());
-  // The run ends with the code its start-up left (the install mode's
-  // refusals, an elevated instance's code), else 0; a second start refused
-  // in front of a person ends with 0, as it always has.
+  // In front of a person too, only a completed run ends with 0.
   if (!wizard->Finished()) {
     wizard->ShowWizard();
     wizard->ShowModal();
   }
-  int32_t code = wizard->exitCode == exitAlreadyRunning ? exitSuccess : wizard->exitCode;
-  // Files wait for the restart: whoever started the program learns that the
-  // machine still has to restart, as from an unattended run.
-  if (code == exitSuccess && wizard->restartNeeded) code = exitRestartNeeded;
+  int32_t code = wizard->Outcome();
   if (wizard->Handle() && !wizard->windowDestroyed) DestroyWindow(wizard->Handle());
   DestroyWindow(owner->Handle());
   return code;
+}
+
+// The log of a bare /LOG: in the temporary folder, named after the product
+// (read from the package's script) and the local time.
+std::string DefaultDiagLogPath() {
+  TSetupContext package;
+  SetupLoadScript(package);
+  std::string product = ScriptText(package, "GLOBAL", "Product");
+  SetupReleasePackage(package);
+  std::string name;
+  const std::string refused = "\\/:*?\"<>|";
+  for (char c : product) name += (unsigned char)c < 32 || refused.find(c) != std::string::npos ? '_' : c;
+  if (name.empty()) name = "Setup";
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  char stamp[40];
+  wsprintfA(stamp, " %04u-%02u-%02u %02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+  return TxtTempDir() + "\\" + name + " setup log" + stamp + ".txt";
+}
+
+// After the log's last line: a restart asked for and not held back (/NORESTART)
+// is started, and the run says so with 1641, as the Windows Installer does.
+int32_t EndWithRestart(const TSetupSwitches& switches, int32_t code, bool& restartNow) {
+  restartNow = false;
+  bool completed = code == exitSuccess || code == exitRestartNeeded;
+  if (!completed || (!g_restartAsked && !switches.forceRestart)) return code;
+  if (switches.noRestart) {
+    DiagLogLine("restart not done (/NORESTART)");
+    return exitRestartNeeded;
+  }
+  DiagLogLine(g_restartAsked ? "restarting the machine" : "restarting the machine (/FORCERESTART)");
+  restartNow = true;
+  return exitRestartStarted;
 }
 
 }  // namespace
@@ -76,26 +104,19 @@ int SetupMain() {
   TakeElevatedMarker(arguments);
   TSetupSwitches switches = ReadSetupSwitches(arguments);
   // A refused line writes no file: its /LOG= is as little to be trusted as
-  // the rest of it.
-  if (switches.error.empty() && !switches.logPath.empty()) DiagLogOpen(switches.logPath);
+  // the rest of it. A bare /LOG writes into the temporary folder.
+  std::string diagLog = switches.logDefault ? DefaultDiagLogPath() : switches.logPath;
+  if (switches.error.empty() && !diagLog.empty()) DiagLogOpen(diagLog);
   DiagLogLine(std::string("setup program ") + kProgramVersion + ", script format " + kScriptFormat);
   // /SET values may be serial numbers: the log shows their names only.
   DiagLogLine("command line: " + CmdLineMasked(arguments, "SET"));
   DWORD start = GetTickCount();
   TCommandSystem system = CommandSystem();
-  if (switches.Unattended()) CommandSystem().reboot = NoteRestart;
+  CommandSystem().reboot = NoteRestart;
   int32_t code = RunSetup(switches, arguments);
   CommandSystem() = system;
   bool restartNow = false;
-  if (g_restartAsked && code == exitSuccess) {
-    if (switches.noRestart) {
-      DiagLogLine("restart not done (/NORESTART)");
-      code = exitRestartNeeded;
-    } else {
-      DiagLogLine("restarting the machine");
-      restartNow = true;
-    }
-  }
+  code = EndWithRestart(switches, code, restartNow);
   DiagLogLine("elapsed " + std::to_string(GetTickCount() - start) + " ms");
   DiagLogLine("exit code " + std::to_string(code));
   DiagLogClose();

@@ -53,6 +53,8 @@ int32_t TWizardFlow::GoPage(int32_t step) {
 }
 
 bool TWizardFlow::NextClicked() {
+  // What ends the run is what this click's questions answered.
+  dialogs_.ClearEndCode();
   int32_t c = current_;
   int32_t n = FindPage(+1);
   if (runCompleted_ && n < 0) return false;  // nothing follows a completed run

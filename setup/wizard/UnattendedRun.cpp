@@ -11,16 +11,6 @@
 
 namespace {
 
-// How the run went, before its closing.
-TExitCode Outcome(TWizardSession& w) {
-  if (w.exitCode != 0) return (TExitCode)w.exitCode;  // the start mode's (refusal, elevated run)
-  if (w.startCode != exitSuccess) return w.startCode;
-  if (w.RunCompleted()) return w.restartNeeded ? exitRestartNeeded : exitSuccess;
-  if (w.pageRefused) return exitRefused;
-  TExitCode ended = w.unattended.EndCode();
-  return ended != exitSuccess ? ended : exitFailed;
-}
-
 // The session of an unattended run. A setup library is handed a window as
 // in front of a person (hidden, with the wizard's caption), made only when
 // the package has a library.
@@ -51,7 +41,7 @@ TExitCode TWizardSession::RunUnattended() {
   // Each Next moves one page on (or starts the run), so the pages bound the walk.
   for (int32_t steps = 0; !Finished() && !RunCompleted() && steps <= pgCount; ++steps)
     if (!NextClicked()) break;
-  TExitCode code = Outcome(*this);
+  TExitCode code = Outcome();
   // The end page's optional programs wait for a person's tick: none runs.
   for (const std::string& caption : programs.rows)
     DiagLogLine("optional program not run (unattended): " + caption);

@@ -38,7 +38,7 @@ TWizardSession::TWizardSession(const TSetupSwitches& switches)
 void TWizardSession::Start() {
   TSetupContext& c = TSetupCore::ctx;
   SetupReadCommandLine(c);
-  SetupChooseLanguage(c);
+  SetupChooseLanguage(c, TSetupCore::switches.language);
   SetupLoadScript(c);
   LogPackage(c);
   TSetupCore::dialogs.ReadButtonCaptions();
@@ -61,6 +61,11 @@ void TWizardSession::Start() {
 
   BuildWindows();
   SetupFillSystemVariables(c);
+  // What a setup library may show: 0 a person answers, 1 /SILENT (a box of
+  // its own would wait for one), 2 no window may wait (/VERYSILENT,
+  // /SILENT /SUPPRESSMSGBOXES).
+  const TSetupSwitches& sw = TSetupCore::switches;
+  SetVariable(c, "@UNATTENDED", sw.NoBoxes() ? "2" : sw.Unattended() ? "1" : "0");
   SetupSetScriptVariables(c);
   SetPageShown(c, "CUST", false);
   ShowLooks();
@@ -96,6 +101,17 @@ void TWizardSession::Start() {
   }
   SetFinished();
   PageHook(-1, -1);
+}
+
+TExitCode TWizardSession::Outcome() const {
+  if (exitCode != 0) return (TExitCode)exitCode;
+  if (startCode != exitSuccess) return startCode;
+  if (packageDamaged) return exitDamaged;
+  if (RunCompleted()) return restartNeeded ? exitRestartNeeded : exitSuccess;
+  if (pageRefused) return exitRefused;
+  TExitCode ended = TSetupCore::dialogs.EndCode();
+  if (ended != exitSuccess) return ended;
+  return switches.Unattended() ? exitFailed : exitRefused;
 }
 
 void TWizardSession::RefuseSwitches(const std::string& why) {
@@ -151,6 +167,7 @@ bool TWizardSession::RunInstallRun() {
   RunEnded();
   // A damaged package ends the program: its message was the run's last word.
   if (run.damaged) {
+    packageDamaged = true;
     SetFinished();
     CloseAfterRun();
   }

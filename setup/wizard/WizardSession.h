@@ -114,6 +114,15 @@ class TWizardSession : public TSetupCore, public TWizardFlow {
   // (empty: all taken).
   std::string ApplyPageSwitches();
 
+  // How the run went, before its closing: 0 only for a completed install
+  // run (3010 when files of it wait for the next restart); the start mode's code (a refusal, an elevated instance's), the
+  // start-up's (a damaged package, a refused command line), 1620 for a
+  // package found damaged when the run started, 1602 for a refused page
+  // change, else the code of the answer that ended the run (DLG_...), else
+  // 1602 for a person who left and 1603 for an unattended run that did not
+  // get through.
+  TExitCode Outcome() const;
+
   // ---- the unattended run (UnattendedRun.cpp) ----
   // Walks the pages after start-up as Next would, closes as the end page
   // would, and answers the exit code.
@@ -167,6 +176,7 @@ class TWizardSession : public TSetupCore, public TWizardFlow {
   TExitCode startCode = exitSuccess;  // start-up stopped: a package or command-line error
   bool pageRefused = false;  // the setup library refused a page change
   bool restartNeeded = false;  // files of the completed run wait for the next restart
+  bool packageDamaged = false;  // the run found a block of the package damaged
 
  protected:
   // ---- what the windows show: nothing without them ----

@@ -31,15 +31,15 @@ TEST(UnattendedWindows, DialogsAnsweredFromTheTableAndLogged) {
   TUnattendedFixture f(false);
   EXPECT_EQ(f.dialogs.AskFileOlder(), dlgNo);
   EXPECT_EQ(GetVariable(f.ctx, "@SETUPRESULT"), "9");
-  EXPECT_EQ(f.windows.EndCode(), exitSuccess);
+  EXPECT_EQ(f.dialogs.EndCode(), exitSuccess);
   EXPECT_EQ(f.dialogs.AskPrgrmExistUpdate(), dlgYes);
   EXPECT_EQ(GetVariable(f.ctx, "@SETUPRESULT"), "9");  // Yes leaves it as it was
   EXPECT_EQ(f.dialogs.AskFileWriteProtected("Name=C:\\a\xF7\xF7" "Attributes=1"), dlgYes);
   EXPECT_EQ(f.dialogs.AskFileUsedByWindows(), dlgCancel);
-  EXPECT_EQ(f.windows.EndCode(), exitFailed);
+  EXPECT_EQ(f.dialogs.EndCode(), exitFailed);
   // A later ending answer does not change the code of the first.
   EXPECT_EQ(f.dialogs.AskConfirmSetupCancel(), dlgYes);
-  EXPECT_EQ(f.windows.EndCode(), exitFailed);
+  EXPECT_EQ(f.dialogs.EndCode(), exitFailed);
   EXPECT_TRUE(f.real.seen.empty());
   DiagLogClose();
   std::string log = ReadFileText(path);
