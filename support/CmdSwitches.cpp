@@ -103,6 +103,25 @@ std::string ReadSwitch(const TSwitchDef& def, const std::string& body, TSwitch& 
   return "needs =value";
 }
 
+// Where the switches that close the line begin, behind a path that starts
+// at start: the first of the words (after the path's first) from which on
+// every word is a switch of the table; the end of the text when none is.
+size_t TrailingSwitchesStart(const std::string& text, size_t start, const TSwitchTable& table) {
+  size_t pos = start, found = text.size();
+  bool first = true;
+  for (SkipBlanks(text, pos); pos < text.size(); SkipBlanks(text, pos)) {
+    size_t at = pos;
+    TWord w = ReadWord(text, pos);
+    bool isSwitch = !first && w.text.size() > 1 && w.text[0] == '/' && FindDef(table, w.text.substr(1));
+    if (!isSwitch)
+      found = text.size();
+    else if (found == text.size())
+      found = at;
+    first = false;
+  }
+  return found;
+}
+
 }  // namespace
 
 const TSwitch* TCmdLine::Find(int32_t id) const {
@@ -139,9 +158,12 @@ TCmdLine ParseCmdSwitches(const std::string& text, const TSwitchTable& table) {
     }
     TWord w = ReadWord(text, pos);
     if (w.text.empty() || w.text[0] != '/') {
-      if (table.restAfterSwitches) {
-        result.rest = RestOfLine(text, start);
-        break;
+      if (table.restAfterSwitches && result.rest.empty()) {
+        // The path may be followed by switches too.
+        size_t end = TrailingSwitchesStart(text, start, table);
+        result.rest = RestOfLine(text.substr(0, end), start);
+        pos = end;
+        continue;
       }
       if (w.unterminated) {
         result.error = "\"" + w.text + "\": a quote is not closed";

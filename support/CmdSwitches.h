@@ -19,7 +19,8 @@
 // which word and why. Words that do not open with "/" are the program's own
 // (e.g. "TEST=1", "LNG=DE"): they are handed back as they stand, quotes
 // dropped; or, for a program that takes a path behind its switches, the first
-// of them starts that path, which takes the rest of the line.
+// of them starts that path, which takes the rest of the line up to the
+// switches of the table that may close it ("C:\P F\log.lsl /S").
 #pragma once
 #include <cstdint>
 #include <string>

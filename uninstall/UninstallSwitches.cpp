@@ -5,13 +5,16 @@
 
 namespace {
 
-enum : int32_t { swQuiet, swLog };
+enum : int32_t { swQuiet, swLog, swNoRestart };
 
 const TSwitchDef kSwitches[] = {
     {"S", swFlag, swQuiet},
     {"SILENT", swFlag, swQuiet},
     {"VERYSILENT", swFlag, swQuiet},
     {"LOG", swValue, swLog},
+    // The uninstaller never restarts the machine: the switch of a
+    // deployment line is taken and changes nothing.
+    {"NORESTART", swFlag, swNoRestart},
 };
 
 }  // namespace

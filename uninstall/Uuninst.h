@@ -68,6 +68,10 @@ struct TUninstallState {
   std::string keptLog;           // custom mode: an "UNINSTALL" section of the kept items
   bool everythingSelected = true;  // the kept log is empty
   bool done = false;             // the removal has run
+  // After the run: everything the log listed is gone, its registration
+  // included (nothing kept, refused or left behind).
+  bool complete = false;
+  size_t leftBehind = 0;         // items refused or still there after their removal
   // The log against its fingerprint. Anything but logTrusted restricts the
   // removal to the files inside the log's own folder (see RemovalAllowed).
   TLogTrust trust = logTrusted;

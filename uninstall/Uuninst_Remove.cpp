@@ -29,6 +29,10 @@ struct TRun {
   // The records whose items are still there after their removal, by list.
   std::vector<std::pair<const char*, std::string>> failed;
   const char* list = nullptr;  // the list being walked
+  // The registration's values a log its fingerprint does not vouch for may
+  // not remove (key\name): with them the registration, the log and the
+  // uninstaller stay.
+  std::vector<std::string> keptRegistration;
 };
 
 // An item that its removal left where it was stays listed.
@@ -36,8 +40,18 @@ void NoteIfLeft(TRun& run, const std::string& record, bool left) {
   if (left) run.failed.emplace_back(run.list, record);
 }
 
+// An item a log its fingerprint does not vouch for may not remove stays, as
+// one left behind does: it stays listed, keeps the registration and is named
+// in the closing message. Answers true (the walk goes on).
+bool Refused(TRun& run, const std::string& record) {
+  NoteIfLeft(run, record, true);
+  return true;
+}
+
 // Nothing the run was to remove is left: the log and registration may go.
-bool RemovedEverything(const TRun& run) { return run.state.everythingSelected && run.failed.empty(); }
+bool RemovedEverything(const TRun& run) {
+  return run.state.everythingSelected && run.failed.empty() && run.keptRegistration.empty();
+}
 
 void Remember(TRun& run, const std::string& name) {
   TxtAddTkn(run.remembered, name, kLineList, tknAppend);
@@ -80,7 +94,7 @@ bool RemoveRegistryValue(const std::string& record, void* context) {
   std::string key = RecordText(record, "Key");
   // No registry value lies inside a folder.
   if (!RemovalAllowed(run.state, "registry value", key + "\\" + RecordText(record, "Name")))
-    return true;
+    return Refused(run, record);
   HKEY root;
   std::string subkey;
   if (!RegSplitKey(key, root, subkey) || subkey.empty()) return true;
@@ -88,6 +102,13 @@ bool RemoveRegistryValue(const std::string& record, void* context) {
   RegValueDelete(root, subkey, name);
   NoteIfLeft(run, record, RegValueReadText(root, subkey, name, data, type));
   Remember(run, key);
+  return true;
+}
+
+bool KeepRegistrationValue(const std::string& record, void* context) {
+  TRun& run = *(TRun*)context;
+  std::string what = RecordText(record, "Key") + "\\" + RecordText(record, "Name");
+  if (!RemovalAllowed(run.state, "registry value", what)) run.keptRegistration.push_back(what);
   return true;
 }
 
@@ -103,7 +124,8 @@ void RemoveRegistryList(TRun& run, const std::string& log, const char* section) 
 bool RemoveFile(const std::string& record, void* context) {
   TRun& run = *(TRun*)context;
   std::string path = RecordText(record, "Name");
-  if (path.empty() || !RemovalAllowed(run.state, "file", path)) return true;
+  if (path.empty()) return true;
+  if (!RemovalAllowed(run.state, "file", path)) return Refused(run, record);
   // A file that is not there (removed by an earlier run, or never a plain
   // file) releases no shared count and asks nothing.
   if (IsRemovableFile(path) && ReleaseSharedFile(run.state, run.prompts, path)) {
@@ -151,7 +173,8 @@ void RewriteLog(const TRun& run) {
 bool RemoveShortcut(const std::string& record, void* context) {
   TRun& run = *(TRun*)context;
   std::string path = RecordText(record, "Name");
-  if (path.empty() || !RemovalAllowed(run.state, "shortcut", path)) return true;
+  if (path.empty()) return true;
+  if (!RemovalAllowed(run.state, "shortcut", path)) return Refused(run, record);
   bool there = IsRemovableFile(path);
   RemoveListedFile(path);
   NoteIfLeft(run, record, there && IsRemovableFile(path));
@@ -179,6 +202,9 @@ void RemoveEverything(TRun& run) {
   // listed in it too.
   Walk(run, state.workingLog, kLogUninstall, kListLinks, RemoveShortcut);
   UseRemembered(run, RemoveShortcutFolder);
+  // The registration a restricted removal may not touch is known before the
+  // log is settled: the log stays for it.
+  if (state.trust != logTrusted) Walk(run, state.fullLog, kLogUninstallReg, kListRegisters, KeepRegistrationValue);
   {
     TNativeFileSystem native;
     FsDeleteFileAt(state.logPath);
@@ -215,7 +241,9 @@ std::string ClosingMessage(const TRun& run) {
     std::string key = RecordText(record, "Key");
     text += "\r\n" + (key.empty() ? RecordText(record, "Name") : key + "\\" + RecordText(record, "Name"));
   }
-  if (run.failed.size() > kShown) text += "\r\n...";
+  for (size_t i = 0; i < run.keptRegistration.size() && run.failed.size() + i < kShown; ++i)
+    text += "\r\n" + run.keptRegistration[i];
+  if (run.failed.size() + run.keptRegistration.size() > kShown) text += "\r\n...";
   return text;
 }
 
@@ -224,12 +252,15 @@ std::string ClosingMessage(const TRun& run) {
 void PerformUninstall(TUninstallState& state, TUninstallPrompts& prompts) {
   // A log changed since the installation names its folder as it likes: only
   // the folder it lies in counts then.
-  TRun run = {state, prompts, RemovalFolder(state), std::string(), {}};
+  TRun run = {state, prompts, RemovalFolder(state), std::string(), {}, nullptr, {}};
   state.waiting.clear();
-  if (!UninstallTestFlag(state.fullLog)) {
+  bool test = UninstallTestFlag(state.fullLog);
+  if (!test) {
     CloseFileHolders(state, prompts);
     RemoveEverything(run);
   }
+  state.complete = !test && RemovedEverything(run);
+  state.leftBehind = run.failed.size() + run.keptRegistration.size();
   prompts.Inform(ClosingMessage(run));
   state.done = true;
   prompts.CloseMain();

@@ -171,7 +171,9 @@ bool StartCopy(const std::string& copy, const std::string& folder, HANDLE file, 
                                  SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0) != 0;
   std::string marker = std::string(kPrivateCopySwitch) + std::to_string((uintptr_t)self) + "," +
                        std::to_string((uintptr_t)file) + "," + std::to_string((uintptr_t)write);
-  std::string line = "\"" + copy + "\" " + marker + " " + FsOwnArguments();
+  // A line that names no log names the one beside the original for the
+  // copy, which lies elsewhere.
+  std::string line = "\"" + copy + "\" " + marker + " " + FsOwnArguments() + UninstallDefaultLogWord();
   std::vector<char> cmd(line.begin(), line.end());
   cmd.push_back(0);
   STARTUPINFOA si = {};
@@ -260,7 +262,9 @@ void UninstallRemoveOriginal(const TUninstallState& state) {
   std::string own = OwnPath();
   std::string folder = RemovalFolder(state);
   std::string path = FsFinalPath(original.file);
-  if (state.done && state.everythingSelected && !UninstallTestFlag(state.fullLog) &&
+  // Only a removal that left nothing (its registration included) takes the
+  // uninstaller with it: a registration that stays needs its program.
+  if (state.done && state.complete && !UninstallTestFlag(state.fullLog) &&
       FsPathInside(path, folder, strictlyInside) && FsHandleIsAt(original.file, path).Ok()) {
     std::string mine = FsReadAll(own, fsModeRead);
     if (!mine.empty() && BytesOf(original.file) == mine) {

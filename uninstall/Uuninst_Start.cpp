@@ -11,12 +11,40 @@
 
 #ifdef _WIN32
 
-std::string UninstallArguments(bool& elevated) {
-  // As given, quotes kept: the switches and the log path are read from it.
+namespace {
+
+// The arguments as given, quotes kept, without the markers of the program's
+// own instances; elevated tells whether the elevated marker was there.
+std::string OwnArgumentsWithoutMarkers(bool& elevated) {
   std::string arguments = FsOwnArguments();
   TakePrivateCopyMarker(arguments);
   elevated = TakeElevatedMarker(arguments);
   return arguments;
+}
+
+// The default log word for those arguments (UninstallDefaultLogWord).
+std::string DefaultLogWordFor(const std::string& arguments) {
+  TUninstallSwitches switches = ReadUninstallSwitches(arguments);
+  if (!switches.error.empty() || !switches.installLog.empty()) return std::string();
+  char own[MAX_PATH * 2] = "";
+  DWORD n = GetModuleFileNameA(nullptr, own, sizeof own);
+  if (n == 0 || n >= sizeof own) return std::string();
+  std::string folder = FsDirPart(std::string(own, n));
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return " \"" + folder + "\\Instlog.lsl\"";
+}
+
+}  // namespace
+
+std::string UninstallDefaultLogWord() {
+  bool elevated = false;
+  return DefaultLogWordFor(OwnArgumentsWithoutMarkers(elevated));
+}
+
+std::string UninstallArguments(bool& elevated) {
+  // As given, quotes kept: the switches and the log path are read from it.
+  std::string arguments = OwnArgumentsWithoutMarkers(elevated);
+  return arguments + DefaultLogWordFor(arguments);
 }
 
 TUninstallSwitches UninstallCommandLine(bool& elevated) {

@@ -21,9 +21,12 @@
 
 // The uninstaller's arguments as given (switches and the log path, quotes
 // kept) without the markers of the program's own instances (the private
-// copy's, then the elevated one's); elevated tells whether the elevated
-// marker was there.
+// copy's, then the elevated one's), the default log added (below); elevated
+// tells whether the elevated marker was there.
 std::string UninstallArguments(bool& elevated);
+// " \"<own folder>\Instlog.lsl\"" when the program's own arguments name no
+// log (and are not refused): the log beside the program is meant; else "".
+std::string UninstallDefaultLogWord();
 // The switches of those arguments, the install log's path made full
 // (GetFullPathName: a relative path is taken from the current folder).
 TUninstallSwitches UninstallCommandLine(bool& elevated);

@@ -53,7 +53,9 @@ TWnd_Label_AutoSize* PageText(TWnd* page, const std::string& text) {
 
 namespace {
 
-// The removal led by the wizard; its exit status is always 0.
+// The removal led by the wizard: 0 when it ran and left nothing it was to
+// remove (3010 when files in use go at the next restart); 1603 when items stayed behind or the log could not be used, 1602
+// when the person left without removing.
 int32_t RemoveInteractive(const std::string& installLog, TUninstallState& state) {
   TMainUninstall* main = new TMainUninstall(installLog);
   main->Create("", nullptr);
@@ -63,7 +65,10 @@ int32_t RemoveInteractive(const std::string& installLog, TUninstallState& state)
     DestroyWindow(main->Handle());
   state = main->state;
   // The process ends here; the window object goes with it.
-  return exitSuccess;
+  if (!main->Started()) return main->StartCode() != exitSuccess ? main->StartCode() : exitFailed;
+  if (!state.done) return exitRefused;
+  if (state.leftBehind) return exitFailed;
+  return state.waiting.empty() ? exitSuccess : exitRestartNeeded;
 }
 
 // A refused command line: logged (where its /LOG= asked), and shown unless
@@ -75,7 +80,7 @@ int32_t RefuseCommandLine(const std::string& arguments, const std::string& error
   DiagLogLine("command line refused: " + error);
   if (!UninstallLineQuiet(arguments)) {
     std::string text = "Unknown or malformed switch " + error +
-                       "\r\n\r\nqvuninst.exe [/S | /SILENT | /VERYSILENT] [/LOG=file] install-log";
+                       "\r\n\r\nqvuninst.exe [/S | /SILENT | /VERYSILENT] [/LOG=file] [/NORESTART] [install-log]";
     MessageBoxA(nullptr, text.c_str(), ResourceString(kErrorCaptionId).c_str(), MB_OK | MB_ICONERROR);
   }
   return exitBadCommandLine;
@@ -165,7 +170,8 @@ bool TMainUninstall::TrustLog() {
   std::string message = UninstallResourceText(ResourceString(textId), state.logPath);
   if (MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES)
     return true;
-  startCode = exitFailed;
+  // The person declined the restricted removal: nothing was removed.
+  startCode = exitRefused;
   return false;
 }
 
