@@ -81,7 +81,8 @@ std::string ReadSwitch(const TSwitchDef& def, const std::string& body, TSwitch& 
       return sep ? "takes no value" : "";
     case swOptValue:
       if (!sep) return "";
-      if (sep != '=' || after.empty()) return "needs a value after =";
+      if (sep != '=') return "needs =value";
+      if (after.empty()) return "needs a value";
       out.value = after;
       return "";
     case swValue:

@@ -26,4 +26,15 @@ bool SharedCountStore(const std::string& path, int32_t count, bool createKey) {
   if (count > 0) return RegValueWriteInt(HKEY_LOCAL_MACHINE, kSharedCountsKey, path, createKey, count);
   return RegValueDelete(HKEY_LOCAL_MACHINE, kSharedCountsKey, path);
 }
+
+bool SharedCountsKeyExists() {
+  HKEY key;
+  if (!RegKeyOpen(HKEY_LOCAL_MACHINE, kSharedCountsKey, false, key, KEY_READ)) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+void SharedCountsKeyRemoveIfEmpty() {
+  if (RegKeyIsEmpty(HKEY_LOCAL_MACHINE, kSharedCountsKey)) RegKeyDelete(HKEY_LOCAL_MACHINE, kSharedCountsKey);
+}
 #endif

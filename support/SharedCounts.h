@@ -24,4 +24,9 @@ bool SharedCountRead(const std::string& path, int32_t& count);
 // only with createKey), the value deleted otherwise. False when the registry
 // refused it.
 bool SharedCountStore(const std::string& path, int32_t count, bool createKey);
+// Whether the counts' key is there (a machine on which nothing was ever
+// counted has none), and its removal when it holds nothing (after the
+// roll-back of a run that made it).
+bool SharedCountsKeyExists();
+void SharedCountsKeyRemoveIfEmpty();
 #endif

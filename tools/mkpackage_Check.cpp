@@ -160,8 +160,9 @@ bool FolderVariable(const std::string& name) {
 // Whether a FILES Name is a full path once expanded, as far as the builder
 // can tell: its leading reference is replaced by what it holds (a folder
 // variable by a full folder, a [VARIABLES] key by its value); a reference
-// whose value comes only at run time (a user field, a name the setup
-// library sets, a reference built of references) is taken as a full path.
+// whose value comes only at run time (a user field, an empty [VARIABLES]
+// key that /SET or the setup library fills, a reference built of
+// references) is taken as a full path.
 bool ExpandsToFullPath(const TPkgScriptModel& m, const std::string& name, int depth = 0) {
   if (name.empty() || name[0] != '\xAB') return !FsCanonicalPath(name).empty();
   size_t close = name.find('\xBB');
@@ -171,7 +172,7 @@ bool ExpandsToFullPath(const TPkgScriptModel& m, const std::string& name, int de
   if (FolderVariable(inner)) return !FsCanonicalPath("C:\\x" + rest).empty();
   if (PkgSystemVariable(inner)) return false;
   const TPkgKey* value = PkgFindKey(PkgFindSection(m, "VARIABLES"), inner);
-  if (!value || depth > 8) return true;
+  if (!value || Trimmed(value->value).empty() || depth > 8) return true;
   return ExpandsToFullPath(m, Trimmed(value->value) + rest, depth + 1);
 }
 

@@ -5,6 +5,7 @@
 //   Walk.cpp        the shared list walk and the item state
 //   LogBuild.cpp    the log being built, its appends and its text
 //   LogWrite.cpp    merge with a previous log, uninstaller texts, writing the log
+//   UninstallTexts.cpp the uninstaller's built-in texts (UninstallTexts.h)
 //   Files.cpp       file items
 //   FileCopy.cpp    the copy attempt through the version services
 //   LocatorFolders.cpp the locator's answer for new files, from listed folders
@@ -119,6 +120,7 @@ struct TInstallRun {
   // the paths (upper case) whose shared counts it raised.
   std::unordered_map<std::string, std::string> createdFiles;
   std::unordered_set<std::string> raisedCounts;
+  bool createdCountsKey = false;  // the shared counts' key was made by this run
   int32_t itemCounts[logSectionCount] = {};  // items logged per status, for the totals
   // The run's journal and the backups of what it replaced or removed.
   TRunJournal journal;
@@ -175,6 +177,13 @@ void LowerSharedCount(TInstallRun& run, const std::string& path, int32_t count);
 void InstallRegisters(TInstallRun& run);
 void InstallRegisterItem(TInstallRun& run);
 void InstallLinks(TInstallRun& run);
+// Shortcuts are made unless the shortcut page offers its opt-out box and the
+// user ticked it.
+bool ShortcutsWanted(const TInstallRun& run);
+// Whether the run makes a shortcut inside the start-menu folder (@SMFOLDER):
+// shortcuts wanted and a selected MENU record there. Only then need that
+// folder be a valid one.
+bool RunMakesMenuFolderLinks(TInstallRun& run);
 void InstallLinkItem(TInstallRun& run);
 // The EXECUTE list through the run's executeItem hook.
 void RunExecuteList(TInstallRun& run);

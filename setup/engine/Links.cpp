@@ -4,11 +4,36 @@
 #ifdef _WIN32
 
 #include "FilesUt.h"
+#include "PathRules.h"
 #include "ShellUt.h"
 
 void InstallLinks(TInstallRun& run) {
   run.dialogs.SetProgressTextKey("TextLink");
   WalkInstallList(run, "MENU", InstallLinkItem);
+}
+
+namespace {
+
+// A selected MENU record whose shortcut goes into the start-menu folder.
+void NoteMenuFolderLink(TInstallRun& run) {
+  std::string name = RecordText(run.item.record, "Name");
+  if (FsPathInside(name, GetVariable(run.ctx, "@SMFOLDER"))) *(bool*)run.hookContext = true;
+}
+
+}  // namespace
+
+bool ShortcutsWanted(const TInstallRun& run) {
+  return !(run.shortcutsOff && !PageText(run.ctx, "SHRT", "TextLink").empty());
+}
+
+bool RunMakesMenuFolderLinks(TInstallRun& run) {
+  if (!ShortcutsWanted(run)) return false;
+  bool any = false;
+  void* context = run.hookContext;
+  run.hookContext = &any;
+  EachSelectedItem(run, "MENU", NoteMenuFolderLink);
+  run.hookContext = context;
+  return any;
 }
 
 namespace {

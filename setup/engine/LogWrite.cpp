@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "Engine.h"
+#include "UninstallTexts.h"
 
 #ifdef _WIN32
 #include "FilesUt.h"
@@ -70,6 +71,9 @@ void CopyUninstallTexts(TInstallRun& run) {
   std::string& log = run.log.Text();
   for (const char* key : kUninstallTextKeys) {
     std::string value = ScriptTextExpanded(run.ctx, "UNINSTALLCMD", key);
+    // A key the script leaves out gets the built-in text: the uninstaller
+    // needs them all.
+    if (value.empty()) value = ExpandText(run.ctx, BuiltInUninstallText(key, run.ctx.suffix));
     if (value.empty()) continue;
     ReplaceAllText(value, "\r\n", kRecordStart);
     TxtWriteKey(log, kLogTexts, key, value, fmtRaw);

@@ -59,6 +59,25 @@ std::string GlobalText(const TInstallRun& run, const char* key) {
   return ScriptTextExpanded(run.ctx, "GLOBAL", key);
 }
 
+// The date of the registration's first write (YYYYMMDD): an update or a
+// downgrade keeps the one the registration (or the earlier installation's)
+// already holds.
+std::string InstallDate(const TInstallRun& run, const std::string& subkey) {
+  std::string date, type;
+  if (RegValueReadText(RegAutoRoot(), subkey, "InstallDate", date, type) && !date.empty()) return date;
+  std::string oldKey = TxtReadKey(run.previousLog, "", "Uninstall", fmtText);
+  TxtTrimSpaces(oldKey);
+  if (!oldKey.empty() &&
+      RegValueReadText(RegAutoRoot(), std::string(kUninstallKeyPrefix) + oldKey, "InstallDate", date, type) &&
+      !date.empty())
+    return date;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char text[16];
+  wsprintfA(text, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+  return text;
+}
+
 }  // namespace
 
 bool RegistrationWanted(const TSetupContext& ctx) {
@@ -69,8 +88,8 @@ void InstallRegistration(TInstallRun& run) {
   if (!RegistrationWanted(run.ctx)) return;
   // The root of the install's scope (HKEY_CURRENT_USER for a per-user one);
   // the log records the real root's name.
-  const std::string key = RegRootName(RegAutoRoot()) + "\\" + std::string(kUninstallKeyPrefix) +
-                          GetVariable(run.ctx, "@UNINSTKEY");
+  const std::string subkey = std::string(kUninstallKeyPrefix) + GetVariable(run.ctx, "@UNINSTKEY");
+  const std::string key = RegRootName(RegAutoRoot()) + "\\" + subkey;
   // Without an installed uninstaller there is nothing to register.
   const TInstalled installed = SelectedFiles(run);
   const std::string& uninstaller = installed.uninstaller;
@@ -87,6 +106,10 @@ void InstallRegistration(TInstallRun& run) {
       {"EstimatedSize", "INTEGER", std::to_string((installed.bytes + 1023) / 1024)},
       {"UninstallString", "TEXT", Quoted(uninstaller) + " " + log},
       {"QuietUninstallString", "TEXT", Quoted(uninstaller) + " /S " + log},
+      {"InstallDate", "TEXT", InstallDate(run, subkey)},
+      {"URLInfoAbout", "TEXT", GlobalText(run, "URLInfoAbout")},
+      {"HelpLink", "TEXT", GlobalText(run, "HelpLink")},
+      {"Comments", "TEXT", GlobalText(run, "Comments")},
       {"NoModify", "INTEGER", "1"},
       {"NoRepair", "INTEGER", "1"},
   };

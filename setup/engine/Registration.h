@@ -9,7 +9,9 @@
 bool RegistrationWanted(const TSetupContext& ctx);
 // After the REGISTER list: the values under the uninstall key «@UNINSTKEY»
 // (DisplayName, DisplayVersion, Publisher, DisplayIcon, InstallLocation,
-// EstimatedSize, UninstallString, QuietUninstallString, NoModify, NoRepair),
+// EstimatedSize, UninstallString, QuietUninstallString, InstallDate (kept
+// from an earlier registration), URLInfoAbout, HelpLink, Comments (the
+// [GLOBAL] keys of those names), NoModify, NoRepair),
 // each written and logged as a REGISTER record would be, so that a
 // cancelled run takes them back and the uninstaller removes them with the
 // product. Nothing without Register=True, a key name or a selected FILES

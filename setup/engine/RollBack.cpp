@@ -6,6 +6,7 @@
 #include "DiagLog.h"
 #include "FilesUt.h"
 #include "RegUt.h"
+#include "SharedCounts.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ void RollBackInstall(TInstallRun& run, const std::string& logText) {
   // services' temporary files, the folders made) goes, and what the run
   // replaced or removed comes back, each after the new file at its place went.
   run.journal.RollBack();
+  if (run.createdCountsKey) SharedCountsKeyRemoveIfEmpty();
 }
 
 #endif

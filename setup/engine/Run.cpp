@@ -73,6 +73,7 @@ void StartRun(TInstallRun& run) {
   run.createdFiles.clear();
   run.raisedCounts.clear();
   run.waitingFiles.clear();
+  run.createdCountsKey = false;
   ReadPreviousFiles(run);
   ReadEarlierFiles(run);
   run.previousTrusted =
@@ -129,12 +130,6 @@ void RemovePreviousLinks(TInstallRun& run) {
   std::string stop = GetVariable(run.ctx, "@SMFOLDER");
   TxtEnumTkns(links.folders, kLineList, 0, &stop, RemoveMenuFolders);
   TxtWriteKey(run.previousLog, kLogUninstall, kListLinks, std::string(), fmtRaw);
-}
-
-// Shortcuts are made unless the shortcut page offers its opt-out box and the
-// user ticked it.
-bool ShortcutsWanted(const TInstallRun& run) {
-  return !(run.shortcutsOff && !PageText(run.ctx, "SHRT", "TextLink").empty());
 }
 
 void InstallLists(TInstallRun& run) {

@@ -17,6 +17,8 @@ void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta) {
   if (count >= 0) run.journal.Count(path, before);
   run.item.why += ", shared count " + std::to_string(count);
   if (count > 0) {
+    // A counts key this run makes goes again when a roll-back leaves it empty.
+    if (!SharedCountsKeyExists()) run.createdCountsKey = true;
     if (SharedCountStore(path, count, true) && count > before) run.raisedCounts.insert(UpperKey(path));
   } else if (count == 0) {
     SharedCountStore(path, 0, true);

@@ -91,6 +91,6 @@ bool TWizardFlow::TargetTest() {
 }
 
 bool TWizardFlow::ShortcutTest() {
-  shortcutPassed_ = FolderTest(GetVariable(ctx_, "@SMFOLDER"));
+  shortcutPassed_ = !MakesMenuShortcuts() || FolderTest(GetVariable(ctx_, "@SMFOLDER"));
   return shortcutPassed_;
 }

@@ -107,6 +107,9 @@ class TWizardFlow {
   // The target folder's own check after its name passed (an install log in
   // the folder); answers whether the folder is accepted.
   virtual bool CheckTargetOwner() { return true; }
+  // Whether the run would make shortcuts in the start-menu folder (the
+  // folder is checked only then).
+  virtual bool MakesMenuShortcuts() { return true; }
   virtual bool RunInstallRun() { return true; }
 
   TSetupContext& ctx_;

@@ -147,6 +147,12 @@ bool TWizardSession::CheckTargetOwner() {
   return ok;
 }
 
+bool TWizardSession::MakesMenuShortcuts() {
+  TInstallRun run(TSetupCore::dialogs);
+  run.shortcutsOff = shortcutsOff;
+  return RunMakesMenuFolderLinks(run);
+}
+
 bool TWizardSession::RunInstallRun() {
   TInstallRun run(TSetupCore::dialogs);
   UpdateAmount();

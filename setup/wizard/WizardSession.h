@@ -220,6 +220,7 @@ class TWizardSession : public TSetupCore, public TWizardFlow {
 
   bool PageHook(int32_t from, int32_t to) override;
   bool CheckTargetOwner() override;
+  bool MakesMenuShortcuts() override;
   bool RunInstallRun() override;
 };
 

@@ -71,15 +71,45 @@ struct Faults : ::testing::Test {
 };
 
 TEST_F(Faults, TargetFolderThatCannotBeMade) {
-  MakeFile(e.target + "\\blocker", "a file where a folder should be");
-  e.Start(ListSection("FILES", {FileRec("«@T»\\blocker\\x.dat", "[0000]"), FileRec("«@T»\\y.dat", "[0000]")}));
-  e.Add("[0000]", "data");
-  ASSERT_TRUE(e.Run());
-  // A copy problem without a dialog of its own: the file is kept out.
-  EXPECT_TRUE(e.Dialogs().empty());
-  EXPECT_EQ(Files("SKIPPED"), e.target + "\\blocker\\x.dat ");
-  EXPECT_EQ(Files("ADDED"), e.target + "\\y.dat ");
-  EXPECT_EQ(ReadBytes(e.target + "\\y.dat"), "data");
+  // A file that cannot be written is the file-write question, never a silent
+  // skip: Skip keeps it out and the run goes on, Cancel stops it.
+  for (int32_t answer : {dlgSkip, dlgCancel}) {
+    SCOPED_TRACE(answer);
+    e.Clean();
+    CreateDirectoryA(e.root.c_str(), nullptr);
+    MakeFile(e.target + "\\blocker", "a file where a folder should be");
+    e.Start(ListSection("FILES", {FileRec("«@T»\\blocker\\x.dat", "[0000]"), FileRec("«@T»\\y.dat", "[0000]")}));
+    e.Add("[0000]", "data");
+    e.s->win.Answer("DLG_FILEWRITEERROR", {answer});
+    EXPECT_EQ(e.Run(), answer == dlgSkip);
+    EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
+    EXPECT_EQ(e.s->win.seen[0].text, e.target + "\\blocker\\x.dat");
+    if (answer == dlgSkip) {
+      EXPECT_EQ(Files("SKIPPED"), e.target + "\\blocker\\x.dat ");
+      EXPECT_EQ(Files("ADDED"), e.target + "\\y.dat ");
+      EXPECT_EQ(ReadBytes(e.target + "\\y.dat"), "data");
+    } else {
+      EXPECT_FALSE(Exists(e.target + "\\y.dat"));
+      EXPECT_FALSE(Exists(e.LogPath()));
+    }
+  }
+}
+
+TEST_F(Faults, NameThatIsNoFullPath) {
+  // A name that expands to no full path (an undefined variable's text, an
+  // environment variable the engine does not expand) has no place to go.
+  for (const char* name : {"%ProgramFiles%\\XZ\\a.dat", "sub\\a.dat", "\\a.dat"}) {
+    SCOPED_TRACE(name);
+    e.Clean();
+    CreateDirectoryA(e.root.c_str(), nullptr);
+    e.Start(ListSection("FILES", {FileRec(name, "[0000]"), FileRec("«@T»\\y.dat", "[0000]")}));
+    e.Add("[0000]", "data");
+    e.s->win.Answer("DLG_FILEWRITEERROR", {dlgCancel});
+    EXPECT_FALSE(e.Run());
+    EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
+    EXPECT_EQ(e.s->win.seen[0].text, name);
+    EXPECT_FALSE(Exists(e.target + "\\y.dat"));
+  }
 }
 
 TEST_F(Faults, FileInUse) {
@@ -149,7 +179,9 @@ TEST_F(Faults, TemporaryCopyThatCannotBeWritten) {
     EXPECT_EQ(completed, answer == dlgSkip);
     EXPECT_EQ(ReadBytes(e.target + "\\b.dat"), "old");
     if (answer == dlgSkip) {
-      EXPECT_EQ(Files("UPDATED"), e.target + "\\b.dat ");
+      // Not replaced: the log does not call it UPDATED.
+      EXPECT_EQ(Files("SKIPPED"), e.target + "\\b.dat ");
+      EXPECT_EQ(Files("UPDATED"), "");
       EXPECT_EQ(ReadBytes(e.target + "\\c.dat"), "data");
     } else {
       EXPECT_FALSE(Exists(e.target + "\\a.dat"));

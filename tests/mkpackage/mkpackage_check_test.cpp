@@ -142,6 +142,15 @@ TEST_F(Checks, EachMistakeStopsTheBuildNamingItsLine) {
       "product.ini: line 3: \"Register\" needs a FILES record that installs the uninstaller");
   add("undeclared group", [](TScript& s) { s.records[0] = "Groups=BASIC" + F + "Name=" + T + "\\a.txt" + F + "Source=a.txt"; },
       "product.ini: line 13: group BASIC is not declared in [FILES_GROUPS] \"Groups\"");
+  // A FILES Name that is no full path once expanded has no place to go.
+  add("Name under an environment variable", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=%ProgramFiles%\\XZ\\a.txt" + F + "Source=a.txt"; },
+      "product.ini: line 13: the FILES \"Name\" %ProgramFiles%\\XZ\\a.txt is no full path");
+  add("Name relative", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=a.txt" + F + "Source=a.txt"; },
+      "product.ini: line 13: the FILES \"Name\" a.txt is no full path");
+  add("Name under a variable that holds no folder", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=\xAB" "EDITION\xBB\\a.txt" + F + "Source=a.txt"; },
+      "product.ini: line 13: the FILES \"Name\" \xAB" "EDITION\xBB\\a.txt is no full path");
+  add("Name under a system variable that holds no folder", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=\xAB@PRODUCT\xBB\\a.txt" + F + "Source=a.txt"; },
+      "product.ini: line 13: the FILES \"Name\" \xAB@PRODUCT\xBB\\a.txt is no full path");
   {
     Case c{"[UNINSTALLER] named but no --entry", TScript(), "product.ini: line 14: \"Pack id\" [UNINSTALLER] names no entry of the package (give --entry [UNINSTALLER]=qvuninst.exe)"};
     c.uninstaller = false;

@@ -51,7 +51,7 @@ std::string Script(const std::vector<std::string>& records) {
 }
 
 // A record that installs the source file under its own name.
-std::string Src(const std::string& source) { return "Name=" + source + F + "Source=" + source; }
+std::string Src(const std::string& source) { return "Name=\xAB@T\xBB\\" + source + F + "Source=" + source; }
 
 struct Builder : ::testing::Test {
   fs::path dir, root, stub, script, out;
@@ -189,13 +189,13 @@ TEST_F(Builder, GivenFieldsStayAndNumberingSkipsNamedEntries) {
   WriteBytes(root / "c", "CCC");
   WriteBytes(script, Script({
                          // On the key's line and indented: the layout is kept.
-                         "Name=x" + F + "Pack id=[0000]",  // refers to an entry given otherwise
+                         "Name=\xAB@T\xBB\\x" + F + "Pack id=[0000]",  // refers to an entry given otherwise
                          Src("a") + F + "Size=999" + F + "Time=2001/01/15 10:00:00",
                          Src("b") + F + "Pack id=[MINE]",
                          Src("c"),
                      }));
   std::string text = ReadBytes(script);
-  text.replace(text.find("\r\n\"Name=x"), 3, "\r\n  \"");
+  text.replace(text.find("\r\n\"Name=\xAB@T\xBB\\x"), 3, "\r\n  \"");
   WriteBytes(script, text);
   WriteBytes(dir / "un.exe", "u");
   ASSERT_EQ(Build({"--entry", "[0000]=" + (dir / "un.exe").string(), "--entry",
@@ -203,7 +203,7 @@ TEST_F(Builder, GivenFieldsStayAndNumberingSkipsNamedEntries) {
             0)
       << gErr;
   std::string info = Extract("[SETUPINFO]");
-  EXPECT_NE(info.find("List=\r\n  \"Name=x" + F + "Pack id=[0000]\r\n\"Name=a" + F + "Size=999" + F +
+  EXPECT_NE(info.find("List=\r\n  \"Name=\xAB@T\xBB\\x" + F + "Pack id=[0000]\r\n\"Name=\xAB@T\xBB\\a" + F + "Size=999" + F +
                       "Time=2001/01/15 10:00:00" + F + "Pack id=[0002]\r\n"),
             std::string::npos)
       << info;
@@ -221,12 +221,12 @@ TEST_F(Builder, EachItemOfALineHoldingTheListDelimiterIsARecord) {
   // such a line gets its own entry, named as the setup program reads it.
   WriteBytes(root / "a", "A");
   WriteBytes(root / "b", "BB");
-  WriteBytes(script, Script({Src("a") + F + "Pack id=[X]\xA7" + Src("b"), "Name=y" + F + "Pack id=[X]"}));
+  WriteBytes(script, Script({Src("a") + F + "Pack id=[X]\xA7" + Src("b"), "Name=\xAB@T\xBB\\y" + F + "Pack id=[X]"}));
   ASSERT_EQ(Build(), 0) << gErr;
   std::string info = Extract("[SETUPINFO]");
   EXPECT_EQ(TxtReadKey(Record(info, 0), "", "Pack id", fmtRecord), "[X]");
   EXPECT_EQ(TxtReadKey(Record(info, 1), "", "Pack id", fmtRecord), "[0000]");
-  EXPECT_EQ(Record(info, 2), "Name=y" + F + "Pack id=[X]");
+  EXPECT_EQ(Record(info, 2), "Name=\xAB@T\xBB\\y" + F + "Pack id=[X]");
   EXPECT_EQ(Extract("[X]"), "A");
   EXPECT_EQ(Extract("[0000]"), "BB");
 }
@@ -236,22 +236,22 @@ TEST_F(Builder, TheFirstRecordStartsWhereTheSetupProgramStartsTheList) {
   // value, over the empty key line and into the first record's line.
   WriteBytes(root / "a", "A");
   for (const std::string& first : {std::string("\"") + Src("a"), std::string(" \"  ") + Src("a")}) {
-    WriteBytes(script, Script({first, "Name=y" + F + "Pack id=[Y]"}));
+    WriteBytes(script, Script({first, "Name=\xAB@T\xBB\\y" + F + "Pack id=[Y]"}));
     WriteBytes(dir / "un.exe", "u");
     ASSERT_EQ(Build({"--entry", "[Y]=" + (dir / "un.exe").string()}), 0) << gErr;
     std::string info = Extract("[SETUPINFO]");
     EXPECT_EQ(TxtReadKey(Record(info, 0), "", "Pack id", fmtRecord), "[0000]") << first;
-    EXPECT_EQ(Record(info, 1), "Name=y" + F + "Pack id=[Y]");
+    EXPECT_EQ(Record(info, 1), "Name=\xAB@T\xBB\\y" + F + "Pack id=[Y]");
     EXPECT_EQ(Extract("[0000]"), "A");
   }
 }
 
 TEST_F(Builder, LineEndsInLfAloneBecomeCrLf) {
   WriteBytes(root / "a", "A");
-  WriteBytes(script, "[GLOBAL]\nInfoVersion=QV10C\n[FILES]\nList=\n\"Name=a" + F + "Source=a\n");
+  WriteBytes(script, "[GLOBAL]\nInfoVersion=QV10C\n[FILES]\nList=\n\"Name=\xAB@T\xBB\\a" + F + "Source=a\n");
   ASSERT_EQ(Build(), 0) << gErr;
   std::string info = Extract("[SETUPINFO]");
-  EXPECT_EQ(info, "[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Name=a" + F + "Pack id=[0000]" + F +
+  EXPECT_EQ(info, "[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Name=\xAB@T\xBB\\a" + F + "Pack id=[0000]" + F +
                       "Size=1" + F + "Time=" + TxtReadKey(Record(info, 0), "", "Time", fmtRecord) +
                       "\r\n");
 }

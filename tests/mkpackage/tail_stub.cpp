@@ -3,8 +3,8 @@
 // script's [FILES] list names against the file it came from.
 //
 //   tail_stub.exe ROOT    the package must hold the script and the entries;
-//                         each record's "Name" without a variable is the
-//                         file below ROOT
+//                         each record's "Name" below the target folder
+//                         («@T»\...) is the file below ROOT
 //   tail_stub.exe         (no package appended) the package must be empty
 // Exit status 0 when everything matched.
 #include <cstdio>
@@ -39,7 +39,9 @@ int CheckEntries(const std::string& root) {
     TxtGetTkn(list, record, "\xA7", i, 0);
     std::string id = TxtReadKey(record, "", "Pack id", fmtRecord);
     std::string name = TxtReadKey(record, "", "Name", fmtRecord);
-    if (name.find('\xAB') != std::string::npos) continue;  // a target folder, not a file below ROOT
+    const std::string target = "\xAB@T\xBB\\";
+    if (name.compare(0, target.size(), target) != 0) continue;  // not a file below ROOT
+    name = name.substr(target.size());
     std::string entry = Entry(id, found);
     TMemBuf file;
     MemBufInitBytes(file);

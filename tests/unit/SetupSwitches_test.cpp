@@ -22,7 +22,12 @@ std::string Describe(const TSetupSwitches& s) {
   }
   for (const auto& kv : s.sets) d += " set[" + kv.first + "]=[" + kv.second + "]";
   if (!s.logPath.empty()) d += " log=[" + s.logPath + "]";
+  if (s.logDefault) d += " log-in-temp";
   if (s.noRestart) d += " norestart";
+  if (s.forceRestart) d += " forcerestart";
+  if (s.suppressBoxes) d += " noboxes";
+  if (s.NoBoxes() != (s.ui == uiVerySilent)) d += " (no boxes)";
+  if (!s.language.empty()) d += " lang=[" + s.language + "]";
   if (!s.plainWords.empty()) d += " words=[" + s.plainWords + "]";
   return d;
 }
@@ -62,6 +67,15 @@ TEST(SetupSwitches, AcceptedLinesTable) {
       {"\t/S\t/NORESTART\t", "ui=2 norestart"},
       {"/S /allusers", "ui=2"},
       {"/CURRENTUSER", "ui=0"},
+      // The switches of the usual deployment lines.
+      {"/VERYSILENT /SUPPRESSMSGBOXES /NORESTART", "ui=2 norestart noboxes"},
+      {"/SILENT /SUPPRESSMSGBOXES", "ui=1 noboxes (no boxes)"},
+      {"/SUPPRESSMSGBOXES", "ui=0 noboxes"},
+      {"/NOICONS", "ui=0 noshortcuts"},
+      {"/LOG", "ui=0 log-in-temp"},
+      {"/S /log /LOG=x.txt", "ui=2 log=[x.txt]"},
+      {"/LANG=DE", "ui=0 lang=[DE]"},
+      {"/FORCERESTART", "ui=0 forcerestart"},
   };
   for (const Row& r : rows) {
     TSetupSwitches s = ReadSetupSwitches(r.line);
@@ -87,6 +101,9 @@ TEST(SetupSwitches, RefusedLinesTable) {
       {"/S /D\nrest", "/D: needs =value"},
       {"/TYPE=", "/TYPE=: needs a value"},
       {"/LOG=", "/LOG=: needs a value"},
+      {"/LOG:x", "/LOG:x: needs =value"},
+      {"/LANG=", "/LANG=: needs a value"},
+      {"/NOICONS=1", "/NOICONS=1: takes no value"},
       {"/SET", "/SET: needs :NAME=value"},
       {"/SET=x", "/SET=x: needs :NAME=value"},
       {"/SET:NAME", "/SET:NAME: needs :NAME=value"},
@@ -106,7 +123,8 @@ TEST(SetupSwitches, RefusedLinesTable) {
 }
 
 // A program that takes a path behind its switches (the uninstaller's log):
-// the first word without "/" starts it, and it takes the rest of the line.
+// the first word without "/" starts it, and it takes the rest of the line up
+// to the switches of the table that close it.
 TEST(CmdSwitches, RestAfterSwitches) {
   const TSwitchDef defs[] = {{"S", swFlag, 1}, {"LOG", swValue, 2}};
   TSwitchTable table = {defs, 2, true};
@@ -119,7 +137,13 @@ TEST(CmdSwitches, RestAfterSwitches) {
       {"/S C:\\Program Files\\X\\Instlog.lsl", "C:\\Program Files\\X\\Instlog.lsl", 1},
       {"/s /LOG=d.txt \"C:\\a b\\Instlog.lsl\" ", "C:\\a b\\Instlog.lsl", 2},
       {"/S", "", 1},
-      {"C:\\x /S", "C:\\x /S", 0},
+      {"C:\\x /S", "C:\\x", 1},
+      {"\"C:\\a b\\Instlog.lsl\" /S /LOG=d.txt", "C:\\a b\\Instlog.lsl", 2},
+      {"/S C:\\Program Files\\X\\Instlog.lsl /S", "C:\\Program Files\\X\\Instlog.lsl", 2},
+      // Only switches of the table close the path; a word of the path stays.
+      {"C:\\a /b\\Instlog.lsl", "C:\\a /b\\Instlog.lsl", 0},
+      {"C:\\a /S\\x /S", "C:\\a /S\\x", 1},
+      {"C:\\a /X /S", "C:\\a /X", 1},
   };
   for (const Row& r : rows) {
     TCmdLine line = ParseCmdSwitches(r.line, table);
