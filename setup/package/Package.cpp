@@ -66,7 +66,10 @@ int64_t FindChain(TPackage& pkg, uint64_t end) {
 
 // Each record of the older chain becomes a stored block and its entry.
 // The chain must run to its terminator, and behind it only the zeros that
-// align a certificate table may come before the package's end.
+// align a certificate table (to a multiple of 8 bytes) may come before the
+// package's end: so a length one byte short, whose record ends in a zero,
+// passes a zero data byte and three of the terminator for the terminator
+// only where the file's size happens to be such a multiple.
 TPackOpen OpenChain(TPackage& pkg, uint64_t end) {
   int64_t found = FindChain(pkg, end);
   if (found < 0) return openNone;
@@ -87,7 +90,7 @@ TPackOpen OpenChain(TPackage& pkg, uint64_t end) {
     at += recordSize;
   }
   uint64_t chainEnd = at + 4;
-  if (end - chainEnd > 7) return openDamaged;
+  if (end - chainEnd > 7 || (end != chainEnd && end % 8 != 0)) return openDamaged;
   const uint8_t* rest = end > chainEnd ? Span(pkg, chainEnd, end - chainEnd) : nullptr;
   for (uint64_t i = 0; rest && i < end - chainEnd; ++i)
     if (rest[i]) return openDamaged;

@@ -292,22 +292,24 @@ inline std::string LogList(const std::string& log, const std::string& section, c
 
 struct TRunResult {
   int code;
-  std::vector<std::string> shown;  // windows that waited for a person: none expected
+  std::vector<std::string> shown;  // windows that waited for a person
 };
 
-// Runs a setup program with args to its end; its exit code is read on the
-// Windows side (Unix sees only its low 8 bits).
-inline TRunResult RunToExit(const std::string& exe, const std::string& args) {
+// Runs a program with args to its end, its dialogs answered (Operate); its
+// exit code is read on the Windows side (Unix sees only its low 8 bits):
+// -1 when it did not start or did not end.
+inline TRunResult RunToExit(const std::string& exe, const std::string& args,
+                            const std::vector<TAnswer>& answers = {}) {
   wiz::TSetupProcess setup;
   if (!setup.Start(exe, args)) return {-1, {"<not started>"}};
   // Operate lets go of the process when it ends: the exit code is read
   // through a handle of our own.
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, setup.Pid());
-  std::vector<std::string> shown = Operate(setup, {});
+  std::vector<std::string> shown = Operate(setup, answers);
   DWORD code = (DWORD)-1;
   if (process) {
-    WaitForSingleObject(process, wiz::kWaitMs);
-    GetExitCodeProcess(process, &code);
+    if (WaitForSingleObject(process, wiz::kWaitMs) != WAIT_OBJECT_0 || !GetExitCodeProcess(process, &code))
+      code = (DWORD)-1;
     CloseHandle(process);
   }
   return {(int)code, shown};
@@ -423,9 +425,7 @@ class TScenario : public ::testing::Test {
 
   // Runs the product's setup program to its end, answering its dialogs.
   std::vector<std::string> Install(const TProduct& p, const std::vector<TAnswer>& answers = {}) {
-    wiz::TSetupProcess setup;
-    if (!setup.Start(Exe(p), "")) return {"<not started>"};
-    return Operate(setup, answers);
+    return RunToExit(Exe(p), "", answers).shown;
   }
 
   // Starts the uninstaller as the system does (the registration's

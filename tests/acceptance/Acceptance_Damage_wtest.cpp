@@ -63,7 +63,11 @@ TEST_P(Damaged, EndsWithTheDamageMessageAndInstallsNothing) {
 
     acc::TAnswer answer = GetParam().atStart ? acc::TAnswer{"Installer Version Error!", "", IDOK}
                                              : acc::TAnswer{"Error!", "&Ok", 0};
-    EXPECT_EQ(Install(p, {answer}), std::vector<std::string>{answer.what});
+    acc::TRunResult shown = acc::RunToExit(Exe(p), "", {answer});
+    EXPECT_EQ(shown.shown, std::vector<std::string>{answer.what});
+    // Damaged is 1620, in front of a person and unattended, wherever found.
+    EXPECT_EQ(shown.code, 1620);
+    EXPECT_EQ(acc::RunToExit(Exe(p), "/VERYSILENT").code, 1620);
     EXPECT_FALSE(engine::Exists(p.target));
     EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, acc::kUninstall + p.key, "UninstallString"), "<none>");
     EXPECT_EQ(Machine(), before);

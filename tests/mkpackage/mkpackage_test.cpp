@@ -397,25 +397,40 @@ TEST_F(Builder, CompressionChoicesRoundTripAndRepeatByteForByte) {
 // magic) is still read, also behind the zeros that align a certificate table;
 // other bytes behind its terminator are damage.
 TEST_F(Builder, OlderStoredPackagesAreRead) {
-  TMemBuf file;
-  MemBufInitBytes(file);
-  std::string image = ReadBytes(stub);
-  MemBufInsertBytes((int32_t)image.size(), 1, -1, image.data(), file);
-  TailAddEntry(file, "[SETUPINFO]", "[GLOBAL]\r\n", 10, true);
-  TailAddEntry(file, "[0000]", "payload", 7, true);
-  std::string old((const char*)file.data, (size_t)file.size);
-  MemBufClear(file);
-  struct TCase { const char* what; std::string tail; bool ok; } cases[] = {
-      {"as built", "", true}, {"with alignment zeros", std::string(5, '\0'), true},
-      {"with a stray byte", "x", false}, {"with eight zeros", std::string(8, '\0'), false}};
+  const std::string image = ReadBytes(stub);
+  auto chain = [&](const std::string& payload) {
+    TMemBuf file;
+    MemBufInitBytes(file);
+    MemBufInsertBytes((int32_t)image.size(), 1, -1, image.data(), file);
+    TailAddEntry(file, "[SETUPINFO]", "[GLOBAL]\r\n", 10, true);
+    TailAddEntry(file, "[0000]", payload.data(), (int32_t)payload.size(), true);
+    std::string bytes((const char*)file.data, (size_t)file.size);
+    MemBufClear(file);
+    return bytes;
+  };
+  // The payload's last byte is a zero, and the package's size no multiple
+  // of 8, so that an entry one byte short is told from a whole one.
+  std::string payload("payload\0", 8);
+  if (chain(payload).size() % 8 == 0) payload.insert(0, "p");
+  const std::string old = chain(payload);
+  size_t align = (8 - old.size() % 8) % 8;
+  // The entry's length one byte short: its record ends in the zero, which
+  // with three bytes of the terminator looks like a terminator.
+  std::string shortEntry = old;
+  shortEntry[old.size() - 4 - payload.size() - 4] -= 1;
+  struct TCase { const char* what; std::string bytes; bool ok; } cases[] = {
+      {"as built", old, true}, {"with alignment zeros", old + std::string(align, '\0'), true},
+      {"with zeros that align nothing", old + std::string(align + 1, '\0'), false},
+      {"with a stray byte", old + "x", false}, {"with eight zeros", old + std::string(8, '\0'), false},
+      {"an entry one byte short", shortEntry, false}};
   for (const TCase& c : cases) {
-    WriteBytes(out, old + c.tail);
+    WriteBytes(out, c.bytes);
     TPackage pkg;
     ASSERT_EQ(PackageOpen(pkg, out.string()), c.ok ? openOk : openDamaged) << c.what;
     if (!c.ok) continue;
     std::string bytes;
     EXPECT_EQ(PackageRead(pkg, "[0000]", bytes), readOk);
-    EXPECT_EQ(bytes, "payload");
+    EXPECT_EQ(bytes, payload);
     EXPECT_FALSE(pkg.checksummed);
     EXPECT_TRUE(PackageVerify(pkg, nullptr, nullptr));
     PackageClose(pkg);

@@ -326,7 +326,7 @@ TEST_F(WizardRun, CancelAsksExitAndLeavesNothing) {
   PostMessageA(w, WM_CLOSE, 0, 0);
   AnswerDialog("DLG_EXIT", "&Yes");
   ASSERT_TRUE(setup.WaitExit());
-  EXPECT_EQ(setup.ExitCode(), 0u);
+  EXPECT_EQ(setup.ExitCode(), 1602u);  // a person who leaves cancels
   ExpectNothingInstalled();
 }
 
@@ -378,7 +378,7 @@ TEST_F(WizardRun, SecondCopyIsRefused) {
                      "you should restart the system."), std::string::npos) << all;
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(second.WaitExit());
-  EXPECT_EQ(second.ExitCode(), 0u);
+  EXPECT_EQ(second.ExitCode(), 1618u);
   EXPECT_TRUE(setup.Running());
   EXPECT_TRUE(Wizard("P-INTR"));
 }
@@ -419,7 +419,7 @@ TEST_F(WizardRun, ScriptWithoutInfoVersionStops) {
     EXPECT_FALSE(setup.Find(kMain, "P-INTR"));
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(setup.WaitExit());
-    EXPECT_EQ(setup.ExitCode(), 0u);
+    EXPECT_EQ(setup.ExitCode(), 1620u);
     setup.Kill();
   }
 }
@@ -603,7 +603,7 @@ TEST_P(CancelOnPage, AsksExitUntilTheRunCompleted) {
   Click(Button(w, "&Cancel"));
   AnswerDialog("DLG_EXIT", "&Yes");
   ASSERT_TRUE(setup.WaitExit());
-  EXPECT_EQ(setup.ExitCode(), 0u);
+  EXPECT_EQ(setup.ExitCode(), 1602u);
   std::string calls = LibrarySaw("calls");
   ASSERT_GE(calls.size(), close.size());
   EXPECT_EQ(calls.substr(calls.size() - close.size()), close) << calls;
