@@ -84,6 +84,8 @@ struct TProduct {
   // run's scope) in place of the REGISTER records under HKEY_LOCAL_MACHINE.
   bool engineRegistration = false;
   std::string package;  // the folder of its package below the scenario's (empty: key)
+  bool uninstallTexts = true;   // the script gives the uninstaller's texts
+  bool menuFolder = true;       // [MENU] names a DefaultDir
 };
 
 // The uninstaller's texts; the ready page is the first one (no choice).
@@ -152,14 +154,14 @@ inline std::string ScriptOf(const TProduct& p) {
          Ansi("Data=«@UNINSTDSP»\r\n");
   s += "\"Groups=BASE" + j + "Key=HKEY_CURRENT_USER\\" + kKeys + "\\" + p.key +
        "\\Settings" + j + "Name=Folder" + j + "Type=TEXT" + j + Ansi("Data=«@T»\r\n") + Ansi(p.registerRecords);
-  s += "[MENU]\r\nDefaultDir=" + MenuDirOf(p) + "\r\nList=\r\n";
+  s += "[MENU]\r\n" + (p.menuFolder ? "DefaultDir=" + MenuDirOf(p) + "\r\n" : std::string()) + "List=\r\n";
   for (const auto& l : p.links)
     s += "\"Groups=BASE" + j + "Name=" + Ansi("«@SMFOLDER»\\") + l.first + j + "Link=" + Ansi("«@T»\\") +
          l.second + "\r\n";
   for (const char* const* n = DialogSections(); *n; ++n)
     s += std::string("[") + *n + "]\r\nTitle=" + *n + Ansi("\r\nText=«@INSTITEM»\r\n");
   s += "[DLG_INSTALL]\r\nTitle=" + std::string(kProgress) + Ansi("\r\nTextFile=Copying «@INSTITEM»\r\n");
-  return s + Ansi(p.extraScript) + UninstallTexts(p.product);
+  return s + Ansi(p.extraScript) + (p.uninstallTexts ? UninstallTexts(p.product) : std::string());
 }
 
 // Packs the product onto the setup program as exe, with its sources in

@@ -265,8 +265,10 @@ TEST(EngineFiles, RunWithEveryItemFilteredOut) {
   EXPECT_FALSE(Exists(e.target + "\\a.dat"));
   EXPECT_EQ(ValueText(HKEY_CURRENT_USER, e.keys, "v"), "<none>");
   std::string log = e.Log();
-  EXPECT_EQ(log.substr(log.find("Uninstall=")), "Uninstall=" + e.uninstKey + "\r\n" +
-                                                   logfx::Texts({{"Title", "Uninstall Sample Product"}}));
+  // The script's texts, then the built-in ones for the keys it leaves out.
+  const std::string given = "Uninstall=" + e.uninstKey + "\r\n" + logfx::Texts({{"Title", "Uninstall Sample Product"}});
+  EXPECT_EQ(log.substr(log.find("Uninstall="), given.size()), given);
+  EXPECT_NE(log.find("\r\nDLGENDOK=Sample Product was removed from this computer.\r\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("List of the items"), std::string::npos);
 }
 

@@ -132,7 +132,10 @@ TEST_F(FirstInstall, FilesValuesShortcutAndLog) {
       logfx::Texts({{"CustomUninstall", "1"},
                     {"Title", "Uninstall Sample Product"},
                     {"PAGE1", "This program will uninstall Sample Product.\r\nPress the Next button to continue"}});
-  EXPECT_EQ(log, expected);
+  // The keys the script leaves out follow with their built-in texts.
+  EXPECT_EQ(log.substr(0, expected.size()), expected);
+  EXPECT_NE(log.find("\r\nDLGSTART=Remove Sample Product from this computer now?\r\n", expected.size()),
+            std::string::npos);
 }
 
 }  // namespace

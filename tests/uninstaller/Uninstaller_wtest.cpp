@@ -476,7 +476,7 @@ TEST_F(Uninstaller, AMissingLogShowsTheErrorWithItsPath) {
                         exe.c_str(), FALSE));
   struct {
     std::string args, shown;
-  } cases[] = {{" " + missing, missing}, {"", ""}};
+  } cases[] = {{" " + missing, missing}, {"", uninstDir + "\\Instlog.lsl"}};  // none named: the one beside it
   for (const auto& c : cases) {
     ASSERT_TRUE(un.Start(exe + c.args));
     HWND box = un.Wait(kBox, "Error!");
@@ -484,13 +484,13 @@ TEST_F(Uninstaller, AMissingLogShowsTheErrorWithItsPath) {
     std::string text = kLogMissing;
     text.replace(text.find("%s"), 2, c.shown);
     EXPECT_EQ(BoxText(box), text);
-    if (c.shown.empty()) {
+    if (c.args.empty()) {
       main = box;
       Shot("box-error");
     }
     wiz::Click(GetDlgItem(box, IDOK));
     ASSERT_TRUE(un.WaitExit()) << c.args;
-    EXPECT_EQ(un.ExitCode(), 0u);
+    EXPECT_EQ(un.ExitCode(), 1603u);  // nothing could be removed
     un.Kill();
   }
 }
@@ -543,7 +543,7 @@ TEST_F(Uninstaller, ADamagedLogRemovesNothing) {
     EXPECT_EQ(BoxText(box), text) << c.what;
     wiz::Click(GetDlgItem(box, IDOK));
     ASSERT_TRUE(un.WaitExit()) << c.what;
-    EXPECT_EQ(un.ExitCode(), 0u) << c.what;
+    EXPECT_EQ(un.ExitCode(), 1603u) << c.what;
     EXPECT_TRUE(removal::Exists(victim)) << c.what;
     EXPECT_EQ(machine::ReadBytes(logPath), c.log) << c.what << ": the log is left as it was";
     un.Kill();
@@ -620,6 +620,9 @@ class TamperedLog : public Uninstaller {
     EXPECT_TRUE(removal::Exists(menu + "\\Readme.lnk")) << "the start menu is outside";
     EXPECT_TRUE(RegValueReadStr(HKEY_LOCAL_MACHINE, uninstallKey, "UninstallString", value))
         << "the registration stays";
+    // ... and with it the log and the program it names.
+    EXPECT_TRUE(removal::Exists(logPath));
+    EXPECT_TRUE(removal::Exists(uninstDir + "\\QvUtUninst.exe"));
     // Inside the log's folder everything listed went.
     EXPECT_FALSE(removal::Exists(target + "\\planted.txt"));
     EXPECT_FALSE(removal::Exists(target + "\\app.txt"));
@@ -636,8 +639,17 @@ TEST_F(TamperedLog, RemovesNothingOutsideItsFolder) {
   Press(kStart);
   // The shared library lies outside: no question about it.
   Answer(kStartQuestion, IDYES);
-  Answer(kRemoved, IDOK);
+  // The closing message names what stays, never that everything went.
+  HWND box = un.Wait(kBox, kTitle);
+  ASSERT_TRUE(box);
+  const std::string closing = BoxText(box);
+  EXPECT_EQ(closing.compare(0, sizeof kKept - 1, kKept), 0) << closing;
+  for (const std::string& kept : {"\r\n" + shared1 + "\r\n", "\r\n" + menu + "\\Readme.lnk\r\n",
+                                  "\r\nHKEY_CURRENT_USER\\" + t.foreignKey + "\\Keep\r\n"})
+    EXPECT_NE(closing.find(kept), std::string::npos) << kept << " in\n" << closing;
+  wiz::Click(GetDlgItem(box, IDOK));
   ASSERT_TRUE(un.WaitExit());
+  EXPECT_EQ(un.ExitCode(), 1603u);
   ExpectOnlyInsideRemoved();
 }
 
@@ -658,7 +670,7 @@ TEST_F(Uninstaller, ALogWithoutFingerprintRemovesNothingOnNo) {
   const std::string installed = Machine();
   AnswerWarning("carries no fingerprint of its installation", IDNO);
   ASSERT_TRUE(un.WaitExit());
-  EXPECT_EQ(un.ExitCode(), 0u);
+  EXPECT_EQ(un.ExitCode(), 1602u);
   EXPECT_EQ(Machine(), installed);
 }
 
