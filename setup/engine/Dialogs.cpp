@@ -61,6 +61,10 @@ std::string AnswerCaption(const std::vector<TDlgButton>& buttons, int32_t answer
 const char kSetupErrorCaption[] = "Error!";
 const char kDamagedPackageText[] = "Installer Version Error!";
 
+std::string TargetFolderText(const std::string& folder, const std::string& problem) {
+  return "The folder " + folder + " cannot be made: " + problem + ".";
+}
+
 const TDlgRow& DialogRow(TSetupDlg dlg) {
   return kDialogTable[(dlg >= 0 && dlg < dlgTableSize) ? dlg : dlgExit];
 }

@@ -68,6 +68,9 @@ std::string AnswerCaption(const std::vector<TDlgButton>& buttons, int32_t answer
 // damaged, or a script of another version), and its caption.
 extern const char kSetupErrorCaption[];
 extern const char kDamagedPackageText[];
+// The message of a target folder that cannot be made, with why (its drive
+// is missing, a file stands in its way).
+std::string TargetFolderText(const std::string& folder, const std::string& problem);
 
 // The windows of the setup dialogs. Every operation is the window's own job:
 // showing, painting and the modal loop; no decisions.
@@ -201,6 +204,11 @@ class TSetupDialogs {
   // ending, answered by a person or not); exitSuccess when none did.
   TExitCode EndCode() const { return endCode_; }
   void ClearEndCode() { endCode_ = exitSuccess; }
+  // A failure outside the table's dialogs ends the run with code (unless an
+  // answer ended it before).
+  void EndRun(TExitCode code) {
+    if (endCode_ == exitSuccess) endCode_ = code;
+  }
 
   // The holders of files the run will replace: the texts of [DLG_FILESINUSE]
   // (Title, Text, Close, DontClose; English defaults for those not set) with

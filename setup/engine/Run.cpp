@@ -251,6 +251,36 @@ bool SpaceEnough(TInstallRun& run) {
   return sameDrive || copies == 0 || !FsDiskSpace(base, total, free) || free >= copies;
 }
 
+// Why the target folder cannot be made (empty: it can, as far as can be told
+// without making it): its drive is missing, or a file stands where it or a
+// folder on the way to it goes. The nearest part that is there decides.
+std::string TargetFolderProblem(const std::string& target) {
+  std::string root = FsRootPart(target);
+  if (root.empty() || !FsAttrMatch(root.back() == '\\' ? root : root + "\\", fsMaskFolder))
+    return "the drive " + root + " does not exist";
+  for (std::string part = target; part.size() > root.size(); part = FsDirPart(part)) {
+    TxtStripRun(part, -1, '\\', fndBackward);
+    if (part.size() <= root.size()) break;
+    DWORD attr = GetFileAttributesA(part.c_str());
+    if (attr == INVALID_FILE_ATTRIBUTES) continue;
+    if (attr & FILE_ATTRIBUTE_DIRECTORY) return std::string();
+    return part + " is a file, not a folder";
+  }
+  return std::string();
+}
+
+// A target folder that cannot be made has its own message (not the free
+// space's question), logged, and ends the run with 1603.
+bool TargetFolderMakeable(TInstallRun& run) {
+  std::string target = GetVariable(run.ctx, "@T");
+  std::string problem = TargetFolderProblem(target);
+  if (problem.empty()) return true;
+  DiagLogLine("the target folder cannot be made: " + target + ": " + problem);
+  run.dialogs.ShowSetupMessage(kSetupErrorCaption, TargetFolderText(target, problem), dlgIconExclamation, btnsOk);
+  run.dialogs.EndRun(exitFailed);
+  return false;
+}
+
 }  // namespace
 
 std::string InstallLogPath(const TInstallRun& run) {
@@ -267,6 +297,7 @@ bool RunInstall(TInstallRun& run) {
   bool logWritten = true;
   if (!run.ctx.testFlag) {
     if (!PerUserRecordsAllowed(run)) return false;
+    if (!TargetFolderMakeable(run)) return false;
     if (!SpaceEnough(run) && run.dialogs.AskNotEnoughSpace() != dlgYes) return false;
     if (!PackageChecked(run)) return false;
     // The programs that hold files to replace, before anything changes.

@@ -72,6 +72,33 @@ TEST_F(Honest, AFileThatCannotBeWrittenIsAFailure) {
   }
 }
 
+// A target on a drive that is not there, or below a file, is said to be so
+// (not that the space is short), in the log too, and the run fails.
+TEST_F(Honest, ATargetFolderThatCannotBeMade) {
+  TProduct& p = Product();
+  p.files = {{"a.txt", "first"}};
+  Build(p);
+  engine::MakeFile(base + "\\file", "a file where a folder goes");
+  struct {
+    std::string folder, why;
+    const char* args;
+    std::vector<acc::TAnswer> answers;
+  } cases[] = {
+      {"Q:\\Nowhere\\App", "the drive Q: does not exist", "/VERYSILENT", {}},
+      {base + "\\file\\App", base + "\\file is a file, not a folder", "/VERYSILENT", {}},
+      {base + "\\file\\App", base + "\\file is a file, not a folder", "", {{"Error!", "&Ok"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder + " " + c.args);
+    TRunResult r = RunProgram(Exe(p), std::string(c.args) + " /DIR=\"" + c.folder + "\" " + LogSwitch(), c.answers);
+    EXPECT_EQ(r.shown, acc::Whats(c.answers));
+    EXPECT_EQ(r.code, 1603);
+    ExpectDiag("the target folder cannot be made: " + c.folder + ": " + c.why + "\r\n");
+    EXPECT_EQ(Diag().find("DLG_NOTENOUGHSPACE"), std::string::npos) << Diag();
+  }
+  EXPECT_FALSE(Registered(p));
+}
+
 // The usual deployment lines: each installs, and every one that asks for no
 // box shows none, also for a refused command line.
 struct TLineCase {
