@@ -449,7 +449,10 @@ void InstallFileItem(TInstallRun& run) {
     if (copy.created)
       run.createdFiles[UpperKey(RecordText(run.item.statusRec, "Name"))] = copy.target;
   }
-  LogItemDecision(run, "file", copy.target.empty() ? name : copy.target);
+  // The target as the log shows it: its long form (the locator answers
+  // short ones).
+  std::string longTarget = copy.target.empty() ? std::string() : FsLongPath(copy.target);
+  LogItemDecision(run, "file", copy.target.empty() ? name : longTarget.empty() ? copy.target : longTarget);
 }
 
 #endif

@@ -83,7 +83,27 @@ void UndoScheduled(const TJournalStep& step) {
   FsDelete(step.fields[0]);
 }
 
+// The roll-back's line for the step in the diagnostic log (registry values
+// have theirs from the install log's records).
+void LogUndo(const TJournalStep& step) {
+  const std::string& what = step.fields[0];
+  switch (step.kind) {
+    case jrnBackup:
+      if (FsAttrMatch(step.fields[1], fsMaskPlainFile)) DiagLogLine("roll-back: file put back: " + what);
+      break;
+    case jrnCreated:
+      if (FsAttrMatch(what, 0xFFFFFFFF)) DiagLogLine("roll-back: file deleted: " + what);
+      break;
+    case jrnCount:
+      DiagLogLine("roll-back: shared count back to " + step.fields[1] + ": " + what);
+      break;
+    default:
+      break;
+  }
+}
+
 void UndoStep(const TJournalStep& step) {
+  LogUndo(step);
   switch (step.kind) {
     case jrnBackup:
       UndoBackup(step);

@@ -124,6 +124,10 @@ bool SetupEnterInstallMode(TSetupCore& core, int& exitCode) {
     return false;
   }
   ApplyInstallMode(mode);
+  DiagLogLine(std::string("install mode: ") + (mode.x64 ? "64-bit" : "32-bit") + ", " +
+              (mode.scope == scopeCurrentUser ? "current user only"
+               : mode.scope == scopeAllUsers  ? "all users"
+                                              : "machine-wide (no Privileges key)"));
   return true;
 }
 

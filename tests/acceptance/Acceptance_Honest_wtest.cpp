@@ -72,6 +72,32 @@ TEST_F(Honest, AFileThatCannotBeWrittenIsAFailure) {
   }
 }
 
+// The diagnostic log of a run that is rolled back: every item it calls ADDED
+// or UPDATED has its roll-back line after it, paths are long ones (the
+// replaced file's folder has a long name), and the install mode is named.
+TEST_F(Honest, TheDiagnosticLogOfARolledBackRun) {
+  TProduct& p = Product();
+  p.target = base + "\\Long Folder Name";
+  p.files = {{"new file.txt", "new"}, {"Existing Document.txt", "replacement"}, {"lost.txt", "x"}};
+  p.files[2].missing = true;
+  p.uninstaller.clear();
+  Build(p);
+  engine::MakeFile(p.target + "\\Existing Document.txt", "the user's", "2000/01/01 00:00:00");
+  EXPECT_EQ(RunProgram(Exe(p), "/VERYSILENT " + LogSwitch()).code, 1603);
+  EXPECT_EQ(engine::ReadBytes(p.target + "\\Existing Document.txt"), "the user's");
+  EXPECT_FALSE(engine::Exists(p.target + "\\new file.txt"));
+  const std::string diag = Diag();
+  EXPECT_EQ(diag.find("~"), std::string::npos) << "no 8.3 name\n" << diag;
+  ExpectDiag("install mode: 32-bit, machine-wide (no Privileges key)\r\n");
+  for (const std::string& name : {p.target + "\\new file.txt", p.target + "\\Existing Document.txt"}) {
+    size_t item = diag.find("file " + name + " (entry ");
+    ASSERT_NE(item, std::string::npos) << name << "\n" << diag;
+    bool undone = diag.find("roll-back: file deleted: " + name + "\r\n", item) != std::string::npos ||
+                  diag.find("roll-back: file put back: " + name + "\r\n", item) != std::string::npos;
+    EXPECT_TRUE(undone) << name << "\n" << diag;
+  }
+}
+
 // A target on a drive that is not there, or below a file, is said to be so
 // (not that the space is short), in the log too, and the run fails.
 TEST_F(Honest, ATargetFolderThatCannotBeMade) {
@@ -238,6 +264,9 @@ TEST_F(Honest, UninstallerCommandLines) {
     TRunResult r = RunProgram(p.uninstaller, WithLog(c.args, LogPath(p)), c.answers);
     EXPECT_EQ(r.shown, acc::Whats(c.answers));
     EXPECT_EQ(r.code, c.code);
+    // The private copy removes the program and its folder once the
+    // program has ended.
+    if (c.removed) wiz::WaitFor([&] { return !engine::Exists(p.target); });
     EXPECT_EQ(!engine::Exists(p.target) && !Registered(p), c.removed);
   }
 }
@@ -321,7 +350,7 @@ TEST_F(Honest, RegistrationValues) {
   EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, key, "InstallDate"), "20000101");
   EXPECT_EQ(RunProgram(p.uninstaller, quiet.substr(p.uninstaller.size() + 3)).code, 0);
   EXPECT_FALSE(Registered(p));
-  EXPECT_FALSE(engine::Exists(p.target));
+  EXPECT_TRUE(wiz::WaitFor([&] { return !engine::Exists(p.target); }));
 }
 
 }  // namespace
