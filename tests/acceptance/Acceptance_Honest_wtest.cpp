@@ -15,6 +15,7 @@ using acc::TRunResult;
 
 class Honest : public acc::TScenario {
  protected:
+  static std::string RegTree(HKEY root, const std::string& key) { return engine::SnapshotKeys(root, key); }
   std::string DiagPath() { return pkgs + "\\diag.log"; }
   std::string Diag() { return engine::ReadBytes(DiagPath()); }
   std::string LogSwitch() { return "/LOG=\"" + DiagPath() + "\""; }
@@ -96,6 +97,56 @@ TEST_F(Honest, TheDiagnosticLogOfARolledBackRun) {
                   diag.find("roll-back: file put back: " + name + "\r\n", item) != std::string::npos;
     EXPECT_TRUE(undone) << name << "\n" << diag;
   }
+}
+
+// The folders of the temporary folder that runs make (QVS*.tmp).
+std::vector<std::string> RunFolders() {
+  char temp[MAX_PATH] = "";
+  GetTempPathA(sizeof temp, temp);
+  std::vector<std::string> found;
+  WIN32_FIND_DATAA d;
+  HANDLE h = FindFirstFileA((std::string(temp) + "QVS*.tmp").c_str(), &d);
+  for (bool more = h != INVALID_HANDLE_VALUE; more; more = FindNextFileA(h, &d))
+    found.push_back(std::string(temp) + d.cFileName + "\n" + engine::Snapshot(std::string(temp) + d.cFileName));
+  if (h != INVALID_HANDLE_VALUE) FindClose(h);
+  return found;
+}
+
+// A run that fails at its very end (its log cannot be written) leaves
+// nothing: no backup in the run folder, no temporary file of the version
+// services beside the files, no folder of a nested start-menu group.
+TEST_F(Honest, AFailedRunLeavesNothingBehind) {
+  sharedLibs = {acc::SharedTarget("QvAccHonestShared.dll")};
+  TProduct& p = Product();
+  p.files = {{"new.txt", "new"}, {"replaced.txt", "replacement"}, {"QvAccHonestShared.dll", "lib", "÷÷Shared=True"}};
+  p.links = {{"Readme", "new.txt"}};
+  p.uninstaller.clear();
+  CleanUp();
+  FsForceDirs(base);
+  Build(p);
+  engine::MakeFile(p.target + "\\replaced.txt", "the user's", "2000/01/01 00:00:00");
+  FsForceDirs(p.target + "\\Instlog.lsl.new");  // the log's new copy cannot be written
+  // A machine on which no shared library was ever counted has no counts key:
+  // an empty one (left by other runs) goes first, so that the run makes it.
+  HKEY counts;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, acc::kSharedDlls, 0, KEY_READ, &counts) == ERROR_SUCCESS) {
+    DWORD values = 1, keys = 1;
+    RegQueryInfoKeyA(counts, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(counts);
+    if (values == 0 && keys == 0) RegDeleteKeyA(HKEY_LOCAL_MACHINE, acc::kSharedDlls);
+  }
+  const std::string parent = acc::ProgramsFolder() + "\\QvAccParent_" + name;
+  const std::string before = Machine() + RegTree(HKEY_LOCAL_MACHINE, acc::kSharedDlls) +
+                             engine::Snapshot(parent) + (engine::Exists(parent) ? "parent\n" : "");
+  const std::vector<std::string> runFolders = RunFolders();
+  EXPECT_EQ(RunProgram(Exe(p), "/VERYSILENT /GROUP=QvAccParent_" + name + "\\Child " + LogSwitch()).code, 1603);
+  ExpectDiag("DLG_FILEWRITEERROR");
+  EXPECT_EQ(Machine() + RegTree(HKEY_LOCAL_MACHINE, acc::kSharedDlls) + engine::Snapshot(parent) +
+                (engine::Exists(parent) ? "parent\n" : ""),
+            before);
+  EXPECT_EQ(RunFolders(), runFolders);
+  engine::RemoveTree(parent);
 }
 
 // A target on a drive that is not there, or below a file, is said to be so
