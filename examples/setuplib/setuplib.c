@@ -1,5 +1,6 @@
 /* The setup library of the script author's guide (docs/script-guide.md):
- * refuses to leave the user page while the field USERNAME is empty, and at
+ * refuses to leave the user page while the field USERNAME is empty (saying
+ * so only when a person can answer, @UNATTENDED 0), and at
  * the closing call copies @SETUPRESULT into the variable MYRESULT. */
 #include <windows.h>
 
@@ -23,7 +24,10 @@ int __stdcall ONNEWPAGE(int from, int to, HWND window, GETPROC get, SETPROC set)
   if (from == PAGE_USER && to > from) {
     GetVar(get, "USERNAME", text, sizeof text);
     if (text[0] == 0) {
-      MessageBoxA(window, "Please enter your name.", "Setup", MB_OK | MB_ICONINFORMATION);
+      /* Only a person can answer a box: an unattended run just stays. */
+      GetVar(get, "@UNATTENDED", text, sizeof text);
+      if (text[0] == '0')
+        MessageBoxA(window, "Please enter your name.", "Setup", MB_OK | MB_ICONINFORMATION);
       return 0;                         /* stay on the page */
     }
   }
