@@ -211,6 +211,38 @@ TEST_F(Honest, DeploymentLines) {
   }
 }
 
+// A restart is held back until the run has ended in front of a person too,
+// and /FORCERESTART asks for one; with /NORESTART neither happens and the
+// code says a restart is due (the restart itself, 1641, would end the Wine
+// session the test runs in).
+TEST_F(Honest, RestartsAreHeldBackAndReported) {
+  Product();
+  Product("Reboot");  // (each call may move the products made before)
+  TProduct& p = products[0];
+  TProduct& r = products[1];
+  p.files = r.files = {{"a.txt", "first"}};
+  r.extraScript = "[EXECUTE]\r\nList=\r\n\"Groups=BASE÷÷Caption=Restart÷÷Command=REBOOT\r\n";
+  Build(p);
+  Build(r);
+  const struct {
+    TProduct* product;
+    const char* args;
+    const char* line;
+  } cases[] = {
+      {&r, "/NORESTART", "restart not done (/NORESTART)"},
+      {&p, "/VERYSILENT /FORCERESTART /NORESTART", "restart not done (/NORESTART)"},
+      {&p, "/NORESTART", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    TRunResult run = RunProgram(Exe(*c.product), std::string(c.args) + " " + LogSwitch());
+    EXPECT_EQ(run.shown, std::vector<std::string>{});
+    EXPECT_EQ(run.code, c.line ? 3010 : 0);
+    if (c.line) ExpectDiag(std::string(c.line) + "\r\n");
+    EXPECT_EQ(RemoveSilently(*c.product), 0);
+  }
+}
+
 // /LANG=XX chooses the language variant as LNG=XX does; a bare /LOG writes
 // the log into the temporary folder under the product's name.
 TEST_F(Honest, LanguageAndLogInTheTemporaryFolder) {
@@ -311,7 +343,9 @@ TEST_F(Honest, UninstallerCommandLines) {
   };
   for (const TRemoveCase& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!engine::Exists(LogPath(p))) ASSERT_EQ(RunProgram(Exe(p), "/VERYSILENT").code, 0);
+    if (!engine::Exists(LogPath(p))) {
+      ASSERT_EQ(RunProgram(Exe(p), "/VERYSILENT").code, 0);
+    }
     TRunResult r = RunProgram(p.uninstaller, WithLog(c.args, LogPath(p)), c.answers);
     EXPECT_EQ(r.shown, acc::Whats(c.answers));
     EXPECT_EQ(r.code, c.code);
