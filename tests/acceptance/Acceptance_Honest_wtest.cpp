@@ -11,6 +11,7 @@
 namespace {
 
 using acc::TProduct;
+using acc::RunToExit;
 using acc::TRunResult;
 
 class Honest : public acc::TScenario {
@@ -59,7 +60,7 @@ TEST_F(Honest, AFileThatCannotBeWrittenIsAFailure) {
     SCOPED_TRACE(c.name);
     engine::RemoveTree(p.target);
     engine::MakeFile(p.target + "\\blocker", "a file where a folder should be");
-    TRunResult r = RunProgram(Exe(p), std::string(c.args) + " " + LogSwitch(), c.answers);
+    TRunResult r = RunToExit(Exe(p), std::string(c.args) + " " + LogSwitch(), c.answers);
     EXPECT_EQ(r.shown, acc::Whats(c.answers));
     EXPECT_EQ(r.code, c.code) << Diag();
     EXPECT_EQ(engine::Exists(p.target + "\\first.txt"), c.code == 0);
@@ -84,7 +85,7 @@ TEST_F(Honest, TheDiagnosticLogOfARolledBackRun) {
   p.uninstaller.clear();
   Build(p);
   engine::MakeFile(p.target + "\\Existing Document.txt", "the user's", "2000/01/01 00:00:00");
-  EXPECT_EQ(RunProgram(Exe(p), "/VERYSILENT " + LogSwitch()).code, 1603);
+  EXPECT_EQ(RunToExit(Exe(p), "/VERYSILENT " + LogSwitch()).code, 1603);
   EXPECT_EQ(engine::ReadBytes(p.target + "\\Existing Document.txt"), "the user's");
   EXPECT_FALSE(engine::Exists(p.target + "\\new file.txt"));
   const std::string diag = Diag();
@@ -140,7 +141,7 @@ TEST_F(Honest, AFailedRunLeavesNothingBehind) {
   const std::string before = Machine() + RegTree(HKEY_LOCAL_MACHINE, acc::kSharedDlls) +
                              engine::Snapshot(parent) + (engine::Exists(parent) ? "parent\n" : "");
   const std::vector<std::string> runFolders = RunFolders();
-  EXPECT_EQ(RunProgram(Exe(p), "/VERYSILENT /GROUP=QvAccParent_" + name + "\\Child " + LogSwitch()).code, 1603);
+  EXPECT_EQ(RunToExit(Exe(p), "/VERYSILENT /GROUP=QvAccParent_" + name + "\\Child " + LogSwitch()).code, 1603);
   ExpectDiag("DLG_FILEWRITEERROR");
   EXPECT_EQ(Machine() + RegTree(HKEY_LOCAL_MACHINE, acc::kSharedDlls) + engine::Snapshot(parent) +
                 (engine::Exists(parent) ? "parent\n" : ""),
@@ -167,7 +168,7 @@ TEST_F(Honest, ATargetFolderThatCannotBeMade) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder + " " + c.args);
-    TRunResult r = RunProgram(Exe(p), std::string(c.args) + " /DIR=\"" + c.folder + "\" " + LogSwitch(), c.answers);
+    TRunResult r = RunToExit(Exe(p), std::string(c.args) + " /DIR=\"" + c.folder + "\" " + LogSwitch(), c.answers);
     EXPECT_EQ(r.shown, acc::Whats(c.answers));
     EXPECT_EQ(r.code, 1603);
     ExpectDiag("the target folder cannot be made: " + c.folder + ": " + c.why + "\r\n");
@@ -199,7 +200,7 @@ TEST_F(Honest, DeploymentLines) {
   const std::string before = Machine();
   for (const TLineCase& c : cases) {
     SCOPED_TRACE(c.line);
-    TRunResult r = RunProgram(Exe(p), c.line);
+    TRunResult r = RunToExit(Exe(p), c.line);
     EXPECT_EQ(r.shown, std::vector<std::string>{});
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(engine::Exists(acc::MenuFolderOf(p) + "\\Readme.lnk"), c.shortcuts);
@@ -235,7 +236,7 @@ TEST_F(Honest, RestartsAreHeldBackAndReported) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
-    TRunResult run = RunProgram(Exe(*c.product), std::string(c.args) + " " + LogSwitch());
+    TRunResult run = RunToExit(Exe(*c.product), std::string(c.args) + " " + LogSwitch());
     EXPECT_EQ(run.shown, std::vector<std::string>{});
     EXPECT_EQ(run.code, c.line ? 3010 : 0);
     if (c.line) ExpectDiag(std::string(c.line) + "\r\n");
@@ -262,7 +263,7 @@ TEST_F(Honest, LanguageAndLogInTheTemporaryFolder) {
     return found;
   };
   for (const std::string& old : logs()) DeleteFileA(old.c_str());
-  EXPECT_EQ(RunProgram(Exe(p), "/VERYSILENT /LANG=IT /LOG").code, 0);
+  EXPECT_EQ(RunToExit(Exe(p), "/VERYSILENT /LANG=IT /LOG").code, 0);
   EXPECT_NE(Log(p).find("\r\nLanguage=^IT\r\n"), std::string::npos) << Log(p);
   std::vector<std::string> written = logs();
   ASSERT_EQ(written.size(), 1u) << pattern;
@@ -283,7 +284,7 @@ TEST_F(Honest, NoUninstallerTextsAndNoMenuFolder) {
   const std::string before = Machine();
   for (const char* args : {"", "/VERYSILENT"}) {
     SCOPED_TRACE(*args ? args : "in front of a person");
-    TRunResult r = RunProgram(Exe(p), args);
+    TRunResult r = RunToExit(Exe(p), args);
     EXPECT_EQ(r.shown, std::vector<std::string>{});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(Log(p).find("\r\nTitle=Uninstall " + p.product + "\r\n"), std::string::npos) << Log(p);
@@ -293,7 +294,7 @@ TEST_F(Honest, NoUninstallerTextsAndNoMenuFolder) {
     EXPECT_EQ(Machine(), before);
   }
   // The person's uninstaller opens with the built-in texts.
-  ASSERT_EQ(RunProgram(Exe(p), "/VERYSILENT").code, 0);
+  ASSERT_EQ(RunToExit(Exe(p), "/VERYSILENT").code, 0);
   wiz::TSetupProcess un;
   ASSERT_TRUE(un.Start(p.uninstaller, LogPath(p)));
   HWND main = un.Wait(acc::kWizard, "Uninstall " + p.product);
@@ -344,9 +345,9 @@ TEST_F(Honest, UninstallerCommandLines) {
   for (const TRemoveCase& c : cases) {
     SCOPED_TRACE(c.name);
     if (!engine::Exists(LogPath(p))) {
-      ASSERT_EQ(RunProgram(Exe(p), "/VERYSILENT").code, 0);
+      ASSERT_EQ(RunToExit(Exe(p), "/VERYSILENT").code, 0);
     }
-    TRunResult r = RunProgram(p.uninstaller, WithLog(c.args, LogPath(p)), c.answers);
+    TRunResult r = RunToExit(p.uninstaller, WithLog(c.args, LogPath(p)), c.answers);
     EXPECT_EQ(r.shown, acc::Whats(c.answers));
     EXPECT_EQ(r.code, c.code);
     // The private copy removes the program and its folder once the
@@ -362,7 +363,7 @@ TEST_F(Honest, APersonWhoLeavesTheUninstallerCancels) {
   TProduct& p = Product();
   p.files = {{"a.txt", "first"}};
   Build(p);
-  ASSERT_EQ(RunProgram(Exe(p), "/VERYSILENT").code, 0);
+  ASSERT_EQ(RunToExit(Exe(p), "/VERYSILENT").code, 0);
   wiz::TSetupProcess un;
   ASSERT_TRUE(un.Start(p.uninstaller, LogPath(p)));
   HWND main = un.Wait(acc::kWizard, "Uninstall " + p.product);
@@ -387,7 +388,7 @@ TEST_F(Honest, RestrictedRemovalKeepsTheProgramWithItsRegistration) {
   TProduct& p = OwnFolderProduct();
   p.files = {{"a.txt", "first"}};
   Build(p);
-  ASSERT_EQ(RunProgram(Exe(p), "/VERYSILENT").code, 0);
+  ASSERT_EQ(RunToExit(Exe(p), "/VERYSILENT").code, 0);
   // A changed log (as anyone who may write the folder could change it).
   std::string log = Log(p);
   SetFileAttributesA(LogPath(p).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -395,7 +396,7 @@ TEST_F(Honest, RestrictedRemovalKeepsTheProgramWithItsRegistration) {
   const std::string quiet = acc::RegText(HKEY_LOCAL_MACHINE, UninstallKey(p), "QuietUninstallString");
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    TRunResult r = RunProgram(p.uninstaller, LogSwitch() + " /S " + LogPath(p));
+    TRunResult r = RunToExit(p.uninstaller, LogSwitch() + " /S " + LogPath(p));
     EXPECT_EQ(r.code, 1603);
     EXPECT_FALSE(engine::Exists(p.target + "\\a.txt"));
     EXPECT_TRUE(engine::Exists(p.uninstaller));
@@ -417,7 +418,7 @@ TEST_F(Honest, RegistrationValues) {
       "Register=True\r\nURLInfoAbout=https://example.test/viewer\r\nHelpLink=https://example.test/help\r\n"
       "Comments=A viewer for tests\r\n";
   Build(p);
-  ASSERT_EQ(RunProgram(Exe(p), "/VERYSILENT").code, 0);
+  ASSERT_EQ(RunToExit(Exe(p), "/VERYSILENT").code, 0);
   const std::string key = UninstallKey(p);
   SYSTEMTIME now;
   GetLocalTime(&now);
@@ -431,9 +432,9 @@ TEST_F(Honest, RegistrationValues) {
   EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, key, "QuietUninstallString"), quiet);
   // The first installation was long ago: an update keeps its date.
   ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, key.c_str(), "InstallDate", REG_SZ, "20000101", 9), ERROR_SUCCESS);
-  ASSERT_EQ(RunProgram(Exe(p), "/VERYSILENT").code, 0);
+  ASSERT_EQ(RunToExit(Exe(p), "/VERYSILENT").code, 0);
   EXPECT_EQ(acc::RegText(HKEY_LOCAL_MACHINE, key, "InstallDate"), "20000101");
-  EXPECT_EQ(RunProgram(p.uninstaller, quiet.substr(p.uninstaller.size() + 3)).code, 0);
+  EXPECT_EQ(RunToExit(p.uninstaller, quiet.substr(p.uninstaller.size() + 3)).code, 0);
   EXPECT_FALSE(Registered(p));
   EXPECT_TRUE(wiz::WaitFor([&] { return !engine::Exists(p.target); }));
 }
