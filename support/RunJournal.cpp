@@ -1,6 +1,8 @@
 // RunJournal: see RunJournal.h.
 #include "RunJournal.h"
 
+#include <cstdlib>
+
 const char kJournalHeader[] = "QVJOURNAL 1\r\n";
 
 namespace {
@@ -48,11 +50,9 @@ bool Unescape(const std::string& text, size_t from, size_t to, std::string& fiel
   return true;
 }
 
-// The step of the line text[from, to) (without its CR LF).
-bool ReadLine(const std::string& text, size_t from, size_t to, TJournalStep& step) {
-  if (to - from < 1 || JournalFieldCount(text[from]) < 0) return false;
-  step.kind = (TJournalKind)text[from];
-  step.fields.clear();
+// The fields of the line text[from, to) (without its CR LF) after its kind
+// letter.
+bool ReadFields(const std::string& text, size_t from, size_t to, std::vector<std::string>& fields) {
   size_t at = from + 1;
   while (at < to) {
     if (text[at] != '\t') return false;
@@ -60,15 +60,14 @@ bool ReadLine(const std::string& text, size_t from, size_t to, TJournalStep& ste
     if (end == std::string::npos || end > to) end = to;
     std::string field;
     if (!Unescape(text, at + 1, end, field)) return false;
-    step.fields.push_back(field);
+    fields.push_back(field);
     at = end;
   }
-  return (int)step.fields.size() >= JournalFieldCount(step.kind);
+  return true;
 }
 
-}  // namespace
-
-int JournalFieldCount(char kind) {
+// The number of fields a step of the kind has at least; -1 for no kind.
+int FieldCount(char kind) {
   switch (kind) {
     case jrnFolder:
     case jrnCreated:
@@ -85,9 +84,85 @@ int JournalFieldCount(char kind) {
   return -1;
 }
 
+uint64_t Unsigned(const std::string& field) { return std::strtoull(field.c_str(), nullptr, 10); }
+
+// The step of a kind from its fields (as many as FieldCount asks at least).
+TJournalStep StepOf(char kind, std::vector<std::string>& f) {
+  switch (kind) {
+    case jrnFolder:
+      return TJournalFolder{f[0]};
+    case jrnCreated:
+      return TJournalCreated{f[0]};
+    case jrnMadeFolder:
+      return TJournalMadeFolder{f[0]};
+    case jrnBackup:
+      return TJournalBackup{f[0], f[1], (uint32_t)Unsigned(f[2]), Unsigned(f[3]), Unsigned(f[4]), Unsigned(f[5])};
+    case jrnValue:
+      if (f[2] == "1" && f.size() >= 5) return TJournalValue{f[0], f[1], true, f[3], f[4]};
+      return TJournalValue{f[0], f[1], false, std::string(), std::string()};
+    case jrnCount:
+      return TJournalCount{f[0], (int32_t)std::strtol(f[1].c_str(), nullptr, 10)};
+  }
+  return TJournalScheduled{f[0], f[1]};
+}
+
+// The step of the line text[from, to) (without its CR LF).
+bool ReadLine(const std::string& text, size_t from, size_t to, TJournalStep& step) {
+  if (to - from < 1 || FieldCount(text[from]) < 0) return false;
+  std::vector<std::string> fields;
+  if (!ReadFields(text, from, to, fields) || (int)fields.size() < FieldCount(text[from])) return false;
+  step = StepOf(text[from], fields);
+  return true;
+}
+
+// The fields of a step, in the order of its line.
+struct TFieldsOf {
+  std::vector<std::string> operator()(const TJournalFolder& s) const { return {s.path}; }
+  std::vector<std::string> operator()(const TJournalCreated& s) const { return {s.path}; }
+  std::vector<std::string> operator()(const TJournalMadeFolder& s) const { return {s.path}; }
+  std::vector<std::string> operator()(const TJournalBackup& s) const {
+    return {s.original,
+            s.backup,
+            std::to_string(s.attributes),
+            std::to_string(s.created),
+            std::to_string(s.accessed),
+            std::to_string(s.written)};
+  }
+  std::vector<std::string> operator()(const TJournalValue& s) const {
+    if (s.existed) return {s.key, s.name, "1", s.type, s.data};
+    return {s.key, s.name, "0"};
+  }
+  std::vector<std::string> operator()(const TJournalCount& s) const { return {s.path, std::to_string(s.before)}; }
+  std::vector<std::string> operator()(const TJournalScheduled& s) const { return {s.source, s.target}; }
+};
+
+}  // namespace
+
+bool operator==(const TJournalFolder& a, const TJournalFolder& b) { return a.path == b.path; }
+bool operator==(const TJournalCreated& a, const TJournalCreated& b) { return a.path == b.path; }
+bool operator==(const TJournalMadeFolder& a, const TJournalMadeFolder& b) { return a.path == b.path; }
+bool operator==(const TJournalBackup& a, const TJournalBackup& b) {
+  return a.original == b.original && a.backup == b.backup && a.attributes == b.attributes &&
+         a.created == b.created && a.accessed == b.accessed && a.written == b.written;
+}
+bool operator==(const TJournalValue& a, const TJournalValue& b) {
+  return a.key == b.key && a.name == b.name && a.existed == b.existed &&
+         (!a.existed || (a.type == b.type && a.data == b.data));
+}
+bool operator==(const TJournalCount& a, const TJournalCount& b) { return a.path == b.path && a.before == b.before; }
+bool operator==(const TJournalScheduled& a, const TJournalScheduled& b) {
+  return a.source == b.source && a.target == b.target;
+}
+
+TJournalKind JournalKind(const TJournalStep& step) {
+  static const TJournalKind kinds[] = {jrnFolder, jrnCreated, jrnMadeFolder, jrnBackup,
+                                       jrnValue,  jrnCount,   jrnScheduled};
+  return kinds[step.index()];
+}
+
 std::string JournalLine(const TJournalStep& step) {
-  std::string line(1, (char)step.kind);
-  for (const std::string& field : step.fields) {
+  std::string line(1, (char)JournalKind(step));
+  for (const std::string& field : std::visit(TFieldsOf(), step)) {
     line += '\t';
     AppendEscaped(line, field);
   }

@@ -20,35 +20,74 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
+// The kind letters that start the lines.
 enum TJournalKind : char {
-  // The run's private folder: removed with what is left in it at the end.
   jrnFolder = 'P',
-  // A file the run is about to create where none was: its path.
   jrnCreated = 'C',
-  // A folder the run is about to create where none was: its path.
   jrnMadeFolder = 'D',
-  // A file moved (or copied) aside before it is replaced or removed:
-  // original path, backup path, attributes, creation, access and write times
-  // (each the 64-bit file time, decimal).
   jrnBackup = 'B',
-  // A registry value about to be written: full key, value name, "1" when a
-  // value was there (its type and data text follow) or "0".
   jrnValue = 'V',
-  // A shared-library count about to be changed: path, the count before (0:
-  // no value).
   jrnCount = 'S',
-  // A file the run is about to hand to the system to replace another at
-  // the next restart: the new file (written beside the target), the
-  // target. Undone by taking the operation back out of the system's list.
   jrnScheduled = 'R',
 };
 
-struct TJournalStep {
-  TJournalKind kind = jrnFolder;
-  std::vector<std::string> fields;
+// 'P': the run's private folder (with its trailing backslash): removed with
+// what is left in it at the end.
+struct TJournalFolder {
+  std::string path;
 };
+// 'C': a file the run is about to create where none was.
+struct TJournalCreated {
+  std::string path;
+};
+// 'D': a folder the run is about to create where none was.
+struct TJournalMadeFolder {
+  std::string path;
+};
+// 'B': a file moved (or copied) aside before it is replaced or removed: the
+// original's path, the backup's, the original's attributes and times (each
+// the 64-bit file time; in the text: decimal).
+struct TJournalBackup {
+  std::string original, backup;
+  uint32_t attributes = 0;
+  uint64_t created = 0, accessed = 0, written = 0;
+};
+// 'V': a registry value about to be written: the full key, the value's name
+// and whether a value was there, with its type and data text (in the text:
+// "1" followed by type and data, or "0").
+struct TJournalValue {
+  std::string key, name;
+  bool existed = false;
+  std::string type, data;
+};
+// 'S': a shared-library count about to be changed: the path, the count
+// before (0: no value).
+struct TJournalCount {
+  std::string path;
+  int32_t before = 0;
+};
+// 'R': a file the run is about to hand to the system to replace another at
+// the next restart: the new file (written beside the target), the target.
+// Undone by taking the operation back out of the system's list.
+struct TJournalScheduled {
+  std::string source, target;
+};
+
+// A step: one of the kinds above.
+using TJournalStep = std::variant<TJournalFolder, TJournalCreated, TJournalMadeFolder, TJournalBackup,
+                                  TJournalValue, TJournalCount, TJournalScheduled>;
+
+bool operator==(const TJournalFolder& a, const TJournalFolder& b);
+bool operator==(const TJournalCreated& a, const TJournalCreated& b);
+bool operator==(const TJournalMadeFolder& a, const TJournalMadeFolder& b);
+bool operator==(const TJournalBackup& a, const TJournalBackup& b);
+// A value that was not there equals one whatever its type and data say.
+bool operator==(const TJournalValue& a, const TJournalValue& b);
+bool operator==(const TJournalCount& a, const TJournalCount& b);
+bool operator==(const TJournalScheduled& a, const TJournalScheduled& b);
 
 struct TJournal {
   bool valid = false;   // the header was there
@@ -59,10 +98,13 @@ struct TJournal {
 // The header line with its CR LF.
 extern const char kJournalHeader[];
 
+// The kind letter of a step.
+TJournalKind JournalKind(const TJournalStep& step);
 // The line of a step, ended by CR LF.
 std::string JournalLine(const TJournalStep& step);
 // The journal in a text: the steps of the lines up to the first that is cut
 // off or cannot be read (an unknown kind, a bad escape, too few fields).
+// Fields after a kind's own are passed over; a number is read as far as it
+// goes (as every version wrote them: decimal); a value step's "1" without
+// type and data reads as a value that was not there.
 TJournal JournalRead(const std::string& text);
-// The number of fields a step of the kind has at least; -1 for no kind.
-int JournalFieldCount(char kind);

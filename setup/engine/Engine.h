@@ -1,6 +1,6 @@
 // engine: the install engine: the install run over the script's lists
-// FILES, REGISTER, MENU and EXECUTE, the install log it builds, and the
-// roll-back of a stopped run.
+// FILES, REGISTER, MENU and EXECUTE and the install log it builds; a
+// stopped run is rolled back through its journal (Journal.h).
 //
 //   Walk.cpp        the shared list walk and the item state
 //   LogBuild.cpp    the log being built, its appends and its text
@@ -16,7 +16,6 @@
 //   Links.cpp       shortcut items
 //   Dropped.cpp     an update's removal of what the new version left out
 //   EarlierFiles.cpp the earlier installation's files, unchanged or not
-//   RollBack.cpp    undoing a stopped run
 //   Run.cpp         the install run
 #pragma once
 #include <cstdint>
@@ -115,14 +114,9 @@ struct TInstallRun {
   bool downgrade = false;
   // "Name=" + path of every file of the previous removal list, ASCII upper case.
   std::unordered_set<std::string> previousFiles;
-  // What this run did that a roll-back may undo: for each logged file name
-  // (ASCII upper case) the file the run created for it where none was, and
-  // the paths (upper case) whose shared counts it raised.
-  std::unordered_map<std::string, std::string> createdFiles;
-  std::unordered_set<std::string> raisedCounts;
-  bool createdCountsKey = false;  // the shared counts' key was made by this run
   int32_t itemCounts[logSectionCount] = {};  // items logged per status, for the totals
-  // The run's journal and the backups of what it replaced or removed.
+  // The run's journal and the backups of what it replaced or removed: the
+  // one record of what a roll-back undoes.
   TRunJournal journal;
   // What was done with the holders of the files (closeNot: nothing to
   // restart), and the targets that wait for the next restart.
@@ -200,7 +194,6 @@ void CopyUninstallTexts(TInstallRun& run);
 // Replaces every occurrence of from (not empty) by to, left to right; the
 // replacements are not searched again.
 void ReplaceAllText(std::string& text, const std::string& from, const std::string& to);
-void RollBackInstall(TInstallRun& run, const std::string& logText);
 // At start-up: undoes the runs that never ended (their journals) and then
 // says so in DLG_RUNRESTORED.
 void RecoverInterruptedSetup(TSetupDialogs& dialogs);

@@ -446,8 +446,6 @@ void InstallFileItem(TInstallRun& run) {
   if (RecordBool(rec, "LogWritten", true)) {
     AppendStatusRecord(run, "Files");
     AppendRemovalRecord(run, "Files");
-    if (copy.created)
-      run.createdFiles[UpperKey(RecordText(run.item.statusRec, "Name"))] = copy.target;
   }
   // The target as the log shows it: its long form (the locator answers
   // short ones).

@@ -18,16 +18,7 @@ namespace {
 const char kJournalName[] = "Journal.qvj";
 const char kBackupDir[] = "Backup\\";
 
-std::string Decimal(uint64_t value) { return std::to_string(value); }
-
 uint64_t TimeValue(const FILETIME& t) { return ((uint64_t)t.dwHighDateTime << 32) | t.dwLowDateTime; }
-
-TJournalStep Step(TJournalKind kind, std::vector<std::string> fields) {
-  TJournalStep step;
-  step.kind = kind;
-  step.fields = std::move(fields);
-  return step;
-}
 
 // A copy beside the backup's name first, renamed when whole: a backup that
 // exists is always complete.
@@ -47,11 +38,11 @@ TRunJournal::~TRunJournal() {}
 
 bool TRunJournal::Active() const { return file_.Valid(); }
 
-bool TRunJournal::Begin(const std::string& runFolder) {
+TSysResult TRunJournal::Begin(const std::string& runFolder) {
   if (Active()) End();
   steps_.clear();
   backups_ = 0;
-  if (runFolder.empty()) return false;
+  if (runFolder.empty()) return SysFailure(ERROR_PATH_NOT_FOUND);
   folder_ = runFolder;
   path_ = runFolder + kJournalName;
   backupDir_ = runFolder + kBackupDir;
@@ -60,25 +51,28 @@ bool TRunJournal::Begin(const std::string& runFolder) {
   if (!file_) {
     TSysResult opened = SysLastError();
     DiagLogFailure("run journal not begun: " + path_, opened);
-    return false;
+    return opened;
   }
   DWORD written = 0;
   TJournalPointer pointer;
-  TSysResult made = SysCheck(WriteFile(file_.Get(), kJournalHeader, (DWORD)std::string(kJournalHeader).size(),
-                                       &written, nullptr) &&
-                             FlushFileBuffers(file_.Get()) &&
-                             CreateDirectoryA(FsNoTrailingBackslashes(backupDir_).c_str(), nullptr));
-  if (!made) DiagLogFailure("run journal not begun: " + path_, made);
-  bool named = made && JournalPointerSet(FsNamePart(FsNoTrailingBackslashes(runFolder)), path_, pointer);
-  if (made && !named) DiagLogLine("run journal not begun: its registry value not written: " + path_);
-  if (!named) {
+  TSysResult begun = SysCheck(WriteFile(file_.Get(), kJournalHeader, (DWORD)std::string(kJournalHeader).size(),
+                                        &written, nullptr) &&
+                              FlushFileBuffers(file_.Get()) &&
+                              CreateDirectoryA(FsNoTrailingBackslashes(backupDir_).c_str(), nullptr));
+  if (!begun) {
+    DiagLogFailure("run journal not begun: " + path_, begun);
+  } else {
+    begun = JournalPointerSet(FsNamePart(FsNoTrailingBackslashes(runFolder)), path_, pointer);
+    if (!begun) DiagLogFailure("run journal not begun: its registry value not written: " + path_, begun);
+  }
+  if (!begun) {
     file_.Reset();
     RemoveDirectoryA(FsNoTrailingBackslashes(backupDir_).c_str());
     FsDelete(path_);
-    return false;
+    return begun;
   }
-  Add(Step(jrnFolder, {folder_}));
-  return true;
+  Add(TJournalFolder{folder_});
+  return begun;
 }
 
 void TRunJournal::Add(const TJournalStep& step) {
@@ -93,8 +87,8 @@ void TRunJournal::Add(const TJournalStep& step) {
   // folder the run is about to create is not waited for (a flush per new file
   // would cost more than the file): after a power loss a few new files may
   // stay behind, while nothing the machine had is lost.
-  if (step.kind == jrnBackup || step.kind == jrnValue || step.kind == jrnCount || step.kind == jrnScheduled)
-    FlushFileBuffers(file_.Get());
+  TJournalKind kind = JournalKind(step);
+  if (kind == jrnBackup || kind == jrnValue || kind == jrnCount || kind == jrnScheduled) FlushFileBuffers(file_.Get());
 }
 
 // The long form of a path whose file may not exist yet (its folder does): a
@@ -113,7 +107,7 @@ std::string TRunJournal::LongForm(const std::string& path) {
   return longDir_ + FsNamePart(path);
 }
 
-void TRunJournal::Created(const std::string& path) { Add(Step(jrnCreated, {LongForm(path)})); }
+void TRunJournal::Created(const std::string& path) { Add(TJournalCreated{LongForm(path)}); }
 
 void TRunJournal::FoldersToMake(const std::string& folder) {
   if (!Active()) return;
@@ -122,7 +116,7 @@ void TRunJournal::FoldersToMake(const std::string& folder) {
   for (std::string f = FsNoTrailingBackslashes(folder); f.size() > root.size() && !FsAttrMatch(f, 0xFFFFFFFF);
        f = FsNoTrailingBackslashes(FsDirPart(f)))
     missing.push_back(f);
-  for (auto f = missing.rbegin(); f != missing.rend(); ++f) Add(Step(jrnMadeFolder, {*f}));
+  for (auto f = missing.rbegin(); f != missing.rend(); ++f) Add(TJournalMadeFolder{*f});
 }
 
 bool TRunJournal::MakeFolders(const std::string& folder) {
@@ -135,12 +129,12 @@ std::string TRunJournal::BackUp(const std::string& path, bool inPlace) {
   if (!Active() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return std::string();
-  std::string dir = backupDir_ + Decimal(++backups_);
+  std::string dir = backupDir_ + std::to_string(++backups_);
   if (!CreateDirectoryA(dir.c_str(), nullptr)) return std::string();
   std::string backup = dir + "\\" + FsNamePart(path);
   // The step goes first: a run killed after the move finds its backup named.
-  Add(Step(jrnBackup, {LongForm(path), backup, Decimal(data.dwFileAttributes), Decimal(TimeValue(data.ftCreationTime)),
-                       Decimal(TimeValue(data.ftLastAccessTime)), Decimal(TimeValue(data.ftLastWriteTime))}));
+  Add(TJournalBackup{LongForm(path), backup, data.dwFileAttributes, TimeValue(data.ftCreationTime),
+                     TimeValue(data.ftLastAccessTime), TimeValue(data.ftLastWriteTime)});
   bool kept = inPlace ? CreateHardLinkA(backup.c_str(), path.c_str(), nullptr) != 0
                      : MoveFileA(path.c_str(), backup.c_str()) != 0;
   if (kept) return backup;
@@ -150,27 +144,29 @@ std::string TRunJournal::BackUp(const std::string& path, bool inPlace) {
 }
 
 void TRunJournal::PutBack(const std::string& backup) {
-  for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
-    if (step->kind == jrnBackup && step->fields[1] == backup) {
-      UndoJournalSteps({*step});
+  for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+    const TJournalBackup* kept = std::get_if<TJournalBackup>(&*step);
+    if (kept && kept->backup == backup) {
+      UndoBackup(*kept);
       return;
     }
+  }
 }
 
 void TRunJournal::Value(const std::string& fullKey, const std::string& name, bool existed,
                         const std::string& type, const std::string& data) {
   if (existed)
-    Add(Step(jrnValue, {fullKey, name, "1", type, data}));
+    Add(TJournalValue{fullKey, name, true, type, data});
   else
-    Add(Step(jrnValue, {fullKey, name, "0"}));
+    Add(TJournalValue{fullKey, name, false, std::string(), std::string()});
 }
 
 void TRunJournal::Scheduled(const std::string& source, const std::string& target) {
-  Add(Step(jrnScheduled, {LongForm(source), LongForm(target)}));
+  Add(TJournalScheduled{LongForm(source), LongForm(target)});
 }
 
 void TRunJournal::Count(const std::string& path, int32_t before) {
-  Add(Step(jrnCount, {path, std::to_string(before)}));
+  Add(TJournalCount{path, before});
 }
 
 void TRunJournal::End() {

@@ -46,6 +46,7 @@
 
 #include "Owned.h"
 #include "RunJournal.h"
+#include "SysResult.h"
 
 // The journal of a running install (on Windows; elsewhere an empty shell, so
 // that the run's state builds everywhere).
@@ -57,9 +58,9 @@ class TRunJournal {
   ~TRunJournal();
 
   // Starts the journal in the run's private folder (with a trailing
-  // backslash). False when it could not be started: the run then keeps no
-  // journal and no backups, as before.
-  bool Begin(const std::string& runFolder);
+  // backslash); a failure keeps the Windows error of the step that failed
+  // (and leaves no journal: a run must not start without one).
+  TSysResult Begin(const std::string& runFolder);
   bool Active() const;
 
   // A file about to be created where none is.
@@ -116,9 +117,13 @@ class TRunJournal {
 // Undoes the steps, last first: created files deleted, created folders
 // removed when empty, backups moved back over what stands at their place (with
 // their times and attributes), registry values and counts set to what they
-// were. A step whose backup is not there (never taken, or put back) does
-// nothing.
+// were; each change in the diagnostic log. A step whose backup is not there
+// (never taken, or put back) does nothing.
 void UndoJournalSteps(const std::vector<TJournalStep>& steps);
+// Moves a backup back over what stands at its place (the new file), with the
+// original's times and attributes. A backup that is not there was never
+// taken or is back already: false.
+bool UndoBackup(const TJournalBackup& step);
 // Deletes what a journal leaves after its steps were undone or its run
 // completed: its backups and their folders, the journal file and the
 // private folder when empty.
@@ -165,8 +170,8 @@ struct TJournalPointer {
 };
 // Writes the value under root (ProcessJournalScope's when null), in the
 // process's own view.
-bool JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer,
-                       HKEY root = nullptr);
+TSysResult JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer,
+                             HKEY root = nullptr);
 // Deletes the value in its view, and the key when it is left empty.
 void JournalPointerDelete(const TJournalPointer& pointer);
 // The values under root, in both registry views (a 64-bit product's run of

@@ -50,40 +50,43 @@ std::string TargetRefusal(const TJournalScope& scope, const std::string& path,
   return std::string();
 }
 
-std::string StepRefusal(const TJournalScope& scope, const std::string& runFolder, const TJournalStep& step,
-                        const std::vector<std::string>& machineFolders) {
-  if ((int)step.fields.size() < JournalFieldCount(step.kind)) return std::string();  // never undone
-  const std::string& first = step.fields[0];
-  std::string why;
-  switch (step.kind) {
-    case jrnFolder:
-      if (!TxtSame(FsCanonicalPath(first), runFolder, 0)) return "its run folder step names " + first;
-      return std::string();
-    case jrnBackup:
-      if (!FsPathInside(step.fields[1], runFolder + "\\Backup", strictlyInside))
-        return "a backup lies outside the run's Backup folder: " + step.fields[1];
-      return TargetRefusal(scope, first, machineFolders);
-    case jrnCreated:
-    case jrnMadeFolder:
-      return TargetRefusal(scope, first, machineFolders);
-    case jrnValue: {
-      HKEY root;
-      std::string subkey;
-      if (!RegSplitKey(first, root, subkey) || subkey.empty()) return "it names no registry key: " + first;
-      if (!scope.machine && root != HKEY_CURRENT_USER) return "a per-user run names the key " + first;
-      return std::string();
-    }
-    case jrnCount:
-      if (!scope.machine) return "a per-user run names a shared count: " + first;
-      return TargetRefusal(scope, first, machineFolders);
-    case jrnScheduled:
-      // The list of replacements at the next restart is the machine's.
-      if (!scope.machine) return "a per-user run names a replacement at the next restart: " + first;
-      why = TargetRefusal(scope, first, machineFolders);
-      return why.empty() ? TargetRefusal(scope, step.fields[1], machineFolders) : why;
+// Why a step reaches outside its run (runFolder: without its trailing
+// backslash); empty when it does not.
+struct TStepRefusal {
+  const TJournalScope& scope;
+  const std::string& runFolder;
+  const std::vector<std::string>& machineFolders;
+
+  std::string Target(const std::string& path) const { return TargetRefusal(scope, path, machineFolders); }
+  std::string operator()(const TJournalFolder& step) const {
+    if (!TxtSame(FsCanonicalPath(step.path), runFolder, 0)) return "its run folder step names " + step.path;
+    return std::string();
   }
-  return "a step of no known kind";
-}
+  std::string operator()(const TJournalBackup& step) const {
+    if (!FsPathInside(step.backup, runFolder + "\\Backup", strictlyInside))
+      return "a backup lies outside the run's Backup folder: " + step.backup;
+    return Target(step.original);
+  }
+  std::string operator()(const TJournalCreated& step) const { return Target(step.path); }
+  std::string operator()(const TJournalMadeFolder& step) const { return Target(step.path); }
+  std::string operator()(const TJournalValue& step) const {
+    HKEY root;
+    std::string subkey;
+    if (!RegSplitKey(step.key, root, subkey) || subkey.empty()) return "it names no registry key: " + step.key;
+    if (!scope.machine && root != HKEY_CURRENT_USER) return "a per-user run names the key " + step.key;
+    return std::string();
+  }
+  std::string operator()(const TJournalCount& step) const {
+    if (!scope.machine) return "a per-user run names a shared count: " + step.path;
+    return Target(step.path);
+  }
+  std::string operator()(const TJournalScheduled& step) const {
+    // The list of replacements at the next restart is the machine's.
+    if (!scope.machine) return "a per-user run names a replacement at the next restart: " + step.source;
+    std::string why = Target(step.source);
+    return why.empty() ? Target(step.target) : why;
+  }
+};
 
 }  // namespace
 
@@ -95,8 +98,9 @@ std::string JournalRefusal(const TJournalScope& scope, const std::string& journa
   const std::string folder = runFolder.substr(0, runFolder.size() - 1);
   std::vector<std::string> machineFolders;
   if (!scope.machine) machineFolders = MachineFolders();
+  const TStepRefusal refusal{scope, folder, machineFolders};
   for (const TJournalStep& step : journal.steps) {
-    why = StepRefusal(scope, folder, step, machineFolders);
+    why = std::visit(refusal, step);
     if (!why.empty()) return why;
   }
   return std::string();

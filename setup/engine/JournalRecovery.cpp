@@ -131,16 +131,17 @@ TJournalScope ProcessJournalScope() {
   return scope;
 }
 
-bool JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer, HKEY root) {
+TSysResult JournalPointerSet(const std::string& name, const std::string& path, TJournalPointer& pointer,
+                             HKEY root) {
   if (!root) root = ProcessRunsForMachine() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
   TOwnedKey key;
-  if (RegCreateKeyExA(root, kPointerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
-    return false;
-  if (RegSetValueExA(key.Get(), name.c_str(), 0, REG_SZ, (const BYTE*)path.c_str(), (DWORD)path.size() + 1) !=
-      ERROR_SUCCESS)
-    return false;
-  pointer = {root, name, path, 0};
-  return true;
+  TSysResult set =
+      SysStatus(RegCreateKeyExA(root, kPointerKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(), nullptr));
+  if (set)
+    set = SysStatus(RegSetValueExA(key.Get(), name.c_str(), 0, REG_SZ, (const BYTE*)path.c_str(),
+                                   (DWORD)path.size() + 1));
+  if (set) pointer = {root, name, path, 0};
+  return set;
 }
 
 void JournalPointerDelete(const TJournalPointer& pointer) {

@@ -1,5 +1,5 @@
-// engine: the install run: the four lists in order, then the log or the
-// roll-back.
+// engine: the install run: its journal begun, the four lists in order, then
+// the log or the roll-back.
 #include "Engine.h"
 #include "Dropped.h"
 #include "EarlierFiles.h"
@@ -68,23 +68,41 @@ void ReadPreviousFiles(TInstallRun& run) {
     run.previousFiles.insert(UpperKey(record));
 }
 
-void StartRun(TInstallRun& run) {
-  if (run.resetPrograms) run.resetPrograms(run);
-  run.createdFiles.clear();
-  run.raisedCounts.clear();
-  run.waitingFiles.clear();
-  run.createdCountsKey = false;
-  ReadPreviousFiles(run);
-  ReadEarlierFiles(run);
-  run.previousTrusted =
-      !run.previousLog.empty() &&
-      LogFingerprintCheck(TxtReadKey(run.previousLog, "", kLogUninstallKey, fmtText), run.previousLog) == logTrusted;
+const char kNoJournalText[] =
+    "Setup cannot keep the record of its changes that would undo them should the\r\n"
+    "installation stop, so it does not start. Nothing was installed.\r\n";
+
+// The run's folder and its journal, before anything changes: the journal is
+// all a roll-back undoes, so a run that cannot keep one does not start. Its
+// message names the cause; the diagnostic log has the Windows error.
+bool JournalBegun(TInstallRun& run) {
   run.runTempDir = MakeRunTempDir(run.ctx);
   std::string folder = run.runTempDir;
   TxtStripRun(folder, -1, '\\', fndBackward);
   std::string shortFolder = FsShortPath(folder);
   run.runTempDirShort = shortFolder.empty() ? run.runTempDir : shortFolder + "\\";
-  run.journal.Begin(run.runTempDir);
+  // (A folder that could not be made has said why in the diagnostic log.)
+  std::string cause = "no run folder in " + RunTempBase(run.ctx);
+  if (!run.runTempDir.empty()) {
+    TSysResult begun = run.journal.Begin(run.runTempDir);
+    if (begun) return true;
+    cause = SysFailureText("the journal was not started in " + run.runTempDir, begun);
+    DiagLogFailure("the run's journal was not started in " + run.runTempDir, begun);
+    RemoveRunTempDir(run);
+  }
+  DiagLogLine("install run refused: it could not be undone");
+  run.dialogs.ShowSetupMessage(kSetupErrorCaption, kNoJournalText + cause, dlgIconExclamation, btnsOk);
+  return false;
+}
+
+void StartRun(TInstallRun& run) {
+  if (run.resetPrograms) run.resetPrograms(run);
+  run.waitingFiles.clear();
+  ReadPreviousFiles(run);
+  ReadEarlierFiles(run);
+  run.previousTrusted =
+      !run.previousLog.empty() &&
+      LogFingerprintCheck(TxtReadKey(run.previousLog, "", kLogUninstallKey, fmtText), run.previousLog) == logTrusted;
   TSetupDialogs& d = run.dialogs;
   d.Windows().ProgressShow(true);
   d.SetProgressRange(run.totalSize);
@@ -149,6 +167,12 @@ void InstallLists(TInstallRun& run) {
   InstallLinks(run);
 }
 
+// A stopped run is undone through its journal, last step first.
+void RollBackRun(TInstallRun& run) {
+  DiagLogLine("roll-back of the stopped run");
+  run.journal.RollBack();
+}
+
 void DeleteOutdatedRegistration(TInstallRun& run) {
   std::string oldKey = TxtReadKey(run.previousLog, "", kLogUninstallKey, fmtText);
   TxtTrimSpaces(oldKey);
@@ -188,7 +212,7 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
   if (!oldLog.empty()) run.journal.PutBack(oldLog);
   SetVariable(run.ctx, "@INSTITEM", path);
   StopOnCancel(run, run.dialogs.AskFileWriteError());
-  if (run.stop) RollBackInstall(run, runLog);
+  if (run.stop) RollBackRun(run);
   return false;
 }
 
@@ -300,6 +324,7 @@ bool RunInstall(TInstallRun& run) {
     if (!TargetFolderMakeable(run)) return false;
     if (!SpaceEnough(run) && run.dialogs.AskNotEnoughSpace() != dlgYes) return false;
     if (!PackageChecked(run)) return false;
+    if (!JournalBegun(run)) return false;
     // The programs that hold files to replace, before anything changes.
     FindFileHolders(run);
     StartRun(run);
@@ -310,7 +335,7 @@ bool RunInstall(TInstallRun& run) {
     // The records as this run made them, before the previous run's are merged in.
     std::string runLog = run.log.Text();
     if (run.stop)
-      RollBackInstall(run, runLog);
+      RollBackRun(run);
     else
       logWritten = CompleteRun(run, runLog);
     // A run kept without its log (Skip) is complete too.

@@ -14,15 +14,16 @@ void CountSharedFile(TInstallRun& run, const std::string& path, int32_t delta) {
   int32_t before = 0;
   SharedCountRead(path, before);
   int32_t count = SharedCountChanged(before, delta);
-  if (count >= 0) run.journal.Count(path, before);
-  run.item.why += ", shared count " + std::to_string(count);
-  if (count > 0) {
-    // A counts key this run makes goes again when a roll-back leaves it empty.
-    if (!SharedCountsKeyExists()) run.createdCountsKey = true;
-    if (SharedCountStore(path, count, true) && count > before) run.raisedCounts.insert(UpperKey(path));
-  } else if (count == 0) {
-    SharedCountStore(path, 0, true);
+  if (count >= 0) {
+    // A counts key this run makes goes again when a roll-back leaves it
+    // empty: its first value is journaled as one that was not there, whose
+    // undo deletes the value and the key it emptied.
+    if (count > 0 && !SharedCountsKeyExists())
+      run.journal.Value(std::string("HKEY_LOCAL_MACHINE\\") + kSharedCountsKey, path, false, "", "");
+    run.journal.Count(path, before);
   }
+  run.item.why += ", shared count " + std::to_string(count);
+  if (count >= 0) SharedCountStore(path, count, true);
 }
 
 int32_t SharedFileCount(const std::string& path) {

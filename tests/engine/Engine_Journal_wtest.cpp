@@ -258,10 +258,7 @@ TEST_F(Journal, ALastLineCutOffIsLeftOut) {
     MakeFile(app + "\\a.txt", "version 2");
   }
   std::string text = ReadBytes(run + "Journal.qvj");
-  TJournalStep cut;
-  cut.kind = jrnCreated;
-  cut.fields = {app + "\\ro.txt"};
-  std::string line = JournalLine(cut);
+  std::string line = JournalLine(TJournalCreated{app + "\\ro.txt"});
   text += line.substr(0, line.size() - 3);
   SetFileAttributesA((run + "Journal.qvj").c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(FsWriteAll(run + "Journal.qvj", text, fsModeReadWrite));
@@ -283,8 +280,9 @@ TEST_F(Journal, StepsNameLongPaths) {
   std::vector<TJournalStep> steps = JournalRead(ReadBytes(run + "Journal.qvj")).steps;
   EXPECT_EQ(RecoverInterruptedRuns(Scope()).size(), 1u);
   ASSERT_EQ(steps.size(), 3u);
-  EXPECT_EQ(steps[1].fields[0], app + "\\a.txt");
-  EXPECT_EQ(steps[2].fields[0], app + "\\b.txt");
+  ASSERT_TRUE(std::get_if<TJournalBackup>(&steps[1]) && std::get_if<TJournalCreated>(&steps[2]));
+  EXPECT_EQ(std::get<TJournalBackup>(steps[1]).original, app + "\\a.txt");
+  EXPECT_EQ(std::get<TJournalCreated>(steps[2]).path, app + "\\b.txt");
 }
 
 // A file on another volume than the run's folder: the free-space check

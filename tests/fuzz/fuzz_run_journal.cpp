@@ -14,14 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TJournal journal = JournalRead(text);
   if (!journal.valid) std::abort();
   std::string again(kJournalHeader);
-  for (const TJournalStep& step : journal.steps) {
-    if ((int)step.fields.size() < JournalFieldCount(step.kind)) std::abort();
-    again += JournalLine(step);
-  }
+  for (const TJournalStep& step : journal.steps) again += JournalLine(step);
   TJournal reread = JournalRead(again);
   if (reread.torn || reread.steps.size() != journal.steps.size()) std::abort();
   for (size_t i = 0; i < journal.steps.size(); ++i)
-    if (reread.steps[i].kind != journal.steps[i].kind || reread.steps[i].fields != journal.steps[i].fields)
-      std::abort();
+    if (!(reread.steps[i] == journal.steps[i])) std::abort();
   return 0;
 }

@@ -23,11 +23,14 @@ void WriteJournal(const std::string& folder, const std::vector<TJournalStep>& st
   ASSERT_TRUE(FsWriteAll(folder + "\\Journal.qvj", text, fsModeReadWrite));
 }
 
+// The step of the line with the kind and fields (none holding a byte the
+// text escapes), as the recovery reads it from a journal file.
 TJournalStep Step(TJournalKind kind, std::vector<std::string> fields) {
-  TJournalStep s;
-  s.kind = kind;
-  s.fields = std::move(fields);
-  return s;
+  std::string line = kJournalHeader + std::string(1, (char)kind);
+  for (const std::string& field : fields) line += "\t" + field;
+  TJournal journal = JournalRead(line + "\r\n");
+  EXPECT_EQ(journal.steps.size(), 1u) << line;
+  return journal.steps.empty() ? TJournalStep() : journal.steps[0];
 }
 
 class SecurityJournal : public acc::TScenario {

@@ -7,24 +7,18 @@
 
 namespace {
 
-TJournalStep Step(TJournalKind kind, std::vector<std::string> fields) {
-  TJournalStep step;
-  step.kind = kind;
-  step.fields = std::move(fields);
-  return step;
-}
-
 std::vector<TJournalStep> Sample() {
-  return {Step(jrnFolder, {"C:\\Temp\\QVS0001.tmp\\"}),
-          Step(jrnMadeFolder, {"C:\\App\\Sub"}),
-          Step(jrnCreated, {"C:\\App\\Sub\\new.txt"}),
-          Step(jrnBackup, {"C:\\App\\a.txt", "C:\\Temp\\QVS0001.tmp\\1\\a.txt", "33",
-                           "132500000000000000", "0", "18446744073709551615"}),
+  return {TJournalFolder{"C:\\Temp\\QVS0001.tmp\\"},
+          TJournalMadeFolder{"C:\\App\\Sub"},
+          TJournalCreated{"C:\\App\\Sub\\new.txt"},
+          TJournalBackup{"C:\\App\\a.txt", "C:\\Temp\\QVS0001.tmp\\1\\a.txt", 33, 132500000000000000u, 0,
+                         18446744073709551615u},
           // Registry data may hold any byte: tabs, line breaks, '%', 0xA7.
-          Step(jrnValue, {"HKEY_CURRENT_USER\\Software\\X", "Na\tme", "1", "TEXT",
-                          std::string("a%b\r\nc\x01\xA7\xF7", 9)}),
-          Step(jrnValue, {"HKEY_CURRENT_USER\\Software\\X", "", "0"}),
-          Step(jrnCount, {"C:\\Windows\\System32\\lib.dll", "0"})};
+          TJournalValue{"HKEY_CURRENT_USER\\Software\\X", "Na\tme", true, "TEXT",
+                        std::string("a%b\r\nc\x01\xA7\xF7", 9)},
+          TJournalValue{"HKEY_CURRENT_USER\\Software\\X", "", false, "", ""},
+          TJournalScheduled{"C:\\App\\qvn1.tmp", "C:\\App\\b.dll"},
+          TJournalCount{"C:\\Windows\\System32\\lib.dll", -1}};
 }
 
 std::string Text(const std::vector<TJournalStep>& steps) {
@@ -36,8 +30,8 @@ std::string Text(const std::vector<TJournalStep>& steps) {
 void ExpectSteps(const TJournal& j, const std::vector<TJournalStep>& steps) {
   ASSERT_EQ(j.steps.size(), steps.size());
   for (size_t i = 0; i < steps.size(); ++i) {
-    EXPECT_EQ(j.steps[i].kind, steps[i].kind) << i;
-    EXPECT_EQ(j.steps[i].fields, steps[i].fields) << i;
+    EXPECT_EQ(JournalKind(j.steps[i]), JournalKind(steps[i])) << i;
+    EXPECT_TRUE(j.steps[i] == steps[i]) << i;
   }
 }
 
@@ -91,6 +85,42 @@ TEST(RunJournal, DamagedLinesEndTheJournalThere) {
   EXPECT_FALSE(JournalRead("QVJOURNAL 2\r\n").valid);
   EXPECT_FALSE(JournalRead("").valid);
   EXPECT_TRUE(JournalRead(kJournalHeader).valid);
+}
+
+// The lines as every version of the program wrote them read as the steps
+// they name and are written again to the letter: a journal an earlier
+// version left is undone at the next start as it was meant.
+TEST(RunJournal, TheLinesOfEarlierVersionsReadAsTheirSteps) {
+  const struct {
+    const char* line;
+    TJournalStep step;
+  } cases[] = {
+      {"P\tC:\\T\\QVS1.tmp\\\r\n", TJournalFolder{"C:\\T\\QVS1.tmp\\"}},
+      {"C\tC:\\App\\n.txt\r\n", TJournalCreated{"C:\\App\\n.txt"}},
+      {"D\tC:\\App\\Sub\r\n", TJournalMadeFolder{"C:\\App\\Sub"}},
+      {"B\tC:\\App\\a.txt\tC:\\T\\QVS1.tmp\\Backup\\1\\a.txt\t35\t1\t2\t3\r\n",
+       TJournalBackup{"C:\\App\\a.txt", "C:\\T\\QVS1.tmp\\Backup\\1\\a.txt", 35, 1, 2, 3}},
+      {"V\tHKEY_CURRENT_USER\\Software\\X\tName\t1\tDWORD\t7\r\n",
+       TJournalValue{"HKEY_CURRENT_USER\\Software\\X", "Name", true, "DWORD", "7"}},
+      {"V\tHKEY_CURRENT_USER\\Software\\X\tName\t0\r\n",
+       TJournalValue{"HKEY_CURRENT_USER\\Software\\X", "Name", false, "", ""}},
+      {"S\tC:\\Windows\\lib.dll\t2\r\n", TJournalCount{"C:\\Windows\\lib.dll", 2}},
+      {"R\tC:\\App\\qvn1.tmp\tC:\\App\\b.dll\r\n", TJournalScheduled{"C:\\App\\qvn1.tmp", "C:\\App\\b.dll"}},
+  };
+  for (const auto& c : cases) {
+    TJournal j = JournalRead(std::string(kJournalHeader) + c.line);
+    ASSERT_EQ(j.steps.size(), 1u) << c.line;
+    EXPECT_FALSE(j.torn) << c.line;
+    EXPECT_TRUE(j.steps[0] == c.step) << c.line;
+    EXPECT_EQ(JournalLine(c.step), c.line);
+  }
+  // A value marked as there without its type and data is undone as one
+  // that was not there; fields after a kind's own are passed over.
+  TJournal j = JournalRead(std::string(kJournalHeader) + "V\tHKEY_CURRENT_USER\\X\tN\t1\r\n" +
+                           "C\tC:\\a.txt\textra\r\n");
+  ASSERT_EQ(j.steps.size(), 2u);
+  EXPECT_TRUE(j.steps[0] == TJournalStep(TJournalValue{"HKEY_CURRENT_USER\\X", "N", false, "", ""}));
+  EXPECT_TRUE(j.steps[1] == TJournalStep(TJournalCreated{"C:\\a.txt"}));
 }
 
 }  // namespace
