@@ -80,12 +80,9 @@ TOnDisk OnDisk(const std::string& path) {
   return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? onDiskNone : onDiskOther;
 }
 
-// Kept aside in the journal (deleted when the run keeps none); false when the
-// file could not go (in use): it stays, and so does its record.
-bool TakeAway(TInstallRun& run, const std::string& path) {
-  if (!run.journal.Active()) return FsDelete(path);
-  return !run.journal.BackUp(path).empty();
-}
+// Kept aside in the journal (every run keeps one); false when the file could
+// not go (in use): it stays, and so does its record.
+bool TakeAway(TInstallRun& run, const std::string& path) { return !run.journal.BackUp(path).empty(); }
 
 // A shared library loses this product's count; it goes only when no other
 // installation counts it. A per-user product never counted it: any count is

@@ -82,7 +82,8 @@ bool JournalBegun(TInstallRun& run) {
   std::string shortFolder = FsShortPath(folder);
   run.runTempDirShort = shortFolder.empty() ? run.runTempDir : shortFolder + "\\";
   // (A folder that could not be made has said why in the diagnostic log.)
-  std::string cause = "no run folder in " + RunTempBase(run.ctx);
+  std::string base = RunTempBase(run.ctx);
+  std::string cause = "no folder could be made for the run's files" + (base.empty() ? "" : " in " + base);
   if (!run.runTempDir.empty()) {
     TSysResult begun = run.journal.Begin(run.runTempDir);
     if (begun) return true;
@@ -91,7 +92,8 @@ bool JournalBegun(TInstallRun& run) {
     RemoveRunTempDir(run);
   }
   DiagLogLine("install run refused: it could not be undone");
-  run.dialogs.ShowSetupMessage(kSetupErrorCaption, kNoJournalText + cause, dlgIconExclamation, btnsOk);
+  run.dialogs.ShowSetupMessage(kSetupErrorCaption, kNoJournalText + ("Cause: " + cause), dlgIconExclamation,
+                               btnsOk);
   return false;
 }
 

@@ -157,6 +157,24 @@ TEST_F(Journal, ABackupPutBackAtOnceIsNotUndoneAgain) {
   EXPECT_EQ(Machine(), later);
 }
 
+// A journal that cannot begin answers the Windows error of the step that
+// failed and leaves nothing of itself: no file, no machine value.
+TEST_F(Journal, ABeginThatFailsSaysWhyAndLeavesNothing) {
+  TRunJournal j;
+  EXPECT_EQ(j.Begin("").code, (uint32_t)ERROR_PATH_NOT_FOUND);
+  // Another run's journal is there: it is not taken over.
+  MakeFile(run + "Journal.qvj", "another run's");
+  EXPECT_EQ(j.Begin(run).code, (uint32_t)ERROR_FILE_EXISTS);
+  EXPECT_EQ(ReadBytes(run + "Journal.qvj"), "another run's");
+  FsDelete(run + "Journal.qvj");
+  // A file stands where the backups' folder goes: the journal begun goes again.
+  MakeFile(run + "Backup", "x");
+  EXPECT_EQ(j.Begin(run).code, (uint32_t)ERROR_ALREADY_EXISTS);
+  EXPECT_FALSE(j.Active());
+  EXPECT_FALSE(Exists(run + "Journal.qvj"));
+  EXPECT_EQ(PointerCount(), 0);
+}
+
 // The process dies (the journal object goes without ending its journal, as
 // a killed process leaves it); the next start undoes it, once.
 TEST_F(Journal, ARunThatNeverEndedIsUndoneAtTheNextStartOnce) {

@@ -3,6 +3,7 @@
 // free-space question with sizes beyond 4 GB, and the EXECUTE hook.
 #include <gtest/gtest.h>
 
+#include "DiagLog.h"
 #include "EngineKit.h"
 
 using namespace engine;
@@ -217,6 +218,42 @@ TEST_F(Run, FreeSpaceQuestionWithLargeSizes) {
   e.s->run.freeSpace = 6ull << 30;
   ASSERT_TRUE(e.Run());
   EXPECT_TRUE(e.Dialogs().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A run that cannot keep its journal (here: no folder for it can be made, a
+// file stands where the folder holding the run root or the temporary folder
+// would be) could not be undone: it does not start. Its
+// message names the cause, the diagnostic log has the Windows error, and
+// nothing on the machine changes.
+TEST_F(Run, ARunThatCannotKeepAJournalDoesNotStart) {
+  Prepare();
+  const std::string base = e.root + "\\runs\\";
+  MakeFile(e.root + "\\runs", "a file where a folder goes");
+  const std::string before = State();
+  Session();
+  SetMachineRunBase(base);
+  e.s->ctx.tempDir = base;
+  const std::string diag = e.root + "-diag.log";
+  ASSERT_TRUE(DiagLogOpen(diag));
+  bool completed = e.Run();
+  DiagLogClose();
+  SetMachineRunBase(std::string());
+  EXPECT_FALSE(completed);
+  ASSERT_EQ(e.Dialogs(), std::vector<std::string>{"Error!"});
+  EXPECT_NE(e.s->win.seen[0].text.find("does not start. Nothing was installed."), std::string::npos)
+      << e.s->win.seen[0].text;
+  EXPECT_NE(e.s->win.seen[0].text.find("no folder could be made for the run's files"), std::string::npos)
+      << e.s->win.seen[0].text;
+  EXPECT_TRUE(executed.empty());
+  EXPECT_EQ(State(), before);
+  const std::string log = ReadBytes(diag);
+  FsDelete(diag);
+  EXPECT_NE(log.find(" (error "), std::string::npos) << log;
+  EXPECT_NE(log.find("install run refused: it could not be undone"), std::string::npos) << log;
 }
 
 }  // namespace
