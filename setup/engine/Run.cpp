@@ -82,13 +82,13 @@ bool JournalBegun(TInstallRun& run) {
   std::string shortFolder = FsShortPath(folder);
   run.runTempDirShort = shortFolder.empty() ? run.runTempDir : shortFolder + "\\";
   // (A folder that could not be made has said why in the diagnostic log.)
-  std::string base = RunTempBase(run.ctx);
+  const std::string base = RunTempBase(run.ctx);
   std::string cause = "no folder could be made for the run's files" + (base.empty() ? "" : " in " + base);
   if (!run.runTempDir.empty()) {
     TSysResult begun = run.journal.Begin(run.runTempDir);
     if (begun) return true;
+    // (Begin has written the failure into the diagnostic log.)
     cause = SysFailureText("the journal was not started in " + run.runTempDir, begun);
-    DiagLogFailure("the run's journal was not started in " + run.runTempDir, begun);
     RemoveRunTempDir(run);
   }
   DiagLogLine("install run refused: it could not be undone");
