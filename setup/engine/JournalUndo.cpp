@@ -52,7 +52,7 @@ namespace {
 struct TUndo {
   void operator()(const TJournalFolder&) const {}
   void operator()(const TJournalBackup& step) const {
-    if (UndoBackup(step)) DiagLogLine("roll-back: file restored: " + step.original);
+    if (UndoBackup(step)) DiagLogLine("roll-back: file put back: " + step.original);
   }
   void operator()(const TJournalCreated& step) const {
     if (FsDelete(step.path)) DiagLogLine("roll-back: file deleted: " + step.path);
@@ -76,7 +76,7 @@ struct TUndo {
   }
   void operator()(const TJournalCount& step) const {
     SharedCountStore(step.path, step.before, true);
-    DiagLogLine("roll-back: shared count back at " + std::to_string(step.before) + ": " + step.path);
+    DiagLogLine("roll-back: shared count back to " + std::to_string(step.before) + ": " + step.path);
   }
   // The replacement handed to the system is taken back, and the new file
   // beside the target goes.
