@@ -19,6 +19,25 @@ extern TPkgSink gPkgErr;
 int PkgFail(const std::string& text);
 void PkgWarn(const std::string& text);
 std::string PkgNum(uint64_t value);
+// The option at argv[i], "--name=value" or "--name value" (i then moves
+// past the value): name and value; the error text when the value is missing.
+std::string PkgOptionValue(int argc, char** argv, int& i, std::string& name, std::string& value);
+// The words of a command that takes one setup file: the file (the word
+// without "--"), the flags given and the options' values (each "--name").
+struct TPkgWords {
+  std::string file;
+  std::vector<std::string> flags;
+  std::vector<std::pair<std::string, std::string>> values;
+  bool Flag(const std::string& name) const;
+  std::string Value(const std::string& name, const std::string& otherwise = "") const;
+};
+// Reads argv from first on; the error text for a second file, an unknown
+// option or a missing value, or usage when there is no file.
+std::string PkgReadWords(int argc, char** argv, int first, const std::vector<std::string>& flags,
+                         const std::vector<std::string>& options, const std::string& usage, TPkgWords& out);
+// The pieces of a text between the separators; split at '\n', a line's CR
+// end goes too and a last empty piece is dropped (the lines of a text).
+std::vector<std::string> PkgSplit(const std::string& text, char separator);
 
 // ---- files (mkpackage_File.cpp) -------------------------------------------------
 
@@ -149,5 +168,11 @@ int PkgListCommand(int argc, char** argv);
 int PkgExtractCommand(int argc, char** argv);
 // mkpackage check SCRIPT --root DIR [...]: the build's checks, nothing written.
 int PkgCheckCommand(int argc, char** argv);
+// mkpackage manifest SETUP.exe [...]: winget's and Intune's descriptions of a
+// finished setup (mkpackage_Manifest.cpp).
+int PkgManifestCommand(int argc, char** argv);
+// mkpackage test SETUP.exe [...]: installs and removes the setup in a
+// throwaway Wine prefix and checks the machine from outside (mkpackage_Trial.cpp).
+int PkgTestCommand(int argc, char** argv);
 // The whole program: argv[1] selects the command.
 int PkgMain(int argc, char** argv);

@@ -30,15 +30,8 @@ std::string ParseOptions(int argc, char** argv, int first, TBuildArgs& a) {
       a.strict = true;
       continue;
     }
-    std::string value;
-    size_t eq = opt.find('=');
-    if (opt.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-      value = opt.substr(eq + 1);
-      opt.resize(eq);
-    } else {
-      if (i + 1 >= argc) return "missing value after " + opt;
-      value = argv[++i];
-    }
+    std::string value, error = PkgOptionValue(argc, argv, i, opt, value);
+    if (!error.empty()) return error;
     if (opt == "--stub") a.stub = value;
     else if (opt == "--compress") {
       if (!PackParseCompression(value, a.compression))
