@@ -5,7 +5,7 @@ B ?= build
 export QV_BUILD := $(abspath $(B))
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build deps host host-asan win32 check demo gallery fuzz fuzz-long fuzz-build bench bench-peer clean
+.PHONY: all build deps host host-asan win32 check demo gallery fuzz fuzz-long fuzz-build bench bench-peer crash-test clean
 
 all: build
 build: host win32
@@ -54,6 +54,13 @@ bench: deps host win32
 # (minutes; not part of check).
 bench-peer: deps host win32
 	@./cmake/harness.sh ./cmake/bench-peer.sh $(B)
+
+# The crash series: a setup update and a removal killed at moments spread over
+# their runs and ended by the test seam after each step, then started again;
+# prints exact / differs / hung (minutes; not part of check). CRASH_RUNS kills
+# per random series (default 12), CRASH_SEED their moments.
+crash-test: deps win32
+	@./cmake/harness.sh ./tests/crash/crash-test.sh $(B)
 
 # Only what the demo needs: the host's package builder, the setup program, the
 # uninstaller and the sample product's setup (no test programs).

@@ -11,6 +11,7 @@
 
 #ifdef _WIN32
 
+#include "FaultSeam.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
 #include "LinkSafe.h"
@@ -102,6 +103,7 @@ bool RemoveRegistryValue(const std::string& record, void* context) {
   RegValueDelete(root, subkey, name);
   NoteIfLeft(run, record, RegValueReadText(root, subkey, name, data, type));
   Remember(run, key);
+  FaultStep("removal");
   return true;
 }
 
@@ -137,6 +139,7 @@ bool RemoveFile(const std::string& record, void* context) {
     NoteIfLeft(run, record, !deleted && IsRemovableFile(path) && !DeleteAtRestart(run.state, path));
   }
   Remember(run, FolderOf(path));
+  FaultStep("removal");
   return true;
 }
 
@@ -179,6 +182,7 @@ bool RemoveShortcut(const std::string& record, void* context) {
   RemoveListedFile(path);
   NoteIfLeft(run, record, there && IsRemovableFile(path));
   Remember(run, FolderOf(path));
+  FaultStep("removal");
   return true;
 }
 
@@ -208,6 +212,7 @@ void RemoveEverything(TRun& run) {
   {
     TNativeFileSystem native;
     FsDeleteFileAt(state.logPath);
+    FaultStep("removal");
     if (RemovedEverything(run))
       RemoveInstallFolder(run);
     else
@@ -221,6 +226,7 @@ void RemoveEverything(TRun& run) {
   if (state.trust == logTrusted) {
     // The fingerprint goes first, so the registration's key can go when empty.
     LogFingerprintRemove(UninstallRegistrationRoot(state.fullLog), UninstallKeyName(state.fullLog));
+    FaultStep("removal");
     RemoveRegistryList(run, state.fullLog, kLogUninstallReg);
   } else {
     Walk(run, state.fullLog, kLogUninstallReg, kListRegisters, RemoveRegistryValue);

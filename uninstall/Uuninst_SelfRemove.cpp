@@ -34,6 +34,7 @@ bool TakePrivateCopyMarker(std::string& arguments) {
 #include <vector>
 
 #include "Elevation.h"
+#include "FaultSeam.h"
 #include "FilesUt.h"
 #include "LinkSafe.h"
 #include "LogFingerprint.h"
@@ -273,6 +274,7 @@ void UninstallRemoveOriginal(const TUninstallState& state) {
         CloseHandle(original.file);
         original.file = nullptr;
         FsRemoveEmptyDirs(FsDirPart(path), folder);
+        FaultStep("removal");
       }
     }
   }

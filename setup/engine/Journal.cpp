@@ -8,6 +8,7 @@ bool TRunJournal::Active() const { return false; }
 #else
 
 #include "DiagLog.h"
+#include "FaultSeam.h"
 #include "FilesUt.h"
 #include "PathRules.h"
 #include "Strut.h"
@@ -89,6 +90,7 @@ void TRunJournal::Add(const TJournalStep& step) {
   // stay behind, while nothing the machine had is lost.
   TJournalKind kind = JournalKind(step);
   if (kind == jrnBackup || kind == jrnValue || kind == jrnCount || kind == jrnScheduled) FlushFileBuffers(file_.Get());
+  FaultStep("install");
 }
 
 // The long form of a path whose file may not exist yet (its folder does): a
@@ -176,6 +178,7 @@ void TRunJournal::End() {
   for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
     for (const TJournalPointer& p : JournalPointers(root))
       if (TxtSame(p.path, path_, 0)) JournalPointerDelete(p);
+  FaultStep("install");
   RemoveJournalFiles(steps_, path_);
   steps_.clear();
 }
