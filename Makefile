@@ -58,7 +58,7 @@ bench-peer: deps host win32
 # The crash series: a setup update and a removal killed at moments spread over
 # their runs and ended by the test seam after each step, then started again;
 # prints exact / differs / hung (minutes; not part of check). CRASH_RUNS kills
-# per random series (default 12), CRASH_SEED their moments.
+# per random series (default 40), CRASH_SEED their moments.
 crash-test: deps win32
 	@./cmake/harness.sh ./tests/crash/crash-test.sh $(B)
 

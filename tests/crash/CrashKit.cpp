@@ -13,17 +13,24 @@ uint64_t Digest(const std::string& bytes) {
   return hash;
 }
 
-// The install log without the lines that hold the time of its run.
+// The install log with the times of this year blanked: the run's own
+// (its date, the uninstaller's and the shortcuts' records), never those the
+// product's files carry.
 std::string LogWithoutTimes(const std::string& log) {
-  std::string out;
-  for (size_t at = 0; at < log.size();) {
-    size_t end = log.find("\r\n", at);
-    end = end == std::string::npos ? log.size() : end + 2;
-    std::string line = log.substr(at, end - at);
-    if (line.compare(0, 5, "Date=") != 0 && line.compare(0, 5, "Time=") != 0) out += line;
-    at = end;
-  }
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  std::string year = std::to_string(now.wYear) + "/", out = log;
+  for (size_t at = out.find(year); at != std::string::npos; at = out.find(year, at + 1))
+    if (at + 19 <= out.size() && out[at + 13] == ':' && out[at + 16] == ':') out.replace(at, 19, 19, '-');
   return out;
+}
+
+// A file the run makes at its own time (a shortcut, the uninstaller): its
+// time and a shortcut's bytes say when, not what.
+bool MadeByTheRun(const std::string& name) {
+  std::string n = name;
+  CharUpperBuffA(&n[0], (DWORD)n.size());
+  return n == "QVUNINST.EXE" || (n.size() > 4 && n.compare(n.size() - 4, 4, ".LNK") == 0);
 }
 
 // Every file and folder below folder: size, attributes, write time and a
@@ -43,9 +50,12 @@ void Tree(const std::string& folder, std::vector<std::string>& lines) {
     std::string bytes = machine::ReadBytes(path);
     bool log = TxtSame(name, kInstallLog, 0);
     if (log) bytes = LogWithoutTimes(bytes);
+    bool made = MadeByTheRun(name);
+    if (made && name.back() != 'e' && name.back() != 'E') bytes.clear();
     lines.push_back("file " + path + " " + std::to_string(found.nFileSizeLow) + " " +
                     std::to_string(found.dwFileAttributes) + " " +
-                    (log ? std::string("-") : machine::LocalTimeText(path)) + " " + std::to_string(Digest(bytes)));
+                    (log || made ? std::string("-") : machine::LocalTimeText(path)) + " " +
+                    std::to_string(Digest(bytes)));
   } while (FindNextFileA(h, &found));
   FindClose(h);
 }
@@ -63,7 +73,8 @@ void Keys(HKEY root, const char* rootName, REGSAM view, const std::string& subke
     DWORD nameLen = sizeof name, type = 0, size = sizeof data;
     if (RegEnumValueA(key, i, name, &nameLen, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
     std::string text = TxtHexEncode(data, (int32_t)size);
-    if (std::string(name) == "InstallDate") text = "-";
+    // The fingerprint: whether it matches its log is FingerprintLine's.
+    if (std::string(name) == "InstallDate" || std::string(name) == kLogFingerprintValue) text = "-";
     lines.push_back("value " + where + " [" + name + "] " + std::to_string(type) + " " + text);
   }
   std::vector<std::string> subkeys;
@@ -106,6 +117,27 @@ std::vector<std::string> Entries(const std::string& folder) {
   } while (FindNextFileA(h, &found));
   FindClose(h);
   return names;
+}
+
+std::string Upper(std::string text) {
+  CharUpperBuffA(&text[0], (DWORD)text.size());
+  return text;
+}
+
+// The paths the system deletes at the next restart (the uninstaller's
+// private copy schedules itself so): not left behind.
+std::set<std::string> PendingDeletes() {
+  std::set<std::string> paths;
+  char data[65536];
+  DWORD size = sizeof data - 2;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
+                   "PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+    return paths;
+  std::vector<std::string> items;
+  for (const char* at = data; at < data + size && *at; at += strlen(at) + 1) items.push_back(at);
+  for (size_t i = 0; i + 1 < items.size(); i += 2)
+    if (items[i + 1].empty()) paths.insert(Upper(items[i].substr(items[i].compare(0, 4, "\\??\\") ? 0 : 4)));
+  return paths;
 }
 
 // Whether the registration's log and fingerprint agree ("" when there is
@@ -153,9 +185,10 @@ std::string State(const TVersions& v) {
   BothViews(HKEY_CURRENT_USER, "HKCU", std::string(acc::kKeys) + "\\" + v.v1.key.substr(0, v.v1.key.size() - 1), lines);
   BothViews(HKEY_LOCAL_MACHINE, "HKLM", kJournals, lines);
   BothViews(HKEY_CURRENT_USER, "HKCU", kJournals, lines);
+  std::set<std::string> pending = PendingDeletes();
   for (const std::string& root : RunRoots())
     for (const std::string& e : Entries(root)) {
-      if (Keep().count(e)) continue;
+      if (Keep().count(e) || pending.count(Upper(e))) continue;
       lines.push_back((machine::IsFolder(e) ? "run-dir " : "run-file ") + e);
       Tree(e, lines);
     }
@@ -212,7 +245,7 @@ std::string KindOf(const std::string& line, const TVersions& v) {
   if (has(" fingerprint ")) return "fingerprint";
   if (has("run-dir ") || has("run-file ")) return "run folder left";
   for (const std::string& root : RunRoots())
-    if (has(root + "\\")) return "run folder contents";
+    if (has(root + "\\")) return "";  // inside a run folder: counted as the folder
   if (has(kJournals)) return "journal pointer";
   if (has(acc::kUninstall)) return "registration";
   if (has(acc::kKeys)) return "product values";
@@ -237,6 +270,7 @@ std::string KindOf(const std::string& line, const TVersions& v) {
 std::string Kinds(const std::vector<std::string>& differences, const TVersions& v) {
   std::map<std::string, int> kinds;
   for (const std::string& d : differences) ++kinds[KindOf(d, v)];
+  kinds.erase("");
   std::string out;
   for (const auto& k : kinds) out += (out.empty() ? "" : ", ") + k.first + " (" + std::to_string(k.second) + ")";
   return out;

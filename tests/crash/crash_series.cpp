@@ -166,7 +166,8 @@ int RandomRemoval(const TVersions& v, int runs) {
   DWORD start = GetTickCount();
   int code = crash::RunToEnd(program, args);
   DWORD ms = Since(start);
-  std::printf("the whole removal takes %lu ms (exit code %d)\n", (unsigned long)ms, code);
+  std::printf("the whole removal takes %lu ms (exit code %d) and leaves: %s\n", (unsigned long)ms, code,
+              crash::Kinds(crash::Differences(clean, crash::State(v)), v).c_str());
   TTally tally;
   for (int i = 0; i < runs; ++i) {
     crash::CleanMachine(v);
@@ -228,8 +229,9 @@ int StepsRemoval(const TVersions& v) {
     bool hung = !removal.Wait(crash::kBoundMs);
     removal.Kill();
     if (!hung && !removal.SeamFired()) {
-      std::printf("step %d: not reached, the removal completed (exit code %lu): %d steps\n", n,
-                  (unsigned long)removal.RootCode(), n - 1);
+      std::printf("step %d: not reached, the removal completed (exit code %lu, leaves: %s): %d steps\n", n,
+                  (unsigned long)removal.RootCode(),
+                  crash::Kinds(crash::Differences(clean, crash::State(v)), v).c_str(), n - 1);
       break;
     }
     std::string what = "step " + std::to_string(n);
