@@ -103,7 +103,14 @@ std::vector<std::string> RunRoots() {
   std::vector<std::string> roots = {TempFolder()};
   std::string base = NoTrailingBackslash(ProtectedFolderBase());
   if (!base.empty() && !TxtSame(base, roots[0], 0)) roots.push_back(base);
+  // The run root that a machine-wide run makes its run folders in.
+  if (!base.empty()) roots.push_back(base + "\\" + kRunRoot);
   return roots;
+}
+
+bool IsRunRoot(const std::string& path) {
+  std::vector<std::string> roots = RunRoots();
+  return TxtSame(path, roots.back(), 0);
 }
 
 std::vector<std::string> Entries(const std::string& folder) {
@@ -188,7 +195,7 @@ std::string State(const TVersions& v) {
   std::set<std::string> pending = PendingDeletes();
   for (const std::string& root : RunRoots())
     for (const std::string& e : Entries(root)) {
-      if (Keep().count(e) || pending.count(Upper(e))) continue;
+      if (Keep().count(e) || pending.count(Upper(e)) || IsRunRoot(e)) continue;
       lines.push_back((machine::IsFolder(e) ? "run-dir " : "run-file ") + e);
       Tree(e, lines);
     }
@@ -207,7 +214,7 @@ void CleanMachine(const TVersions& v) {
   DeleteBothViews(HKEY_CURRENT_USER, kJournals);
   for (const std::string& root : RunRoots())
     for (const std::string& e : Entries(root)) {
-      if (Keep().count(e)) continue;
+      if (Keep().count(e) || IsRunRoot(e)) continue;
       if (machine::IsFolder(e)) machine::RemoveTree(e);
       SetFileAttributesA(e.c_str(), FILE_ATTRIBUTE_NORMAL);
       DeleteFileA(e.c_str());

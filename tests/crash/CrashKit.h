@@ -19,6 +19,7 @@ namespace crash {
 
 const char kRoot[] = "C:\\qvcrash";         // the product's folder lies here
 const char kPkgs[] = "C:\\qvcrash-pkg";     // the packages (outside the compared state)
+const char kRunRoot[] = "Quav Setup";    // below the protected folder's base
 const char kJournals[] = "Software\\Quav Setup\\Run journals";
 const char kMarkerKey[] = "Software\\Quav Setup\\Tests";
 const char kStepVariable[] = "QV_TEST_END_AT_STEP";
@@ -88,7 +89,7 @@ inline bool BuildVersions(const TVersions& v) {
 const std::set<std::string>& Keep();
 // The product's folder, shortcuts, values and registrations (both registry
 // views), the journals' machine values, every entry of %TEMP% and of the
-// protected folder's base that Keep lacks, and whether each registration's
+// protected folder's base (and of its run root) that Keep lacks, and whether each registration's
 // log and fingerprint agree: as sorted lines.
 std::string State(const TVersions& v);
 // Everything State shows is removed by hand.
