@@ -288,6 +288,7 @@ std::string Kinds(const std::vector<std::string>& differences, const TVersions& 
 TTree::~TTree() {
   Kill();
   for (HANDLE h : handles_) CloseHandle(h);
+  if (job_) CloseHandle(job_);
 }
 
 bool TTree::Start(const std::string& exe, const std::string& args, const std::string& step) {
@@ -298,9 +299,14 @@ bool TTree::Start(const std::string& exe, const std::string& args, const std::st
   std::vector<char> cmd(line.begin(), line.end());
   cmd.push_back(0);
   if (!step.empty()) SetEnvironmentVariableA(kStepVariable, step.c_str());
-  bool started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+  // The tree is a job: a child started before the watch sees it is in it too.
+  job_ = CreateJobObjectA(nullptr, nullptr);
+  bool started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                                &si, &pi) != 0;
   SetEnvironmentVariableA(kStepVariable, nullptr);
   if (!started) return false;
+  if (job_) AssignProcessToJobObject(job_, pi.hProcess);
+  ResumeThread(pi.hThread);
   CloseHandle(pi.hThread);
   handles_.push_back(pi.hProcess);
   pids_.insert(pi.dwProcessId);
@@ -339,6 +345,7 @@ bool TTree::Wait(DWORD bound) {
 }
 
 void TTree::Kill() {
+  if (job_) TerminateJobObject(job_, 0xDEAD);
   Watch();
   for (HANDLE h : handles_) TerminateProcess(h, 0xDEAD);
   for (HANDLE h : handles_) WaitForSingleObject(h, kBoundMs);

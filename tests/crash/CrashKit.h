@@ -120,6 +120,7 @@ class TTree {
   void Watch();
   std::vector<HANDLE> handles_;
   std::set<DWORD> pids_;
+  HANDLE job_ = nullptr;
 };
 
 // Runs the program to its end within the bound; its exit code, or -1 when it

@@ -171,7 +171,11 @@ int RandomRemoval(const TVersions& v, int runs) {
   TTally tally;
   for (int i = 0; i < runs; ++i) {
     crash::CleanMachine(v);
-    if (!Install(v.v2) || !QuietRemoval(v.v2, program, args)) return 1;
+    if (!Install(v.v2) || !QuietRemoval(v.v2, program, args)) {
+      // Left by the run before (a process still waiting, a held name): a finding, not the end.
+      tally.Add("reset before kill " + std::to_string(i), {"! the install before the kill failed"}, v, true);
+      continue;
+    }
     DWORD at = Moment(i, runs, ms);
     TTree removal;
     removal.Start(program, args);
