@@ -96,12 +96,12 @@ void BothViews(HKEY root, const char* rootName, const std::string& subkey, std::
 std::string TempFolder() {
   char temp[MAX_PATH] = "";
   GetTempPathA(sizeof temp, temp);
-  return NoTrailingBackslash(temp);
+  return FsNoTrailingBackslashes(temp);
 }
 
 std::vector<std::string> RunRoots() {
   std::vector<std::string> roots = {TempFolder()};
-  std::string base = NoTrailingBackslash(ProtectedFolderBase());
+  std::string base = FsNoTrailingBackslashes(ProtectedFolderBase());
   if (!base.empty() && !TxtSame(base, roots[0], 0)) roots.push_back(base);
   // The run root that a machine-wide run makes its run folders in.
   if (!base.empty()) roots.push_back(base + "\\" + kRunRoot);
