@@ -448,8 +448,10 @@ void InstallFileItem(TInstallRun& run) {
     AppendRemovalRecord(run, "Files");
   }
   // The target as the log shows it: its long form (the locator answers
-  // short ones).
-  std::string longTarget = copy.target.empty() ? std::string() : FsLongPath(copy.target);
+  // short ones). Every short form holds a "~"; only such a path is looked up
+  // (under Wine a look-up reads each folder on the way, once per file).
+  std::string longTarget =
+      copy.target.find('~') == std::string::npos ? copy.target : FsLongPath(copy.target);
   LogItemDecision(run, "file", copy.target.empty() ? name : longTarget.empty() ? copy.target : longTarget);
 }
 
