@@ -105,23 +105,34 @@ void PrepareFolders(TInstallRun& run, TFileCopy& copy, const std::string& name) 
 // An entry of the package and the package, as the producer of a file's bytes:
 // they stream from the package into the file (decoded block by block).
 // The bytes are hashed on their way (the digest the log records).
+// Files up to kDigestLimit carry their digest in the log; a larger one is
+// told unchanged by its time, as the files of older logs are (hashing a
+// 512 MB file nearly doubled its install, and the check reads it whole).
+const uint64_t kDigestLimit = 16u << 20;
+
 struct TEntrySource {
   TPackage& package;
   TPackItem item;
   TSha256 hash;
+  uint64_t hashed = 0;
   TFsPut put = nullptr;
   void* sink = nullptr;
+  bool Digested() const { return hashed <= kDigestLimit; }
 };
 
 bool PutHashed(const void* data, size_t size, void* context) {
   TEntrySource& source = *static_cast<TEntrySource*>(context);
-  source.hash.Add(data, size);
+  if (source.Digested()) {
+    source.hashed += size;
+    if (source.Digested()) source.hash.Add(data, size);
+  }
   return source.put(data, size, source.sink);
 }
 
 bool ProduceEntry(TFsPut put, void* sink, void* context) {
   TEntrySource& source = *static_cast<TEntrySource*>(context);
   source.hash = TSha256();
+  source.hashed = 0;
   source.put = put;
   source.sink = sink;
   return PackageStream(source.package, source.item, PutHashed, &source) == readOk;
@@ -441,7 +452,8 @@ void InstallFileItem(TInstallRun& run) {
       (run.item.status == logAdded || run.item.status == logUpdated))
     CountShared(run, copy);
   // The digest tells a later update whether the file is still as installed.
-  if (copy.installed && !run.stop) PutRecordField(run.item.statusRec, "Digest", entry.hash.FinishHex());
+  if (copy.installed && !run.stop && entry.Digested())
+    PutRecordField(run.item.statusRec, "Digest", entry.hash.FinishHex());
   if (run.item.status == logAdded) run.item.removal = logUninstall;
   if (RecordBool(rec, "LogWritten", true)) {
     AppendStatusRecord(run, "Files");
