@@ -150,7 +150,7 @@ bool TxtUtf8ToCp1252(const std::string& text, std::string& out) {
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "wchar_t is UTF-16 on Windows");
 
 std::wstring TxtWide(const std::string& utf8) {
-  std::u16string wide = TxtToUtf16(utf8);
+  std::u16string wide = TxtToUtf16(TxtIsUtf8(utf8) ? utf8 : TxtCp1252ToUtf8(utf8));
   return std::wstring(reinterpret_cast<const wchar_t*>(wide.data()), wide.size());
 }
 

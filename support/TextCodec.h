@@ -38,6 +38,11 @@ bool TxtUtf8ToCp1252(const std::string& text, std::string& out);
 
 #ifdef _WIN32
 // The wchar_t forms for the W calls (wchar_t is UTF-16 on Windows).
+// TxtWide is the one way a text reaches a W call. A text that is not
+// well-formed UTF-8 can only be one stored before the programs spoke UTF-8
+// (a script, a package name or an install log of an earlier version that
+// no reader has decoded yet): it is read as Windows-1252, so its characters
+// reach the system intact instead of as replacement characters.
 std::wstring TxtWide(const std::string& utf8);
 std::string TxtUtf8(const wchar_t* text, size_t length);
 std::string TxtUtf8(const wchar_t* text);  // NUL-ended; a null pointer is ""

@@ -27,3 +27,11 @@ TEST(TextCodecSystem, Utf8AsTheSystemReadsIt) {
   }
   EXPECT_EQ(TxtUtf8((const wchar_t*)nullptr), "");
 }
+
+// A text that is not UTF-8 was stored before the programs spoke it: its bytes
+// are Windows-1252 and reach the system as those characters.
+TEST(TextCodecSystem, TextThatIsNotUtf8ReachesTheSystemAsWindows1252) {
+  EXPECT_EQ(TxtWide("Caf\xE9 cr\xE8me \xAB\xBB"), std::wstring(L"Caf\u00E9 cr\u00E8me \u00AB\u00BB"));
+  EXPECT_EQ(TxtWide("\x80 \xF7\xF7"), std::wstring(L"\u20AC \u00F7\u00F7"));
+  EXPECT_EQ(TxtWide("Caf\xC3\xA9"), std::wstring(L"Caf\u00E9"));
+}
