@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Strut.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -95,12 +96,23 @@ std::string FsNoTrailingBackslashes(const std::string& path) {
 #include <windows.h>
 
 std::string FsFullPathName(const std::string& path) {
-  std::vector<char> buf(MAX_PATH);
+  std::wstring wide = TxtWide(path);
+  std::vector<wchar_t> buf(MAX_PATH);
   for (;;) {
-    DWORD n = GetFullPathNameA(path.c_str(), (DWORD)buf.size(), buf.data(), nullptr);
+    DWORD n = GetFullPathNameW(wide.c_str(), (DWORD)buf.size(), buf.data(), nullptr);
     if (n == 0) return path;
-    if (n < buf.size()) return std::string(buf.data(), n);
+    if (n < buf.size()) return TxtUtf8(buf.data(), n);
     buf.resize(n + 1);
   }
+}
+
+std::wstring FsWidePath(const std::string& path) {
+  std::wstring wide = TxtWide(path);
+  if (wide.size() < kShortPathLimit || wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
+  std::string full = FsCanonicalPath(path);
+  if (full.empty()) full = FsCanonicalPath(FsFullPathName(path));
+  if (full.empty()) return wide;
+  if (full.compare(0, 2, "\\\\") == 0) return L"\\\\?\\UNC\\" + TxtWide(full.substr(2));
+  return L"\\\\?\\" + TxtWide(full);
 }
 #endif

@@ -39,4 +39,12 @@ std::string FsNoTrailingBackslashes(const std::string& path);
 // relative or drive-relative path taken from the current folder, "." and
 // ".." resolved. The text as it is when the system cannot make one.
 std::string FsFullPathName(const std::string& path);
+
+// The form of a path for the W file calls, the one way a path reaches them.
+// A path shorter than kShortPathLimit is its UTF-16 text as it is (relative
+// paths keep working); a longer one is made full and canonical and given the
+// "\\?\" prefix ("\\?\UNC\" for "\\server\share"), which lifts the
+// MAX_PATH limit and, with it, the system's own clean-up of the text.
+const size_t kShortPathLimit = 248;  // a folder's limit: MAX_PATH less an 8.3 name
+std::wstring FsWidePath(const std::string& path);
 #endif
