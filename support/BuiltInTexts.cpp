@@ -14,19 +14,7 @@ namespace {
 
 bool Same(const std::string& a, const std::string& b) { return TxtSame(a, b, 0); }
 
-std::vector<std::string> Items(const std::string& list) {
-  std::vector<std::string> items;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(';', start);
-    if (end == std::string::npos) end = list.size();
-    std::string item = list.substr(start, end - start);
-    TxtTrimSpaces(item);
-    if (!item.empty()) items.push_back(item);
-    start = end + 1;
-  }
-  return items;
-}
+std::vector<std::string> Items(const std::string& list) { return TxtTrimmedTkns(list, ";"); }
 
 // "0x0C07" or "3079"; false for anything else or a value above 0xFFFF.
 bool ParseLangId(const std::string& item, uint16_t& id) {

@@ -45,12 +45,11 @@ DWORD AttributesAndFlagsOf(uint32_t mode) {
   return result;
 }
 
-// Reads the whole file into dest, which the caller sizes through grow (called
-// once with the file size; answers the memory to fill or null).
-typedef void* (*TGrowProc)(void* target, size_t size);
+// Reads the whole file into the memory that grow gives (called once with the
+// file size; answers the memory to fill or null).
+typedef TFuncRef<void*(size_t size)> TGrow;
 
-bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* target,
-               size_t& done) {
+bool ReadWhole(const std::string& path, uint32_t mode, TGrow grow, size_t& done) {
   done = 0;
   TOwnedHandle file(FsOpen(path, mode));
   if (!file) return false;
@@ -59,7 +58,7 @@ bool ReadWhole(const std::string& path, uint32_t mode, TGrowProc grow, void* tar
   if (!ok) SystemError();
   // A text or buffer holds at most 2^31 - 1 bytes.
   ok = ok && size.QuadPart <= 0x7FFFFFFF;
-  char* dest = ok ? (char*)grow(target, (size_t)size.QuadPart) : nullptr;
+  char* dest = ok ? (char*)grow((size_t)size.QuadPart) : nullptr;
   ok = ok && (dest != nullptr || size.QuadPart == 0);
   while (ok && done < (size_t)size.QuadPart) {
     DWORD got = 0;
@@ -83,19 +82,13 @@ bool HeapHas(size_t size) {
   return probe != nullptr;
 }
 
-void* GrowText(void* target, size_t size) {
-  std::string& text = *(std::string*)target;
+template <class TBuffer>
+void* Grow(TBuffer& text, size_t size) {
   if (size > text.max_size()) return nullptr;  // more than a text holds: a failed read too
   // The text takes size bytes and its terminating zero.
   if (size > text.capacity() && !HeapHas(size + 1)) return nullptr;  // no memory for the file
   text.resize(size);
   return size ? &text[0] : nullptr;
-}
-
-void* GrowBuf(void* target, size_t size) {
-  TMemBuf& buf = *(TMemBuf*)target;
-  MemBufSetSize(buf, (int32_t)size);
-  return buf.size == (int32_t)size ? buf.data : nullptr;
 }
 
 // Writes all bytes from the handle's position; answers the system error of a
@@ -112,40 +105,25 @@ uint32_t WriteHandle(HANDLE file, const void* bytes, size_t size) {
   return 0;
 }
 
-// A file being written by a producer, and the error of its first failed write.
-struct THandleSink {
-  HANDLE file;
-  uint32_t error;
-};
-
-bool PutToHandle(const void* data, size_t size, void* sink) {
-  THandleSink& s = *static_cast<THandleSink*>(sink);
-  s.error = WriteHandle(s.file, data, size);
-  return s.error == 0;
-}
-
-// Runs the producer into the file: the error of a failed write, or
+// Runs the producer into the file: the error of its first failed write, or
 // ERROR_INVALID_DATA when the producer failed by itself.
-uint32_t Produce(HANDLE file, TFsProduce produce, void* context) {
-  THandleSink sink{file, 0};
-  if (produce(PutToHandle, &sink, context)) return 0;
-  return sink.error ? sink.error : ERROR_INVALID_DATA;
+uint32_t Produce(HANDLE file, TFsProduce produce) {
+  uint32_t error = 0;
+  auto put = [&](const void* data, size_t size) {
+    error = WriteHandle(file, data, size);
+    return error == 0;
+  };
+  if (produce(put)) return 0;
+  return error ? error : ERROR_INVALID_DATA;
 }
 
 // A span of bytes in memory as a producer.
-struct TSpan {
-  const void* bytes;
-  size_t size;
-};
-
-bool ProduceSpan(TFsPut put, void* sink, void* context) {
-  const TSpan& span = *static_cast<const TSpan*>(context);
-  return span.size == 0 || put(span.bytes, span.size, sink);
+auto SpanProducer(const void* bytes, size_t size) {
+  return [bytes, size](TFsPut put) { return size == 0 || put(bytes, size); };
 }
 
 uint32_t WriteWhole(const std::string& path, const void* bytes, size_t size, uint32_t mode) {
-  TSpan span{bytes, size};
-  return FsWriteAllFromError(path, ProduceSpan, &span, mode);
+  return FsWriteAllFromError(path, SpanProducer(bytes, size), mode);
 }
 
 }  // namespace
@@ -170,16 +148,16 @@ HANDLE FsOpen(const std::string& path, uint32_t mode) {
 std::string FsReadAll(const std::string& path, uint32_t mode) {
   std::string text;
   size_t done;
-  if (!ReadWhole(path, mode, GrowText, &text, done)) return std::string();
+  if (!ReadWhole(path, mode, [&](size_t size) { return Grow(text, size); }, done)) return std::string();
   text.resize(done);
   return text;
 }
 
-bool FsReadAll(const std::string& path, uint32_t mode, TMemBuf& buf) {
-  MemBufSetSize(buf, 0);
+bool FsReadAll(const std::string& path, uint32_t mode, std::vector<uint8_t>& buf) {
+  buf.clear();
   size_t done;
-  bool ok = ReadWhole(path, mode, GrowBuf, &buf, done);
-  MemBufSetSize(buf, ok ? (int32_t)done : 0);
+  bool ok = ReadWhole(path, mode, [&](size_t size) { return Grow(buf, size); }, done);
+  buf.resize(ok ? done : 0);
   return ok;
 }
 
@@ -187,39 +165,37 @@ bool FsWriteAll(const std::string& path, const std::string& bytes, uint32_t mode
   return WriteWhole(path, bytes.data(), bytes.size(), mode) == 0;
 }
 
-bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode) {
+bool FsWriteAll(const std::string& path, const std::vector<uint8_t>& bytes, uint32_t mode) {
   return FsWriteAllError(path, bytes, mode) == 0;
 }
 
-uint32_t FsWriteAllError(const std::string& path, const TMemBuf& bytes, uint32_t mode) {
-  return WriteWhole(path, bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0, mode);
+uint32_t FsWriteAllError(const std::string& path, const std::vector<uint8_t>& bytes, uint32_t mode) {
+  return WriteWhole(path, bytes.data(), bytes.size(), mode);
 }
 
 // The error of the first step that failed: the open, a write (or the
 // producer), the cut.
-uint32_t FsWriteAllFromError(const std::string& path, TFsProduce produce, void* context, uint32_t mode) {
+uint32_t FsWriteAllFromError(const std::string& path, TFsProduce produce, uint32_t mode) {
   uint32_t error = 0;
   TOwnedHandle file(FsOpen(path, mode, error));
   if (!file) return error;
   if (SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
     error = SystemError();
-  if (!error) error = Produce(file.Get(), produce, context);
+  if (!error) error = Produce(file.Get(), produce);
   if (!SetEndOfFile(file.Get()) && !error) error = SystemError();
   return error;
 }
 
-bool FsWriteNew(const std::string& path, const TMemBuf& bytes, const FILETIME* localTime) {
-  TSpan span{bytes.data, bytes.size > 0 ? (size_t)bytes.size : 0};
-  return FsWriteNewFrom(path, ProduceSpan, &span, localTime);
+bool FsWriteNew(const std::string& path, const std::vector<uint8_t>& bytes, const FILETIME* localTime) {
+  return FsWriteNewFrom(path, SpanProducer(bytes.data(), bytes.size()), localTime);
 }
 
-bool FsWriteNewFrom(const std::string& path, TFsProduce produce, void* context,
-                    const FILETIME* localTime) {
+bool FsWriteNewFrom(const std::string& path, TFsProduce produce, const FILETIME* localTime) {
   FILETIME utc;
   if (localTime && !LocalFileTimeToFileTime(localTime, &utc)) localTime = nullptr;
   TOwnedHandle file(FsOpen(path, fsWrite | fsCreateNew));
   if (!file) return false;
-  bool ok = Produce(file.Get(), produce, context) == 0;
+  bool ok = Produce(file.Get(), produce) == 0;
   // The time is set last, so that no write changes it again.
   if (ok && localTime && !SetFileTime(file.Get(), &utc, &utc, &utc)) {
     SystemError();

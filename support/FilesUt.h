@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Memory.h"
+#include <vector>
+
+#include "FuncRef.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -72,22 +74,22 @@ std::string FsDirPart(const std::string& path);
 std::string FsRootPart(const std::string& path);
 
 // Answers whether something exists at path (see FsSplitCommandLineBy).
-typedef bool (*TFsExistsProc)(const std::string& path, void* context);
+typedef TFuncRef<bool(const std::string& path)> TFsExists;
 
 // Splits a command line into the longest leading part that isFile accepts
 // (candidates end at each blank or double quote, leading blanks and quotes
 // skipped) and the rest (leading blanks and quotes skipped). False, both
 // empty, when no candidate is accepted. FsSplitCommandLine passes the test for
 // an existing plain file.
-bool FsSplitCommandLineBy(const std::string& commandLine, TFsExistsProc isFile, void* context,
-                          std::string& program, std::string& arguments);
+bool FsSplitCommandLineBy(const std::string& commandLine, TFsExists isFile, std::string& program,
+                          std::string& arguments);
 // The path that the arguments of a split command line name: the closing
 // quote of a quoted path ('"C:\P\Instlog.lsl"', whose opening quote the
 // split skips) and blanks after it go.
 std::string FsArgumentPath(const std::string& arguments);
 
 // Called by FsEnumFiles with each full path; false stops the enumeration.
-typedef bool (*TFsEnumProc)(const std::string& path, void* context);
+typedef TFuncRef<bool(const std::string& path)> TFsEnum;
 
 #ifdef _WIN32
 // Opens by mode word; on failure INVALID_HANDLE_VALUE and, in error, the
@@ -97,27 +99,26 @@ HANDLE FsOpen(const std::string& path, uint32_t mode);
 // The whole file; empty when it cannot be opened or read.
 std::string FsReadAll(const std::string& path, uint32_t mode);
 // The same into a byte buffer (cleared first; left empty on failure).
-bool FsReadAll(const std::string& path, uint32_t mode, TMemBuf& buf);
+bool FsReadAll(const std::string& path, uint32_t mode, std::vector<uint8_t>& buf);
 // Writes all bytes at the file's start and cuts the file after them.
 bool FsWriteAll(const std::string& path, const std::string& bytes, uint32_t mode);
-bool FsWriteAll(const std::string& path, const TMemBuf& bytes, uint32_t mode);
+bool FsWriteAll(const std::string& path, const std::vector<uint8_t>& bytes, uint32_t mode);
 // The same, answering the system error of the step that failed (the open, a
 // write or the cut; ERROR_DISK_FULL for a full disk), 0 when all went.
-uint32_t FsWriteAllError(const std::string& path, const TMemBuf& bytes, uint32_t mode);
+uint32_t FsWriteAllError(const std::string& path, const std::vector<uint8_t>& bytes, uint32_t mode);
 // Writes a file that must not exist yet and, when a local time is given,
 // gives it that time. False when the file exists or cannot be made (nothing
 // recorded as last error then) or a write fails; a file it made but could not
 // write whole is deleted again.
-bool FsWriteNew(const std::string& path, const TMemBuf& bytes, const FILETIME* localTime);
+bool FsWriteNew(const std::string& path, const std::vector<uint8_t>& bytes, const FILETIME* localTime);
 // The same with the bytes made while they are written: produce hands them to
 // put piece by piece (put answers false when a write failed) and answers
 // whether all were made and put. A producer that fails without a failed
 // write fails the write with ERROR_INVALID_DATA.
-typedef bool (*TFsPut)(const void* data, size_t size, void* sink);
-typedef bool (*TFsProduce)(TFsPut put, void* sink, void* context);
-uint32_t FsWriteAllFromError(const std::string& path, TFsProduce produce, void* context, uint32_t mode);
-bool FsWriteNewFrom(const std::string& path, TFsProduce produce, void* context,
-                    const FILETIME* localTime);
+typedef TFuncRef<bool(const void* data, size_t size)> TFsPut;
+typedef TFuncRef<bool(TFsPut put)> TFsProduce;
+uint32_t FsWriteAllFromError(const std::string& path, TFsProduce produce, uint32_t mode);
+bool FsWriteNewFrom(const std::string& path, TFsProduce produce, const FILETIME* localTime);
 // Deletes a file, read-only or not; a file that cannot go keeps its attributes.
 // False for a folder, a missing path or the empty path.
 bool FsDelete(const std::string& path);
@@ -166,8 +167,7 @@ std::string FsOwnArguments();
 // attributes share a bit with mask and whose name is valid ("." and ".." never),
 // then, with intoSubfolders, the same in every subfolder. False when the
 // callback stopped it.
-bool FsEnumFiles(const std::string& pattern, uint32_t mask, TFsEnumProc callback,
-                 void* context, bool intoSubfolders);
+bool FsEnumFiles(const std::string& pattern, uint32_t mask, TFsEnum callback, bool intoSubfolders);
 // Size and free bytes of the drive of a root or folder path; both 0 on failure.
 bool FsDiskSpace(const std::string& path, uint64_t& total, uint64_t& free);
 #endif

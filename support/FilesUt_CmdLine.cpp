@@ -14,8 +14,8 @@ size_t SkipBlanksAndQuotes(const std::string& text, size_t pos) {
 
 }  // namespace
 
-bool FsSplitCommandLineBy(const std::string& commandLine, TFsExistsProc isFile, void* context,
-                          std::string& program, std::string& arguments) {
+bool FsSplitCommandLineBy(const std::string& commandLine, TFsExists isFile, std::string& program,
+                          std::string& arguments) {
   program.clear();
   arguments.clear();
   size_t start = SkipBlanksAndQuotes(commandLine, 0);
@@ -26,7 +26,7 @@ bool FsSplitCommandLineBy(const std::string& commandLine, TFsExistsProc isFile, 
     if (pos < commandLine.size() && !IsBlankOrQuote(commandLine[pos])) continue;
     // No longer candidate can name anything once one exceeds the longest path.
     if (pos - start > (size_t)fsMaxPath) break;
-    if (isFile(commandLine.substr(start, pos - start), context)) {
+    if (isFile(commandLine.substr(start, pos - start))) {
       found = true;
       programEnd = pos;
     } else if (found) {
@@ -50,13 +50,13 @@ std::string FsArgumentPath(const std::string& arguments) {
 
 namespace {
 
-bool IsPlainFile(const std::string& path, void*) { return FsAttrMatch(path, fsMaskPlainFile); }
+bool IsPlainFile(const std::string& path) { return FsAttrMatch(path, fsMaskPlainFile); }
 
 }  // namespace
 
 bool FsSplitCommandLine(const std::string& commandLine, std::string& program,
                         std::string& arguments) {
-  return FsSplitCommandLineBy(commandLine, IsPlainFile, nullptr, program, arguments);
+  return FsSplitCommandLineBy(commandLine, IsPlainFile, program, arguments);
 }
 
 bool FsSplitOwnCommandLine(std::string& program, std::string& arguments) {

@@ -8,11 +8,11 @@
 
 namespace {
 
-// Calls visit(name, attributes, context) for every entry matching pattern;
-// stops and answers false when visit does.
-typedef bool (*TVisitProc)(const std::string& name, DWORD attributes, void* context);
+// Calls visit(name, attributes) for every entry matching pattern; stops and
+// answers false when visit does.
+typedef TFuncRef<bool(const std::string& name, DWORD attributes)> TVisit;
 
-bool EachEntry(const std::string& pattern, TVisitProc visit, void* context) {
+bool EachEntry(const std::string& pattern, TVisit visit) {
   if (!FsPathFits(pattern)) return true;
   WIN32_FIND_DATAA found;
   TOwnedFind find(FindFirstFileA(pattern.c_str(), &found));
@@ -20,7 +20,7 @@ bool EachEntry(const std::string& pattern, TVisitProc visit, void* context) {
   bool go = true;
   do {
     found.cFileName[MAX_PATH - 1] = 0;
-    go = visit(found.cFileName, found.dwFileAttributes, context);
+    go = visit(found.cFileName, found.dwFileAttributes);
   } while (go && FindNextFileA(find.Get(), &found));
   return go;
 }
@@ -29,22 +29,19 @@ struct TEnumRun {
   std::string folder;  // ends in "\"
   std::string namePattern;
   uint32_t mask;
-  TFsEnumProc callback;
-  void* context;
+  TFsEnum callback;  // referred to for the enumeration's time only
 };
 
-bool VisitMatch(const std::string& name, DWORD attributes, void* context) {
-  const TEnumRun& run = *(const TEnumRun*)context;
+bool VisitMatch(const TEnumRun& run, const std::string& name, DWORD attributes) {
   if (((attributes ? attributes : fsAttrZero) & run.mask) == 0 || !FsIsValidName(name)) return true;
   std::string path = run.folder + name;
   // A name that makes the path too long for the system is passed over.
-  return !FsPathFits(path) || run.callback(path, run.context);
+  return !FsPathFits(path) || run.callback(path);
 }
 
 bool EnumIn(const TEnumRun& run, bool intoSubfolders);
 
-bool VisitFolder(const std::string& name, DWORD attributes, void* context) {
-  const TEnumRun& parent = *(const TEnumRun*)context;
+bool VisitFolder(const TEnumRun& parent, const std::string& name, DWORD attributes) {
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || !FsIsValidName(name)) return true;
   TEnumRun run = parent;
   run.folder = parent.folder + name + "\\";
@@ -52,18 +49,19 @@ bool VisitFolder(const std::string& name, DWORD attributes, void* context) {
 }
 
 bool EnumIn(const TEnumRun& run, bool intoSubfolders) {
-  if (!EachEntry(run.folder + run.namePattern, VisitMatch, (void*)&run)) return false;
-  return !intoSubfolders || EachEntry(run.folder + "*", VisitFolder, (void*)&run);
+  auto match = [&](const std::string& name, DWORD attributes) { return VisitMatch(run, name, attributes); };
+  if (!EachEntry(run.folder + run.namePattern, match)) return false;
+  auto folder = [&](const std::string& name, DWORD attributes) { return VisitFolder(run, name, attributes); };
+  return !intoSubfolders || EachEntry(run.folder + "*", folder);
 }
 
 }  // namespace
 
-bool FsEnumFiles(const std::string& pattern, uint32_t mask, TFsEnumProc callback, void* context,
-                 bool intoSubfolders) {
+bool FsEnumFiles(const std::string& pattern, uint32_t mask, TFsEnum callback, bool intoSubfolders) {
   if (!callback) return true;
   size_t sep = pattern.find_last_of("\\/");
   TEnumRun run = {FsDirPart(pattern), sep == std::string::npos ? pattern : pattern.substr(sep + 1),
-                  mask, callback, context};
+                  mask, callback};
   return EnumIn(run, intoSubfolders);
 }
 

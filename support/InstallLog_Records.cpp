@@ -7,16 +7,6 @@ std::string RecordText(const std::string& record, const std::string& key) {
 
 namespace {
 
-struct TWalk {
-  TLogRecordProc handler;
-  void* context;
-};
-
-bool WalkItem(const std::string& item, int32_t, void* context) {
-  TWalk& walk = *(TWalk*)context;
-  return walk.handler(item, walk.context);
-}
-
 bool CollectRecord(const std::string& record, void* context) {
   ((std::vector<std::string>*)context)->push_back(record);
   return true;
@@ -27,8 +17,8 @@ bool CollectRecord(const std::string& record, void* context) {
 void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
                  TLogRecordProc handler, void* context) {
   if (!handler) return;
-  TWalk walk = {handler, context};
-  TxtEnumTkns(TxtReadKey(log, section, list, fmtLogList), kLineList, 0, &walk, WalkItem);
+  TxtEnumTkns(TxtReadKey(log, section, list, fmtLogList), kLineList, 0,
+              [&](const std::string& item, int32_t) { return handler(item, context); });
 }
 
 std::vector<std::string> LogListRecords(const std::string& log, const std::string& section,

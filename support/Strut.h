@@ -19,7 +19,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "FuncRef.h"
 #include "Memory.h"
 
 // ---- results of searches ----------------------------------------------------
@@ -112,11 +114,9 @@ enum : uint32_t {
 // Compare flags placed in the high word of a token flags word.
 constexpr uint32_t TknCmp(uint32_t cmpFlags) { return cmpFlags << 16; }
 
-// Fills spans (initialised here as an element buffer of 4-byte elements that
-// grows 100 at a time) with one (start, length) pair per item: element 2k is
-// item k's start, element 2k+1 its length. Answers the item count. The caller
-// releases the buffer with MemBufClear.
-int32_t TxtSplitTkns(const std::string& list, const std::string& delim, TMemBuf& spans);
+// Fills spans (cleared first) with one (start, length) pair per item: element
+// 2k is item k's start, element 2k+1 its length. Answers the item count.
+int32_t TxtSplitTkns(const std::string& list, const std::string& delim, std::vector<int32_t>& spans);
 // Number of items of the list (at least 1).
 int32_t TxtCountTkns(const std::string& list, const std::string& delim);
 
@@ -145,22 +145,28 @@ bool TxtSetTkn(std::string& list, const std::string& text, const std::string& de
 
 // Called per item with its index in the list (skipped empty items counted);
 // returns true to go on, false to stop.
-typedef bool (*TTxtEnumTknProc)(const std::string& item, int32_t index, void* context);
+typedef TFuncRef<bool(const std::string& item, int32_t index)> TTxtEnumTkn;
 // Walks the items first to last (tknFromEnd: last to first); empty items only
 // with tknKeepEmpty. No callback: nothing happens.
 void TxtEnumTkns(const std::string& list, const std::string& delim, uint32_t flags,
-                 void* context, TTxtEnumTknProc callback);
+                 TTxtEnumTkn callback);
 
-// What TxtAddTkns hands to its per-item callback.
-struct TTxtAddTknRec {
-  std::string list;   // the list being built
-  std::string delim;  // its delimiter
-  uint32_t flags;     // the add flags
+// The items first to last, each without its leading and trailing blanks
+// (TxtTrimSpaces); items that are empty then are left out ("a; b ;;" gives
+// "a", "b"): a list a person wrote, such as "/COMPONENTS=a, b".
+std::vector<std::string> TxtTrimmedTkns(const std::string& list, const std::string& delim);
+
+// What TxtAddTkns merges: the items of source, first to last, each added to
+// list by TxtAddTkn(list, item, listDelim, flags).
+struct TTxtAddTkns {
+  std::string list;             // the list the items are added to
+  std::string source;           // the items to add
+  std::string listDelim = ";";  // the list's delimiter
+  std::string sourceDelim = ";";
+  uint32_t flags = 0;           // TxtAddTkn's flags
 };
-// result := list with every non-empty item of source (split at sourceDelim,
-// first to last) added by TxtAddTkn(.., listDelim, flags). result may be list.
-void TxtAddTkns(const std::string& list, const std::string& source, const std::string& listDelim,
-                std::string& result, uint32_t flags, const std::string& sourceDelim);
+// The list with every non-empty item of the source added.
+std::string TxtAddTkns(const TTxtAddTkns& add);
 // Exchange sort of the items in place (compare flags in the high word;
 // tknDescending reverses). Empty items never move.
 void TxtSortTkns(std::string& list, const std::string& delim, uint32_t flags);
@@ -219,11 +225,10 @@ enum : uint32_t {
 // nothing matches, -2 for an empty text or pattern.
 
 // Accepts or rejects a match at pos; a rejected match is passed over.
-typedef bool (*TTxtFindFilter)(const std::string& text, int32_t pos, void* context);
+typedef TFuncRef<bool(const std::string& text, int32_t pos)> TTxtFindFilter;
 
 int32_t TxtFind(const std::string& text, int32_t start, int32_t count, uint32_t flags,
-                const std::string& pattern, TTxtFindFilter filter = nullptr,
-                void* context = nullptr);
+                const std::string& pattern, TTxtFindFilter filter = nullptr);
 // First byte that is in set (fndNot: that is not).
 int32_t TxtFindChar(const std::string& text, int32_t start, int32_t count, uint32_t flags,
                     const std::string& set);

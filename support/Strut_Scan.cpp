@@ -65,14 +65,14 @@ int32_t FindInSet(const std::string& text, int32_t start, int32_t count, uint32_
 }  // namespace
 
 int32_t TxtFind(const std::string& text, int32_t start, int32_t count, uint32_t flags,
-                const std::string& pattern, TTxtFindFilter filter, void* context) {
+                const std::string& pattern, TTxtFindFilter filter) {
   if (pattern.empty()) return txtEmpty;
   TScanRegion r;
   int32_t err = ScanRegion((int32_t)text.size(), start, count, flags, r);
   if (err) return err;
   bool noCase = (flags & fndNoCase) != 0;
   for (int32_t k = 0, pos = r.first; k < r.n; ++k, pos += r.step)
-    if (MatchAt(text, pos, pattern, noCase) && (!filter || filter(text, pos, context))) return pos;
+    if (MatchAt(text, pos, pattern, noCase) && (!filter || filter(text, pos))) return pos;
   return txtNotFound;
 }
 

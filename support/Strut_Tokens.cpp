@@ -122,13 +122,13 @@ int32_t GetTkn(const std::string& list, std::string* editable, std::string& item
 }
 }  // namespace
 
-int32_t TxtSplitTkns(const std::string& list, const std::string& delim, TMemBuf& spans) {
-  MemBufInitElems(spans, 100, 4, memDefault, nullptr);
+int32_t TxtSplitTkns(const std::string& list, const std::string& delim, std::vector<int32_t>& spans) {
+  spans.clear();
   int32_t count = 0;
   TTknCursor c(list, delim);
   do {
-    MemBufAppendValue(spans, (uint32_t)c.Start());
-    MemBufAppendValue(spans, (uint32_t)c.Length());
+    spans.push_back(c.Start());
+    spans.push_back(c.Length());
     ++count;
   } while (c.Next());
   return count;
@@ -195,71 +195,75 @@ bool TxtSetTkn(std::string& list, const std::string& text, const std::string& de
 namespace {
 // Last to first: the items are found left to right first, then walked backward.
 void EnumBackward(const std::string& list, const std::string& delim, uint32_t flags,
-                  void* context, TTxtEnumTknProc callback) {
-  TMemBuf spans;
+                  TTxtEnumTkn callback) {
+  std::vector<int32_t> spans;
   int32_t count = TxtSplitTkns(list, delim, spans);
   for (int32_t i = count - 1; i >= 0; --i) {
-    int32_t len = MemBufInt(spans, 2 * i + 1);
+    int32_t len = spans[(size_t)(2 * i + 1)];
     if (len == 0 && !(flags & tknKeepEmpty)) continue;
-    if (!callback(list.substr((size_t)MemBufInt(spans, 2 * i), (size_t)len), i, context)) break;
+    if (!callback(list.substr((size_t)spans[(size_t)(2 * i)], (size_t)len), i)) break;
   }
-  MemBufClear(spans);
 }
 }  // namespace
 
-void TxtEnumTkns(const std::string& list, const std::string& delim, uint32_t flags, void* context,
-                 TTxtEnumTknProc callback) {
+void TxtEnumTkns(const std::string& list, const std::string& delim, uint32_t flags,
+                 TTxtEnumTkn callback) {
   if (!callback) return;
   if (flags & tknFromEnd) {
-    EnumBackward(list, delim, flags, context, callback);
+    EnumBackward(list, delim, flags, callback);
     return;
   }
   TTknCursor c(list, delim);
   int32_t index = 0;
   do {
     if ((c.end > c.start || (flags & tknKeepEmpty)) &&
-        !callback(list.substr(c.start, c.end - c.start), index, context))
+        !callback(list.substr(c.start, c.end - c.start), index))
       return;
     ++index;
   } while (c.Next());
 }
 
-namespace {
-bool AddOne(const std::string& item, int32_t, void* context) {
-  TTxtAddTknRec* rec = static_cast<TTxtAddTknRec*>(context);
-  TxtAddTkn(rec->list, item, rec->delim, rec->flags);
-  return true;
+std::vector<std::string> TxtTrimmedTkns(const std::string& list, const std::string& delim) {
+  std::vector<std::string> items;
+  TxtEnumTkns(list, delim, 0, [&](const std::string& item, int32_t) {
+    std::string trimmed = item;
+    TxtTrimSpaces(trimmed);
+    if (!trimmed.empty()) items.push_back(std::move(trimmed));
+    return true;
+  });
+  return items;
 }
-}  // namespace
 
-void TxtAddTkns(const std::string& list, const std::string& source, const std::string& listDelim,
-                std::string& result, uint32_t flags, const std::string& sourceDelim) {
-  TTxtAddTknRec rec{list, listDelim, flags};
-  TxtEnumTkns(source, sourceDelim, 0, &rec, AddOne);
-  result.swap(rec.list);
+std::string TxtAddTkns(const TTxtAddTkns& add) {
+  std::string list = add.list;
+  TxtEnumTkns(add.source, add.sourceDelim, 0, [&](const std::string& item, int32_t) {
+    TxtAddTkn(list, item, add.listDelim, add.flags);
+    return true;
+  });
+  return list;
 }
 
 void TxtSortTkns(std::string& list, const std::string& delim, uint32_t flags) {
-  TMemBuf spans;
+  std::vector<int32_t> spans;
   int32_t count = TxtSplitTkns(list, delim, spans);
   // Exchange sort over the (start, length) pairs; the texts move only at the end.
   uint32_t cmpFlags = flags >> 16;
   int32_t swapWhen = (flags & tknDescending) ? cmpLess : cmpGreater;
   for (int32_t i = 0; i < count; ++i) {
     for (int32_t j = i + 1; j < count; ++j) {
-      int32_t si = MemBufInt(spans, 2 * i), li = MemBufInt(spans, 2 * i + 1);
-      int32_t sj = MemBufInt(spans, 2 * j), lj = MemBufInt(spans, 2 * j + 1);
+      int32_t si = spans[(size_t)(2 * i)], li = spans[(size_t)(2 * i + 1)];
+      int32_t sj = spans[(size_t)(2 * j)], lj = spans[(size_t)(2 * j + 1)];
       if (TxtCompare(list.data(), si, si + li, list.data() + sj, lj, cmpFlags).code != swapWhen)
         continue;
-      std::swap_ranges(spans.data + 8 * i, spans.data + 8 * i + 8, spans.data + 8 * j);
+      std::swap(spans[(size_t)(2 * i)], spans[(size_t)(2 * j)]);
+      std::swap(spans[(size_t)(2 * i + 1)], spans[(size_t)(2 * j + 1)]);
     }
   }
   std::string sorted;
   sorted.reserve(list.size());
   for (int32_t i = 0; i < count; ++i) {
     if (i) sorted += delim;
-    sorted.append(list, (size_t)MemBufInt(spans, 2 * i), (size_t)MemBufInt(spans, 2 * i + 1));
+    sorted.append(list, (size_t)spans[(size_t)(2 * i)], (size_t)spans[(size_t)(2 * i + 1)]);
   }
-  MemBufClear(spans);
   list.swap(sorted);
 }

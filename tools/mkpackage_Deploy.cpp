@@ -81,7 +81,7 @@ std::string PkgReadProduct(const std::string& path, TPkgProduct& p) {
     case openDamaged: return path + ": the package is damaged";
     default: break;
   }
-  bool ok = PackageVerify(pkg, nullptr, nullptr) && PackageRead(pkg, "[SETUPINFO]", p.script) == readOk;
+  bool ok = PackageVerify(pkg, nullptr) && PackageRead(pkg, "[SETUPINFO]", p.script) == readOk;
   PackageClose(pkg);
   if (!ok) return path + ": the package is damaged";
   if (!HashFile(path, p)) return "cannot read " + path;

@@ -17,12 +17,13 @@ int Open(const std::string& path, TPackage& pkg) {
     case openDamaged: return PkgFail(path + ": the package is damaged");
     default: break;
   }
-  if (!PackageVerify(pkg, nullptr, nullptr)) return PkgFail(path + ": the package is damaged");
+  if (!PackageVerify(pkg, nullptr)) return PkgFail(path + ": the package is damaged");
   return 0;
 }
 
-bool WriteTo(const void* data, size_t size, void* sink) {
-  return PkgWrite(*static_cast<const TPkgFile*>(sink), data, (int64_t)size);
+// Hands read bytes on to the file.
+auto WriteTo(const TPkgFile& file) {
+  return [&file](const void* data, size_t size) { return PkgWrite(file, data, (int64_t)size); };
 }
 
 }  // namespace
@@ -58,13 +59,13 @@ int PkgExtractCommand(int argc, char** argv) {
   TPkgFile out;
   if (argc == 4) {
     PkgStdout(out);
-    return PackageStream(pkg, item, WriteTo, &out) == readOk ? 0 : PkgFail("cannot write the entry");
+    return PackageStream(pkg, item, WriteTo(out)) == readOk ? 0 : PkgFail("cannot write the entry");
   }
   std::string path = argv[5];
   if (PkgSameFile(path, package)) return PkgFail("output " + path + " is the package itself");
   std::string temp = PkgTempBeside(path);
   if (!PkgCreate(temp, out, false)) return PkgFail("cannot create " + temp);
-  bool ok = PackageStream(pkg, item, WriteTo, &out) == readOk;
+  bool ok = PackageStream(pkg, item, WriteTo(out)) == readOk;
   PkgClose(out);
   if (ok && PkgRename(temp, path)) return 0;
   PkgRemove(temp);

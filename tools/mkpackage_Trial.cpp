@@ -165,11 +165,11 @@ bool Installed(const TTrialItem& item) {
 
 bool Digest(TPackage& pkg, const TPackItem& item, std::string& hex) {
   TSha256 hash;
-  auto put = [](const void* data, size_t n, void* h) {
-    static_cast<TSha256*>(h)->Add(data, n);
+  auto put = [&](const void* data, size_t n) {
+    hash.Add(data, n);
     return true;
   };
-  if (PackageStream(pkg, item, put, &hash) != readOk) return false;
+  if (PackageStream(pkg, item, put) != readOk) return false;
   uint8_t digest[32];
   hash.Finish(digest);
   hex = TxtHexEncode(digest, 32);

@@ -63,13 +63,8 @@ void UseRemembered(TRun& run, void (*pass)(const std::string& name, TRun& run)) 
   std::string names;
   names.swap(run.remembered);
   TxtSortTkns(names, kLineList, tknDescending);
-  struct TPass {
-    void (*pass)(const std::string&, TRun&);
-    TRun* run;
-  } context = {pass, &run};
-  TxtEnumTkns(names, kLineList, 0, &context, [](const std::string& name, int32_t, void* c) {
-    TPass& p = *(TPass*)c;
-    p.pass(name, *p.run);
+  TxtEnumTkns(names, kLineList, 0, [&](const std::string& name, int32_t) {
+    pass(name, run);
     return true;
   });
 }

@@ -175,9 +175,10 @@ bool RemoveKey(const std::string& key, int32_t, void*) {
 }
 
 // Subfolders (and subkeys) before their parents.
-void RemoveEmptied(std::string& names, std::string* stop, TTxtEnumTknProc proc) {
+void RemoveEmptied(std::string& names, std::string* stop,
+                   bool (*proc)(const std::string&, int32_t, void*)) {
   TxtSortTkns(names, kLineList, tknDescending | TknCmp(0));
-  TxtEnumTkns(names, kLineList, 0, stop, proc);
+  TxtEnumTkns(names, kLineList, 0, [&](const std::string& name, int32_t i) { return proc(name, i, stop); });
 }
 
 // The earlier log's lists without the records of what went.

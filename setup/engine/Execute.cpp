@@ -119,7 +119,8 @@ void SetCheckedPrograms(TSetupPrograms& programs, const std::vector<bool>& check
 }
 
 void RunProgramsAtExit(const TSetupPrograms& programs) {
-  TxtEnumTkns(programs.runAtExit, kEntryDelim, 0, nullptr, RunEntry);
+  TxtEnumTkns(programs.runAtExit, kEntryDelim, 0,
+              [](const std::string& entry, int32_t i) { return RunEntry(entry, i, nullptr); });
 }
 
 bool SetupCloseQuery(TSetupDialogs& dialogs, bool finished, TSetupLibrary& library,

@@ -115,27 +115,24 @@ struct TEntrySource {
   TPackItem item;
   TSha256 hash;
   uint64_t hashed = 0;
-  TFsPut put = nullptr;
-  void* sink = nullptr;
+  TFsPut put = nullptr;  // the file being written, for the producer's time
   bool Digested() const { return hashed <= kDigestLimit; }
 };
 
-bool PutHashed(const void* data, size_t size, void* context) {
-  TEntrySource& source = *static_cast<TEntrySource*>(context);
+bool PutHashed(TEntrySource& source, const void* data, size_t size) {
   if (source.Digested()) {
     source.hashed += size;
     if (source.Digested()) source.hash.Add(data, size);
   }
-  return source.put(data, size, source.sink);
+  return source.put(data, size);
 }
 
-bool ProduceEntry(TFsPut put, void* sink, void* context) {
-  TEntrySource& source = *static_cast<TEntrySource*>(context);
+bool ProduceEntry(TEntrySource& source, TFsPut put) {
   source.hash = TSha256();
   source.hashed = 0;
   source.put = put;
-  source.sink = sink;
-  return PackageStream(source.package, source.item, PutHashed, &source) == readOk;
+  auto hashed = [&](const void* data, size_t size) { return PutHashed(source, data, size); };
+  return PackageStream(source.package, source.item, hashed) == readOk;
 }
 
 // Writes the temporary copy; answers the system error of the failure (0 when
@@ -143,7 +140,8 @@ bool ProduceEntry(TFsPut put, void* sink, void* context) {
 uint32_t TempCopyError(const TInstallRun& run, const TFileCopy& copy, TEntrySource& entry) {
   if (run.runTempDir.empty()) return ERROR_CANNOT_MAKE;  // the run's folder could not be made
   if (copy.namePart.empty()) return ERROR_INVALID_NAME;
-  return FsWriteAllFromError(copy.tempFile, ProduceEntry, &entry, fsModeReadWrite);
+  return FsWriteAllFromError(copy.tempFile, [&](TFsPut put) { return ProduceEntry(entry, put); },
+                             fsModeReadWrite);
 }
 
 bool WriteTempCopy(TInstallRun& run, TFileCopy& copy, TEntrySource& entry) {
@@ -343,7 +341,8 @@ bool WriteNewFile(TInstallRun& run, TFileCopy& copy, bool shared, TEntrySource& 
       !TxtSame(copy.destDir, copy.lookupDir, 0))
     return false;
   run.journal.Created(copy.target);
-  if (!FsWriteNewFrom(copy.target, ProduceEntry, &entry, copy.hasTime ? &copy.time : nullptr)) return false;
+  auto produce = [&](TFsPut put) { return ProduceEntry(entry, put); };
+  if (!FsWriteNewFrom(copy.target, produce, copy.hasTime ? &copy.time : nullptr)) return false;
   if (copy.attributes != 0) SetFileAttributesA(copy.target.c_str(), (DWORD)copy.attributes);
   copy.created = true;
   copy.installed = true;

@@ -32,7 +32,8 @@ uint32_t ReadEntry(const char* name, void* buffer, uint32_t room) {
   uint32_t count = size > 0 && (uint64_t)size <= kMaxEntryBytes ? (uint32_t)size : 0;
   if (!buffer) return count;
   TFill fill{static_cast<uint8_t*>(buffer), room < count ? room : count, 0};
-  if (fill.room) PackageStream(gContext->package, PackageFind(gContext->package, name), Fill, &fill);
+  auto put = [&](const void* data, size_t size) { return Fill(data, size, &fill); };
+  if (fill.room) PackageStream(gContext->package, PackageFind(gContext->package, name), put);
   return fill.done;
 }
 

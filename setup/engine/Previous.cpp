@@ -226,7 +226,8 @@ bool DetectPreviousInstall(TSetupDialogs& dialogs, TPreviousInstall& prev) {
   prev = TPreviousInstall();
   const bool ownKey = !GetVariable(ctx, "@UNINSTKEY").empty();
   TSearch search;
-  TxtEnumTkns(ObsoletesList(ctx), "\xA7", 0, &search, ExamineItem);
+  TxtEnumTkns(ObsoletesList(ctx), "\xA7", 0,
+              [&](const std::string& item, int32_t i) { return ExamineItem(item, i, &search); });
   if (search.found) prev.logPath = search.logPath;
   int32_t state = search.state;
   bool ask = false;

@@ -148,7 +148,8 @@ void RemovePreviousLinks(TInstallRun& run) {
   WalkLogList(run.previousLog, kLogUninstall, kListLinks, AddLinkRecordFolder, &links);
   TxtSortTkns(links.folders, kLineList, tknDescending | TknCmp(0));
   std::string stop = GetVariable(run.ctx, "@SMFOLDER");
-  TxtEnumTkns(links.folders, kLineList, 0, &stop, RemoveMenuFolders);
+  TxtEnumTkns(links.folders, kLineList, 0,
+              [&](const std::string& folder, int32_t i) { return RemoveMenuFolders(folder, i, &stop); });
   TxtWriteKey(run.previousLog, kLogUninstall, kListLinks, std::string(), fmtRaw);
 }
 
@@ -247,7 +248,8 @@ bool PackageChecked(TInstallRun& run) {
     d.SetProgressRange(bytes);
     d.ResetProgress();
   }
-  bool intact = PackageVerify(run.ctx.package, shown ? CheckStep : nullptr, &d);
+  auto step = [&](uint64_t checked) { CheckStep(checked, &d); };
+  bool intact = PackageVerify(run.ctx.package, shown ? TPackStep(step) : TPackStep());
   if (shown) {
     d.ResetProgress();
     d.Windows().ProgressShow(false);

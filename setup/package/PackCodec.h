@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "FuncRef.h"
 #include "PackFormat.h"
 
 // Where read bytes go; answers false to stop (a failed write).
-typedef bool (*TPackPut)(const void* data, size_t size, void* sink);
+typedef TFuncRef<bool(const void* data, size_t size)> TPackPut;
 
 // The largest block, decoded or stored; the codec's window is as large
 // (2 to the power kPackWindowLog), so its decoder needs no more.

@@ -131,12 +131,12 @@ TPackOpen OpenFile(TPackage& pkg) {
 }
 
 // Hands [offset, offset + n) of the file on to put, window by window.
-TPackRead PutFileBytes(TPackage& pkg, uint64_t offset, uint64_t n, TPackPut put, void* sink) {
+TPackRead PutFileBytes(TPackage& pkg, uint64_t offset, uint64_t n, TPackPut put) {
   while (n) {
     uint64_t piece = std::min(n, kWindow);
     const uint8_t* p = Span(pkg, offset, piece);
     if (!p) return readDamaged;
-    if (!put(p, (size_t)piece, sink)) return readPutFailed;
+    if (!put(p, (size_t)piece)) return readPutFailed;
     offset += piece;
     n -= piece;
   }
@@ -155,7 +155,7 @@ const std::string* Decoded(TPackage& pkg, size_t b) {
   return &pkg.decoded;
 }
 
-TPackRead StreamEntry(TPackage& pkg, const TPackEntry& e, TPackPut put, void* sink) {
+TPackRead StreamEntry(TPackage& pkg, const TPackEntry& e, TPackPut put) {
   uint64_t pos = e.offset, left = e.size;
   while (left) {
     size_t b = PackBlockAt(pkg.index, pos);
@@ -164,12 +164,12 @@ TPackRead StreamEntry(TPackage& pkg, const TPackEntry& e, TPackPut put, void* si
     uint64_t inBlock = pos - block.streamStart;
     uint64_t n = std::min(left, block.size - inBlock);
     if (block.codec == codecStored) {
-      TPackRead r = PutFileBytes(pkg, block.fileOffset + inBlock, n, put, sink);
+      TPackRead r = PutFileBytes(pkg, block.fileOffset + inBlock, n, put);
       if (r != readOk) return r;
     } else {
       const std::string* bytes = Decoded(pkg, b);
       if (!bytes) return readDamaged;
-      if (!put(bytes->data() + inBlock, (size_t)n, sink)) return readPutFailed;
+      if (!put(bytes->data() + inBlock, (size_t)n)) return readPutFailed;
     }
     pos += n;
     left -= n;
@@ -177,12 +177,7 @@ TPackRead StreamEntry(TPackage& pkg, const TPackEntry& e, TPackPut put, void* si
   return readOk;
 }
 
-bool AppendTo(const void* data, size_t size, void* sink) {
-  static_cast<std::string*>(sink)->append(static_cast<const char*>(data), size);
-  return true;
-}
-
-bool BlockIntact(TPackage& pkg, const TPackBlock& b, TPackStep step, void* context) {
+bool BlockIntact(TPackage& pkg, const TPackBlock& b, TPackStep step) {
   uint32_t crc = 0;
   for (uint64_t done = 0; done < b.storedSize;) {
     uint64_t piece = std::min(b.storedSize - done, kWindow);
@@ -190,7 +185,7 @@ bool BlockIntact(TPackage& pkg, const TPackBlock& b, TPackStep step, void* conte
     if (!p) return false;
     crc = Crc32(crc, p, (size_t)piece);
     done += piece;
-    if (step) step(piece, context);
+    if (step) step(piece);
   }
   return crc == b.crc;
 }
@@ -241,20 +236,23 @@ int64_t PackageSize(const TPackage& pkg, const std::string& name) {
   return item.entry ? (int64_t)item.entry->size : -1;
 }
 
-TPackRead PackageStream(TPackage& pkg, const TPackItem& item, TPackPut put, void* sink) {
+TPackRead PackageStream(TPackage& pkg, const TPackItem& item, TPackPut put) {
   if (item.bytes) {
     if (item.bytes->empty()) return readOk;
-    return put(item.bytes->data(), item.bytes->size(), sink) ? readOk : readPutFailed;
+    return put(item.bytes->data(), item.bytes->size()) ? readOk : readPutFailed;
   }
   if (!item.entry) return readAbsent;
-  return StreamEntry(pkg, *item.entry, put, sink);
+  return StreamEntry(pkg, *item.entry, put);
 }
 
 TPackRead PackageRead(TPackage& pkg, const std::string& name, std::string& out) {
   out.clear();
   TPackItem item = PackageFind(pkg, name);
   if (item.entry) out.reserve((size_t)std::min<uint64_t>(item.entry->size, SIZE_MAX / 2));
-  TPackRead r = PackageStream(pkg, item, AppendTo, &out);
+  TPackRead r = PackageStream(pkg, item, [&](const void* data, size_t size) {
+    out.append(static_cast<const char*>(data), size);
+    return true;
+  });
   if (r != readOk) out.clear();
   return r;
 }
@@ -274,10 +272,10 @@ bool PackageDelete(TPackage& pkg, const std::string& name) {
   return true;
 }
 
-bool PackageVerify(TPackage& pkg, TPackStep step, void* context) {
+bool PackageVerify(TPackage& pkg, TPackStep step) {
   if (!pkg.checksummed) return true;
   for (const TPackBlock& b : pkg.index.blocks)
-    if (!BlockIntact(pkg, b, step, context)) return false;
+    if (!BlockIntact(pkg, b, step)) return false;
   return true;
 }
 
@@ -295,6 +293,6 @@ bool PackageVerifyEntry(TPackage& pkg, const std::string& name) {
   size_t last = PackBlockAt(pkg.index, item.entry->offset + item.entry->size - 1);
   if (last >= pkg.index.blocks.size()) return false;
   for (size_t b = first; b <= last; ++b)
-    if (!BlockIntact(pkg, pkg.index.blocks[b], nullptr, nullptr)) return false;
+    if (!BlockIntact(pkg, pkg.index.blocks[b], nullptr)) return false;
   return true;
 }

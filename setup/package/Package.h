@@ -56,7 +56,7 @@ int64_t PackageSize(const TPackage& pkg, const std::string& name);
 
 enum TPackRead { readOk, readAbsent, readDamaged, readPutFailed };
 // Hands the item's bytes on to put, in pieces of at most one block.
-TPackRead PackageStream(TPackage& pkg, const TPackItem& item, TPackPut put, void* sink);
+TPackRead PackageStream(TPackage& pkg, const TPackItem& item, TPackPut put);
 // The entry's bytes whole into out (small entries: texts, bitmaps, libraries).
 TPackRead PackageRead(TPackage& pkg, const std::string& name, std::string& out);
 
@@ -68,8 +68,8 @@ bool PackageDelete(TPackage& pkg, const std::string& name);
 // The checksums of every block of the file: step gets each block's stored
 // size as it is checked. False at the first damaged block. The older format
 // has none to check and passes.
-typedef void (*TPackStep)(uint64_t bytes, void* context);
-bool PackageVerify(TPackage& pkg, TPackStep step, void* context);
+typedef TFuncRef<void(uint64_t bytes)> TPackStep;
+bool PackageVerify(TPackage& pkg, TPackStep step);
 // The bytes PackageVerify reads.
 uint64_t PackageVerifyBytes(const TPackage& pkg);
 // The checksums of the blocks one entry lies in (an entry in memory passes).

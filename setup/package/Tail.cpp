@@ -1,6 +1,8 @@
 // package: finding the header and walking, adding and removing entries of a chain.
 #include "Tail.h"
 
+#include <climits>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -18,6 +20,12 @@ void SetU32(uint8_t* p, uint32_t v) {
   p[1] = (uint8_t)(v >> 8);
   p[2] = (uint8_t)(v >> 16);
   p[3] = (uint8_t)(v >> 24);
+}
+
+// A buffer's size as the chain's offsets count it (a buffer never holds more
+// than 2^31 - 1 bytes: TailAddEntry and the reads refuse to grow it further).
+int32_t Size(const std::vector<uint8_t>& buf) {
+  return buf.size() > (size_t)INT32_MAX ? INT32_MAX : (int32_t)buf.size();
 }
 
 TailEntryLoc NotFound() { return TailEntryLoc{-1, -1, nullptr, -1, -1, nullptr}; }
@@ -73,29 +81,30 @@ int32_t TailStartOffset(const void* p, int32_t size) {
   return s ? (int32_t)(s - static_cast<const uint8_t*>(p)) : -1;
 }
 
-void TailPutHeader(TMemBuf& out, uint64_t imageSize) {
+void TailPutHeader(std::vector<uint8_t>& out, uint64_t imageSize) {
   int32_t pad = 4 - (int32_t)(imageSize % 4);
-  int32_t at = MemBufInsertBytes(pad, 1, -1, nullptr, out);
-  if (at < 0) return;
-  out.data[at + pad - 1] = (uint8_t)pad;
-  MemBufPutInt(out, -1, kMagic);
-  MemBufPutInt(out, -1, kMagic);
+  size_t at = out.size();
+  out.resize(at + (size_t)pad + 8, 0);
+  out[at + (size_t)pad - 1] = (uint8_t)pad;
+  SetU32(&out[at + (size_t)pad], kMagic);
+  SetU32(&out[at + (size_t)pad + 4], kMagic);
 }
 
-const uint8_t* TailEnsureHeader(TMemBuf& buf) {
-  const uint8_t* s = TailFindStart(buf.data, buf.size);
+const uint8_t* TailEnsureHeader(std::vector<uint8_t>& buf) {
+  const uint8_t* s = TailFindStart(buf.data(), Size(buf));
   if (s) return s;
-  TailPutHeader(buf, (uint64_t)buf.size);
+  TailPutHeader(buf, (uint64_t)buf.size());
   return nullptr;
 }
 
-void TailStripToEntries(TMemBuf& buf) {
-  int32_t at = TailStartOffset(buf.data, buf.size);
+void TailStripToEntries(std::vector<uint8_t>& buf) {
+  int32_t at = TailStartOffset(buf.data(), Size(buf));
   if (at < 0) {
-    MemBufClear(buf);
+    buf.clear();
+    buf.shrink_to_fit();
     return;
   }
-  MemBufDeleteBytes(at, 1, 0, buf);
+  buf.erase(buf.begin(), buf.begin() + at);
 }
 
 int TailRecordHead(const uint8_t* p, uint64_t avail, uint32_t& nameLength,
@@ -138,20 +147,20 @@ TailEntryLoc TailIndexFind(const TTailIndex& index, const std::string& name) {
   return found == index.end() ? NotFound() : found->second;
 }
 
-void TailIndexEntries(const TMemBuf& buf, bool headerMode, TTailIndex& index) {
+void TailIndexEntries(const std::vector<uint8_t>& buf, bool headerMode, TTailIndex& index) {
   index.clear();
-  WalkChain(buf.data, buf.size, headerMode, [&](const TailEntryLoc& loc, uint32_t nameLength) {
+  WalkChain(buf.data(), Size(buf), headerMode, [&](const TailEntryLoc& loc, uint32_t nameLength) {
     // The first entry of a name is the one a lookup finds.
     index.emplace(std::string((const char*)loc.record + 4, nameLength), loc);
     return true;
   });
 }
 
-TailEntryLoc TailFindEntry(const TMemBuf& buf, const std::string& name, bool headerMode) {
-  return TailLocate(buf.data, buf.size, name, headerMode);
+TailEntryLoc TailFindEntry(const std::vector<uint8_t>& buf, const std::string& name, bool headerMode) {
+  return TailLocate(buf.data(), Size(buf), name, headerMode);
 }
 
-void TailAddEntry(TMemBuf& buf, const std::string& name, const void* data, int32_t length,
+void TailAddEntry(std::vector<uint8_t>& buf, const std::string& name, const void* data, int32_t length,
                   bool headerMode) {
   if (name.empty() || !data || length <= 0) return;
   if (TailFindEntry(buf, name, headerMode).record) return;
@@ -159,36 +168,37 @@ void TailAddEntry(TMemBuf& buf, const std::string& name, const void* data, int32
   if (headerMode) {
     const uint8_t* s = TailEnsureHeader(buf);
     // A header just appended has no chain behind it yet.
-    start = s ? (int32_t)(s - buf.data) : buf.size;
+    start = s ? (int32_t)(s - buf.data()) : Size(buf);
   }
   // The chain's last 4 bytes are its terminator. A chain shorter than that
   // has none; the bytes in front of it (the magic) must stay.
-  bool terminated = buf.size - start >= 4;
+  bool terminated = Size(buf) - start >= 4;
   int64_t recordSize = (int64_t)name.size() + length + 8;
   int64_t opened = recordSize + (terminated ? 0 : 4);
-  if ((int64_t)buf.size + opened > INT32_MAX) return;
-  int32_t at = MemBufInsertBytes((int32_t)opened, 1, terminated ? buf.size - 4 : -1, nullptr, buf);
-  if (at < 0) return;
-  TailWriteRecordHead(buf.data + at, name, (uint32_t)length);
-  std::memcpy(buf.data + at + 8 + name.size(), data, (size_t)length);
-  SetU32(buf.data + buf.size - 4, 0);
+  if ((int64_t)buf.size() + opened > INT32_MAX) return;
+  size_t at = terminated ? buf.size() - 4 : buf.size();
+  buf.insert(buf.begin() + (ptrdiff_t)at, (size_t)opened, 0);
+  TailWriteRecordHead(&buf[at], name, (uint32_t)length);
+  std::memcpy(&buf[at + 8 + name.size()], data, (size_t)length);
+  SetU32(&buf[buf.size() - 4], 0);
 }
 
-bool TailDeleteEntry(TMemBuf& buf, const std::string& name, bool headerMode) {
+bool TailDeleteEntry(std::vector<uint8_t>& buf, const std::string& name, bool headerMode) {
   TailEntryLoc loc = TailFindEntry(buf, name, headerMode);
   if (!loc.record) return false;
-  MemBufDeleteBytes(loc.recordSize, 1, loc.recordOffset, buf);
+  auto first = buf.begin() + loc.recordOffset;
+  buf.erase(first, first + loc.recordSize);
   return true;
 }
 
 void TailExtractEntry(const void* p, int32_t size, const std::string& name, bool headerMode,
-                      TMemBuf& out) {
-  MemBufClear(out);
+                      std::vector<uint8_t>& out) {
+  out.clear();
   TailEntryLoc loc = TailLocate(p, size, name, headerMode);
-  if (loc.dataLength > 0) MemBufInsertBytes(loc.dataLength, 1, -1, loc.data, out);
+  if (loc.dataLength > 0) out.assign(loc.data, loc.data + loc.dataLength);
 }
 
-void TailExtractEntry(const TMemBuf& buf, const std::string& name, bool headerMode,
-                      TMemBuf& out) {
-  TailExtractEntry(buf.data, buf.size, name, headerMode, out);
+void TailExtractEntry(const std::vector<uint8_t>& buf, const std::string& name, bool headerMode,
+                      std::vector<uint8_t>& out) {
+  TailExtractEntry(buf.data(), Size(buf), name, headerMode, out);
 }

@@ -15,8 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-
-#include "Memory.h"
+#include <vector>
 
 // Where an entry lies; every field is -1 / null when the entry is not found.
 struct TailEntryLoc {
@@ -34,41 +33,41 @@ const uint8_t* TailFindStart(const void* p, int32_t size);
 int32_t TailStartOffset(const void* p, int32_t size);
 // Appends pad and double magic when the buffer has no header yet (no
 // terminator). Answers the first record when a header was already there, else null.
-const uint8_t* TailEnsureHeader(TMemBuf& buf);
+const uint8_t* TailEnsureHeader(std::vector<uint8_t>& buf);
 // Deletes everything in front of the first record; without a header the
 // buffer becomes empty.
-void TailStripToEntries(TMemBuf& buf);
+void TailStripToEntries(std::vector<uint8_t>& buf);
 
 TailEntryLoc TailLocate(const void* p, int32_t size, const std::string& name, bool headerMode);
 // Whether the chain goes from record to record up to its terminator inside
 // the buffer; a chain cut short or with a length running past the end is not.
 bool TailChainIsWhole(const void* p, int32_t size, bool headerMode);
-TailEntryLoc TailFindEntry(const TMemBuf& buf, const std::string& name, bool headerMode);
+TailEntryLoc TailFindEntry(const std::vector<uint8_t>& buf, const std::string& name, bool headerMode);
 // Every entry of the chain by name (the first of a name, as TailFindEntry
 // finds it), for many lookups in one package that stays as it is meanwhile.
 typedef std::unordered_map<std::string, TailEntryLoc> TTailIndex;
-void TailIndexEntries(const TMemBuf& buf, bool headerMode, TTailIndex& index);
+void TailIndexEntries(const std::vector<uint8_t>& buf, bool headerMode, TTailIndex& index);
 // The entry of that name in the index (all fields -1 / null when there is none).
 TailEntryLoc TailIndexFind(const TTailIndex& index, const std::string& name);
 // Appends an entry; nothing happens for an empty name, null data, a length
 // <= 0, or a name that is already there.
-void TailAddEntry(TMemBuf& buf, const std::string& name, const void* data, int32_t length,
+void TailAddEntry(std::vector<uint8_t>& buf, const std::string& name, const void* data, int32_t length,
                   bool headerMode);
 // Removes the whole record of that name; false when there is none.
-bool TailDeleteEntry(TMemBuf& buf, const std::string& name, bool headerMode);
+bool TailDeleteEntry(std::vector<uint8_t>& buf, const std::string& name, bool headerMode);
 // Clears out, then copies the entry's data into it (out stays empty when absent).
 void TailExtractEntry(const void* p, int32_t size, const std::string& name, bool headerMode,
-                      TMemBuf& out);
-void TailExtractEntry(const TMemBuf& buf, const std::string& name, bool headerMode,
-                      TMemBuf& out);
+                      std::vector<uint8_t>& out);
+void TailExtractEntry(const std::vector<uint8_t>& buf, const std::string& name, bool headerMode,
+                      std::vector<uint8_t>& out);
 
 // ---- the program's own package ---------------------------------------------------
 
 // The in-memory package of the running program (empty until loaded).
-TMemBuf& TailPackage();
+std::vector<uint8_t>& TailPackage();
 // Reads the running program's executable whole into TailPackage() and strips
 // it to its entries (empty when unreadable or without a header).
-TMemBuf& TailLoadPackage();
+std::vector<uint8_t>& TailLoadPackage();
 // Releases the in-memory package.
 void TailReleasePackage();
 // An entry of the in-memory package as a text of exactly D bytes (empty when absent).
@@ -76,7 +75,7 @@ std::string TailEntryText(const std::string& name);
 
 // Reads a file whole into buf (cleared first); false, with buf empty, when it
 // cannot be opened or read or does not fit a buffer.
-bool TailReadFile(const std::string& path, TMemBuf& buf);
+bool TailReadFile(const std::string& path, std::vector<uint8_t>& buf);
 // The path of the running program's own file.
 std::string TailModulePath();
 
@@ -84,7 +83,7 @@ std::string TailModulePath();
 
 // The bytes of the file header that follows an image of imageSize bytes
 // (pad, magic, magic), appended to out.
-void TailPutHeader(TMemBuf& out, uint64_t imageSize);
+void TailPutHeader(std::vector<uint8_t>& out, uint64_t imageSize);
 // Reads the head of the record at p, of which avail bytes exist. Answers 1
 // with the name length and data length when the name-length field, the name
 // and the data-length field fit; 0 at the terminator; -1 when the head runs

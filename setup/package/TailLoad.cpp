@@ -12,18 +12,14 @@
 
 namespace {
 
-TMemBuf& Package() {
-  static TMemBuf package = [] {
-    TMemBuf b;
-    MemBufInitBytes(b);
-    return b;
-  }();
+std::vector<uint8_t>& Package() {
+  static std::vector<uint8_t> package;
   return package;
 }
 
 }  // namespace
 
-TMemBuf& TailPackage() { return Package(); }
+std::vector<uint8_t>& TailPackage() { return Package(); }
 
 #ifdef _WIN32
 
@@ -40,7 +36,7 @@ std::string TailModulePath() {
   }
 }
 
-bool TailReadFile(const std::string& path, TMemBuf& buf) {
+bool TailReadFile(const std::string& path, std::vector<uint8_t>& buf) {
   return FsReadAll(path, fsModeRead, buf);
 }
 
@@ -48,33 +44,30 @@ bool TailReadFile(const std::string& path, TMemBuf& buf) {
 
 std::string TailModulePath() { return "/proc/self/exe"; }
 
-bool TailReadFile(const std::string& path, TMemBuf& buf) {
-  MemBufClear(buf);
+bool TailReadFile(const std::string& path, std::vector<uint8_t>& buf) {
+  buf.clear();
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   long size = ok ? std::ftell(f) : -1;
   ok = ok && size >= 0 && size <= INT32_MAX && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    MemBufSetSize(buf, (int32_t)size);
-    ok = buf.size == (int32_t)size;
-  }
-  if (ok && size > 0) ok = std::fread(buf.data, 1, (size_t)size, f) == (size_t)size;
+  if (ok) buf.resize((size_t)size);
+  if (ok && size > 0) ok = std::fread(buf.data(), 1, (size_t)size, f) == (size_t)size;
   std::fclose(f);
-  if (!ok) MemBufClear(buf);
+  if (!ok) buf.clear();
   return ok;
 }
 
 #endif
 
-TMemBuf& TailLoadPackage() {
-  TMemBuf& package = Package();
+std::vector<uint8_t>& TailLoadPackage() {
+  std::vector<uint8_t>& package = Package();
   TailReadFile(TailModulePath(), package);
   TailStripToEntries(package);
   return package;
 }
 
-void TailReleasePackage() { MemBufClear(Package()); }
+void TailReleasePackage() { std::vector<uint8_t>().swap(Package()); }
 
 std::string TailEntryText(const std::string& name) {
   TailEntryLoc loc = TailFindEntry(Package(), name, false);

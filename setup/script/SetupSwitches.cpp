@@ -2,6 +2,7 @@
 #include "SetupSwitches.h"
 
 #include "CmdSwitches.h"
+#include "Strut.h"
 
 namespace {
 
@@ -53,20 +54,6 @@ const char kHelp[] =
     "1618 another setup is running, 1620 package damaged, 1639 bad command line.";
 
 // "a,b,,c" as its non-empty names, blanks around them dropped.
-std::vector<std::string> SplitNames(const std::string& list) {
-  std::vector<std::string> names;
-  size_t pos = 0;
-  while (pos <= list.size()) {
-    size_t end = list.find(',', pos);
-    if (end == std::string::npos) end = list.size();
-    std::string name = list.substr(pos, end - pos);
-    size_t a = name.find_first_not_of(' '), b = name.find_last_not_of(' ');
-    if (a != std::string::npos) names.push_back(name.substr(a, b - a + 1));
-    pos = end + 1;
-  }
-  return names;
-}
-
 void TakeSwitch(TSetupSwitches& s, const TSwitch& sw) {
   switch (sw.id) {
     case swSilent:
@@ -92,7 +79,7 @@ void TakeSwitch(TSetupSwitches& s, const TSwitch& sw) {
       break;
     case swComponents:
       s.hasComponents = true;
-      s.components = SplitNames(sw.value);
+      s.components = TxtTrimmedTkns(sw.value, ",");
       break;
     case swSet:
       s.sets.emplace_back(sw.key, sw.value);

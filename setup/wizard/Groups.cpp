@@ -31,7 +31,7 @@ TGroupLines SelectSetupTypeGroups(TSetupContext& ctx, TGroupState& g, const std:
   if (s.empty())
     g.current = g.all;
   else
-    TxtAddTkns(GroupText(ctx, "GRPS_Fix"), g.previous, ";", g.current, kAppend, ";");
+    g.current = TxtAddTkns({GroupText(ctx, "GRPS_Fix"), g.previous, ";", ";", kAppend});
   std::string group;
   std::string current = g.current;
   for (int32_t i = 0, n = TxtCountTkns(current, ";"); i < n; ++i) {

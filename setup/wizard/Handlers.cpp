@@ -19,11 +19,6 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
          TxtSame(s.substr(s.size() - tail.size()), tail, 0);
 }
 
-bool AddFolderName(const std::string& path, void* context) {
-  ((TWnd_ListBox*)context)->AddString(FsNamePart(path));
-  return true;
-}
-
 void ShowLines(TWnd_ListBox* list, const std::vector<std::string>& lines) {
   list->Clear();
   for (const std::string& line : lines) list->AddString(line);
@@ -118,8 +113,11 @@ void TMainSetup::LinkBoxClicked() {
 
 void TMainSetup::ShowShortcutFolders() {
   folderList->Clear();
-  FsEnumFiles(GetVariable(TSetupCore::ctx, "@SMPROGRAMS") + "\\*", fsMaskFolder, AddFolderName,
-              folderList, false);
+  auto addName = [&](const std::string& path) {
+    folderList->AddString(FsNamePart(path));
+    return true;
+  };
+  FsEnumFiles(GetVariable(TSetupCore::ctx, "@SMPROGRAMS") + "\\*", fsMaskFolder, addName, false);
 }
 
 void TMainSetup::ShowIntroduction() {

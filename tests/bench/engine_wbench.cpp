@@ -120,12 +120,10 @@ std::string WritePayload(const TPayload& p, const std::string& base) {
   const std::string pkgPath = base + "\\package.bin";
   HANDLE pkg = CreateFileA(pkgPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   {
-    TMemBuf header;
-    MemBufInitBytes(header);
+    std::vector<uint8_t> header;
     TailPutHeader(header, 0);
     DWORD put;
-    WriteFile(pkg, header.data, (DWORD)header.size, &put, nullptr);
-    MemBufClear(header);
+    WriteFile(pkg, header.data(), (DWORD)header.size(), &put, nullptr);
   }
   const size_t block = 1 << 20;
   for (int32_t i = 0; i < p.count; ++i) {

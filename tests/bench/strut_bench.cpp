@@ -118,12 +118,11 @@ void BenchGetTknDelete() {
   double split = BestMs(1, [&] {
     std::string list = full;
     for (int i = 0; i < n; ++i) {
-      TMemBuf spans;
+      std::vector<int32_t> spans;
       int32_t items = TxtSplitTkns(list, ";", spans);
-      int32_t len = MemBufInt(spans, 1);
+      int32_t len = spans[1];
       g_sink += (size_t)items + list.substr(0, (size_t)len).size();
       list.erase(0, items > 1 ? (size_t)len + 1 : list.size());
-      MemBufClear(spans);
     }
   });
   std::printf("Peers, %d first items taken off a %d-item list (%zu bytes): find+erase %.1f ms, "

@@ -10,21 +10,15 @@
 namespace {
 std::vector<std::string> Items(const std::string& list, const std::string& delim) {
   std::vector<std::string> items;
-  TMemBuf spans;
+  std::vector<int32_t> spans;
   int32_t n = TxtSplitTkns(list, delim, spans);
-  FuzzCheck(spans.count == 2 * n);
+  FuzzCheck(spans.size() == 2 * (size_t)n);
   for (int32_t i = 0; i < n; ++i) {
-    int32_t s = MemBufInt(spans, 2 * i), l = MemBufInt(spans, 2 * i + 1);
+    int32_t s = spans[2 * i], l = spans[2 * i + 1];
     FuzzCheck(s >= 0 && l >= 0 && (size_t)s + l <= list.size());
     items.push_back(list.substr(s, l));
   }
-  MemBufClear(spans);
   return items;
-}
-
-bool Count(const std::string&, int32_t, void* context) {
-  ++*static_cast<int32_t*>(context);
-  return true;
 }
 }  // namespace
 
@@ -68,11 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzCheck(was == (found >= 0));
 
   int32_t seen = 0;
-  TxtEnumTkns(list, delim, flags | tknKeepEmpty, &seen, Count);
+  TxtEnumTkns(list, delim, flags | tknKeepEmpty, [&](const std::string&, int32_t) { return ++seen > 0; });
   FuzzCheck(seen == n);
 
-  std::string merged;
-  TxtAddTkns(list, text, delim, merged, flags, ";");
+  std::string merged = TxtAddTkns({list, text, delim, ";", flags});
 
   std::string sorted = list;
   TxtSortTkns(sorted, delim, flags);

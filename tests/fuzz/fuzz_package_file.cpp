@@ -46,11 +46,6 @@ std::string WrapVerified(const uint8_t* data, size_t size) {
   return file + PackTrailerBytes(13, file.size(), head);
 }
 
-bool Count(const void*, size_t size, void* sink) {
-  *static_cast<uint64_t*>(sink) += size;
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -72,10 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TPackage pkg;
   TPackOpen opened = PackageOpen(pkg, gPath);
   if (opened == openOk) {
-    PackageVerify(pkg, nullptr, nullptr);
+    PackageVerify(pkg, nullptr);
     for (const TPackEntry& e : pkg.index.entries) {
       uint64_t got = 0;
-      TPackRead r = PackageStream(pkg, PackageFind(pkg, e.name), Count, &got);
+      auto count = [&](const void*, size_t n) {
+        got += n;
+        return true;
+      };
+      TPackRead r = PackageStream(pkg, PackageFind(pkg, e.name), count);
       CHECK(r == readDamaged || (r == readOk && got == PackageFind(pkg, e.name).entry->size));
     }
   }

@@ -14,7 +14,7 @@
 namespace {
 
 // Every candidate whose length is a multiple of 3 counts as an existing file.
-bool EveryThird(const std::string& path, void*) { return path.size() % 3 == 0; }
+bool EveryThird(const std::string& path) { return path.size() % 3 == 0; }
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(text.compare(0, root.size(), root) == 0);
 
   std::string program, arguments;
-  if (FsSplitCommandLineBy(text, EveryThird, nullptr, program, arguments)) {
+  if (FsSplitCommandLineBy(text, EveryThird, program, arguments)) {
     Check(!program.empty() && program.size() % 3 == 0 && program.size() <= (size_t)fsMaxPath);
     size_t at = text.find(program);
     Check(at != std::string::npos);

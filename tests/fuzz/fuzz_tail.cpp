@@ -41,15 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t start = TailStartOffset(p, n);
   if (start != -1 && (start < 12 || start > n || start % 4 != 0)) std::abort();
 
-  TMemBuf buf;
-  MemBufInitBytes(buf);
-  if (n > 0) MemBufInsertBytes(n, 1, -1, p, buf);
+  std::vector<uint8_t> buf = bytes;
   TailStripToEntries(buf);
-  if (start < 0 ? buf.size != 0 : buf.size != n - start) std::abort();
-  CheckInside(TailFindEntry(buf, name, false), buf.data, buf.size);
+  int32_t left = (int32_t)buf.size();
+  if (start < 0 ? left != 0 : left != n - start) std::abort();
+  CheckInside(TailFindEntry(buf, name, false), buf.data(), (int32_t)buf.size());
   TailAddEntry(buf, "[NEW]", "x", 1, false);
   TailDeleteEntry(buf, name, false);
-  CheckInside(TailFindEntry(buf, "[NEW]", false), buf.data, buf.size);
-  MemBufClear(buf);
+  CheckInside(TailFindEntry(buf, "[NEW]", false), buf.data(), (int32_t)buf.size());
   return 0;
 }

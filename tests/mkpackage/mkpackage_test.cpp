@@ -170,7 +170,7 @@ TEST_F(Builder, RoundTripByteForByte) {
   EXPECT_EQ(whole.size() % 8, 0u);
   TPackage pkg;
   ASSERT_EQ(PackageOpen(pkg, out.string()), openOk);
-  EXPECT_TRUE(PackageVerify(pkg, nullptr, nullptr));
+  EXPECT_TRUE(PackageVerify(pkg, nullptr));
   std::string bytes;
   EXPECT_EQ(PackageRead(pkg, "[0001]", bytes), readOk);
   EXPECT_EQ(bytes, files[1].second);
@@ -399,14 +399,10 @@ TEST_F(Builder, CompressionChoicesRoundTripAndRepeatByteForByte) {
 TEST_F(Builder, OlderStoredPackagesAreRead) {
   const std::string image = ReadBytes(stub);
   auto chain = [&](const std::string& payload) {
-    TMemBuf file;
-    MemBufInitBytes(file);
-    MemBufInsertBytes((int32_t)image.size(), 1, -1, image.data(), file);
+    std::vector<uint8_t> file(image.begin(), image.end());
     TailAddEntry(file, "[SETUPINFO]", "[GLOBAL]\r\n", 10, true);
     TailAddEntry(file, "[0000]", payload.data(), (int32_t)payload.size(), true);
-    std::string bytes((const char*)file.data, (size_t)file.size);
-    MemBufClear(file);
-    return bytes;
+    return std::string(file.begin(), file.end());
   };
   // The payload's last byte is a zero, and the package's size no multiple
   // of 8, so that an entry one byte short is told from a whole one.
@@ -432,7 +428,7 @@ TEST_F(Builder, OlderStoredPackagesAreRead) {
     EXPECT_EQ(PackageRead(pkg, "[0000]", bytes), readOk);
     EXPECT_EQ(bytes, payload);
     EXPECT_FALSE(pkg.checksummed);
-    EXPECT_TRUE(PackageVerify(pkg, nullptr, nullptr));
+    EXPECT_TRUE(PackageVerify(pkg, nullptr));
     PackageClose(pkg);
   }
 }
@@ -452,7 +448,7 @@ TEST_F(Builder, EveryChangedOrMissingByteOfThePackageIsFound) {
     auto found = [&](const std::string& bytes) {
       WriteBytes(out, bytes);
       TPackage pkg;
-      bool refused = PackageOpen(pkg, out.string()) != openOk || !PackageVerify(pkg, nullptr, nullptr);
+      bool refused = PackageOpen(pkg, out.string()) != openOk || !PackageVerify(pkg, nullptr);
       PackageClose(pkg);
       return refused;
     };

@@ -43,13 +43,10 @@ int CheckEntries(const std::string& root) {
     if (name.compare(0, target.size(), target) != 0) continue;  // not a file below ROOT
     name = name.substr(target.size());
     std::string entry = Entry(id, found);
-    TMemBuf file;
-    MemBufInitBytes(file);
+    std::vector<uint8_t> file;
     bool read = TailReadFile(root + "\\" + name, file);
-    bool same = read && found && (int32_t)entry.size() == file.size &&
-                MemCompare(entry.data(), file.data, file.size) == 0 &&
-                TxtReadKey(record, "", "Size", fmtRecord) == TxtFromInt(file.size);
-    MemBufClear(file);
+    bool same = read && found && entry == std::string(file.begin(), file.end()) &&
+                TxtReadKey(record, "", "Size", fmtRecord) == TxtFromInt((int32_t)file.size());
     std::printf("%s %s %d %s\n", id.c_str(), name.c_str(), (int)entry.size(), same ? "ok" : "DIFFERS");
     if (!same) ++failed;
   }
@@ -68,7 +65,7 @@ const char kSetupName[] = "QUAVSETUP";
 int main(int argc, char** argv) {
   // The whole package is checked first, as the setup program does before it installs.
   TPackOpen opened = PackageOpen(gPackage, TailModulePath());
-  bool intact = opened == openOk && PackageVerify(gPackage, nullptr, nullptr);
+  bool intact = opened == openOk && PackageVerify(gPackage, nullptr);
   std::printf("%s stand-in: package of %d entries from %s%s\n", kSetupName,
               (int)gPackage.index.entries.size(), TailModulePath().c_str(),
               opened == openOk && !intact ? " (damaged)" : "");

@@ -11,18 +11,15 @@ namespace {
 
 struct FsNew : ::testing::Test {
   std::string dir;
-  TMemBuf bytes;
+  const std::vector<uint8_t> bytes = {'h', 'e', 'l', 'l', 'o'};
 
   void SetUp() override {
     dir = TxtTempDir() + "\\qvfsnew" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(dir.c_str(), nullptr);
-    MemBufInitBytes(bytes);
-    MemBufInsertBytes(5, 1, -1, "hello", bytes);
   }
   void TearDown() override {
     DeleteFileA((dir + "\\a.dat").c_str());
     RemoveDirectoryA(dir.c_str());
-    MemBufClear(bytes);
     EXPECT_EQ(GetFileAttributesA(dir.c_str()), INVALID_FILE_ATTRIBUTES) << "left behind: " << dir;
   }
 };

@@ -125,11 +125,6 @@ TEST(FsRootPart, DriveOrShare) {
   for (const auto& c : cases) EXPECT_EQ(FsRootPart(c.path), c.root) << c.path;
 }
 
-// The files that exist, for the command-line split.
-bool InSet(const std::string& path, void* context) {
-  return ((const std::set<std::string>*)context)->count(path) != 0;
-}
-
 TEST(FsSplitCommandLineBy, LongestExistingLeadingPart) {
   std::set<std::string> files = {"C:\\Program Files\\App\\un.exe", "C:\\a.exe", "C:\\Program",
                                  "C:\\x y.exe"};
@@ -153,9 +148,10 @@ TEST(FsSplitCommandLineBy, LongestExistingLeadingPart) {
       {"", false, "", ""},
       {"   \"\" ", false, "", ""},
   };
+  auto inSet = [&](const std::string& path) { return files.count(path) != 0; };
   for (const auto& c : cases) {
     std::string program = "old", arguments = "old";
-    EXPECT_EQ(FsSplitCommandLineBy(c.line, InSet, &files, program, arguments), c.found) << c.line;
+    EXPECT_EQ(FsSplitCommandLineBy(c.line, inSet, program, arguments), c.found) << c.line;
     EXPECT_EQ(program, c.program) << c.line;
     EXPECT_EQ(arguments, c.arguments) << c.line;
   }
@@ -169,17 +165,16 @@ TEST(FsArgumentPath, AQuotedPathLosesItsClosingQuote) {
   EXPECT_EQ(FsArgumentPath(""), "");
 }
 
-bool Anything(const std::string& path, void* calls) {
-  ++*(int*)calls;
-  return path.size() <= (size_t)fsMaxPath;
-}
-
 TEST(FsSplitCommandLineBy, CandidatesBeyondTheLongestPathAreNotTried) {
   int calls = 0;
+  auto anything = [&](const std::string& path) {
+    ++calls;
+    return path.size() <= (size_t)fsMaxPath;
+  };
   std::string line = "C:\\a";
   for (int i = 0; i < 2000; ++i) line += " b";
   std::string program, arguments;
-  EXPECT_TRUE(FsSplitCommandLineBy(line, Anything, &calls, program, arguments));
+  EXPECT_TRUE(FsSplitCommandLineBy(line, anything, program, arguments));
   EXPECT_LE(program.size(), (size_t)fsMaxPath);
   EXPECT_LT(calls, 200);
   EXPECT_EQ(program + " " + arguments, line);

@@ -69,20 +69,14 @@ TEST_F(FsFolder, WriteAllThenReadAllKeepsEveryByte) {
 }
 
 TEST_F(FsFolder, ByteBufferFormsMatchTheTextForms) {
-  TMemBuf buf;
-  MemBufInitBytes(buf);
-  MemBufInsertBytes(5, 1, -1, "a\0b\0c", buf);
+  const std::vector<uint8_t> buf = {'a', 0, 'b', 0, 'c'};
   ASSERT_TRUE(FsWriteAll(P("b.bin"), buf, fsModeReadWrite));
   EXPECT_EQ(FsReadAll(P("b.bin"), fsModeRead), std::string("a\0b\0c", 5));
-  TMemBuf in;
-  MemBufInitBytes(in);
+  std::vector<uint8_t> in = {'x'};
   ASSERT_TRUE(FsReadAll(P("b.bin"), fsModeRead, in));
-  ASSERT_EQ(in.size, 5);
-  EXPECT_EQ(std::string((const char*)in.data, 5), std::string("a\0b\0c", 5));
+  EXPECT_EQ(in, buf);
   EXPECT_FALSE(FsReadAll(P("missing"), fsModeRead, in));
-  EXPECT_EQ(in.size, 0);
-  MemBufClear(buf);
-  MemBufClear(in);
+  EXPECT_TRUE(in.empty());
 }
 
 TEST_F(FsFolder, FailedOpensGiveEmptyOrFalse) {
@@ -116,8 +110,7 @@ TEST_F(FsFolder, OpensAndWritesAnswerTheirOwnError) {
     EXPECT_EQ(h == INVALID_HANDLE_VALUE, c.error != 0) << c.path;
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
-  TMemBuf bytes;
-  MemBufInit(bytes, memExternal, 0, 3, 0, 3, (void*)"new");
+  const std::vector<uint8_t> bytes = {'n', 'e', 'w'};
   // A write that fails in its write, then one that fails in its open.
   EXPECT_EQ(FsWriteAllError(P("a.txt"), bytes, fsRead | fsShareRead), (uint32_t)ERROR_ACCESS_DENIED);
   EXPECT_EQ(FsWriteAllError(P("no\\such\\folder.txt"), bytes, fsModeReadWrite),
@@ -430,16 +423,14 @@ TEST(FsSplitOwnCommandLine, NamesTheRunningProgram) {
 
 // ---- enumeration ----------------------------------------------------------------
 
-bool Collect(const std::string& path, void* context) {
-  ((std::vector<std::string>*)context)->push_back(path);
-  return true;
+// An enumeration callback that keeps every path in seen.
+auto Collector(std::vector<std::string>& seen) {
+  return [&seen](const std::string& path) {
+    seen.push_back(path);
+    return true;
+  };
 }
 
-bool StopAtSecond(const std::string& path, void* context) {
-  auto& seen = *(std::vector<std::string>*)context;
-  seen.push_back(path);
-  return seen.size() < 2;
-}
 
 struct FsTree : FsFolder {
   void SetUp() override {
@@ -454,7 +445,7 @@ struct FsTree : FsFolder {
 
   std::vector<std::string> Enum(const std::string& pattern, uint32_t mask, bool sub) {
     std::vector<std::string> seen;
-    EXPECT_TRUE(FsEnumFiles(P(pattern), mask, Collect, &seen, sub));
+    EXPECT_TRUE(FsEnumFiles(P(pattern), mask, Collector(seen), sub));
     std::sort(seen.begin(), seen.end());
     return seen;
   }
@@ -478,7 +469,11 @@ TEST_F(FsTree, IntoSubfolders) {
 
 TEST_F(FsTree, CallbackStopsEverything) {
   std::vector<std::string> seen;
-  EXPECT_FALSE(FsEnumFiles(P("*.txt"), fsMaskPlainFile, StopAtSecond, &seen, true));
+  auto stopAtSecond = [&](const std::string& path) {
+    seen.push_back(path);
+    return seen.size() < 2;
+  };
+  EXPECT_FALSE(FsEnumFiles(P("*.txt"), fsMaskPlainFile, stopAtSecond, true));
   EXPECT_EQ(seen.size(), 2u);
 }
 
@@ -531,7 +526,7 @@ TEST_F(FsFolder, PathOfTheLongestLengthWorks) {
   EXPECT_FALSE(shortForm.empty());
   EXPECT_LE(shortForm.size(), 259u);
   std::vector<std::string> seen;
-  EXPECT_TRUE(FsEnumFiles(FsDirPart(p259) + "*", fsMaskPlainFile, Collect, &seen, false));
+  EXPECT_TRUE(FsEnumFiles(FsDirPart(p259) + "*", fsMaskPlainFile, Collector(seen), false));
   EXPECT_EQ(seen, (std::vector<std::string>{p259}));
   EXPECT_TRUE(FsDelete(p259));
 }
@@ -552,7 +547,7 @@ TEST_F(FsFolder, PathsBeyondTheLongestLengthFailClearly) {
     EXPECT_FALSE(FsGetTime(p, t)) << n;
     EXPECT_FALSE(FsForceDirs(p)) << n;
     std::vector<std::string> seen;
-    EXPECT_TRUE(FsEnumFiles(p + "\\*", 0xFFFFFFFF, Collect, &seen, true)) << n;
+    EXPECT_TRUE(FsEnumFiles(p + "\\*", 0xFFFFFFFF, Collector(seen), true)) << n;
     EXPECT_TRUE(seen.empty()) << n;
     std::string program, arguments;
     EXPECT_FALSE(FsSplitCommandLine(p + " arg", program, arguments)) << n;
@@ -566,7 +561,7 @@ TEST_F(FsFolder, ForbiddenBytesInNames) {
     EXPECT_FALSE(FsForceDirs(P(name))) << name;
   }
   std::vector<std::string> seen;
-  EXPECT_TRUE(FsEnumFiles(P("*"), 0xFFFFFFFF, Collect, &seen, true));
+  EXPECT_TRUE(FsEnumFiles(P("*"), 0xFFFFFFFF, Collector(seen), true));
   EXPECT_TRUE(seen.empty()) << seen.front();
 }
 

@@ -50,16 +50,15 @@ TEST(StrutScan, FindTable) {
         << "'" << r.text << "' " << r.start << "," << r.count << " " << r.flags << " '" << r.pattern << "'";
 }
 
-bool NotAtZero(const string&, int32_t pos, void* context) {
-  ++*static_cast<int*>(context);
-  return pos != 0;
-}
-
 TEST(StrutScan, FilterPassesOverRejectedMatches) {
   int calls = 0;
-  EXPECT_EQ(TxtFind("ab ab ab", 0, -1, 0, "ab", NotAtZero, &calls), 3);
+  auto notAtZero = [&](const string&, int32_t pos) {
+    ++calls;
+    return pos != 0;
+  };
+  EXPECT_EQ(TxtFind("ab ab ab", 0, -1, 0, "ab", notAtZero), 3);
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(TxtFind("ab", 0, -1, 0, "ab", NotAtZero, &calls), -1);
+  EXPECT_EQ(TxtFind("ab", 0, -1, 0, "ab", notAtZero), -1);
 }
 
 TEST(StrutScan, FindCharAndClass) {

@@ -188,23 +188,41 @@ TEST(StrutTokens, EnumerateTable) {
   for (const Row& r : rows) {
     Collector c;
     c.stopAfter = r.stopAfter;
-    TxtEnumTkns(r.list, r.delim, r.flags, &c, Collector::Take);
+    TxtEnumTkns(r.list, r.delim, r.flags, [&](const string& item, int32_t index) {
+      return Collector::Take(item, index, &c);
+    });
     EXPECT_EQ(c.seen, r.want) << r.list << " " << r.flags;
   }
-  TxtEnumTkns("a;b", ";", 0, nullptr, nullptr);  // no callback: nothing happens
+  TxtEnumTkns("a;b", ";", 0, nullptr);  // no callback: nothing happens
 }
 
 TEST(StrutTokens, AddManyFromOtherList) {
-  string result;
-  TxtAddTkns("a;b", "c\xB0\xB0" "a\xB0" "d", ";", result, tknAppend, "\xB0");
-  EXPECT_EQ(result, "a;b;c;d");
-  TxtAddTkns("a;b", "c\xB0\xB0" "a\xB0" "d", ";", result, 0, "\xB0");
-  EXPECT_EQ(result, "d;c;a;b");
+  TTxtAddTkns add;
+  add.list = "a;b";
+  add.source = "c\xB0\xB0" "a\xB0" "d";
+  add.sourceDelim = "\xB0";
+  add.flags = tknAppend;
+  EXPECT_EQ(TxtAddTkns(add), "a;b;c;d");
+  add.flags = 0;
+  EXPECT_EQ(TxtAddTkns(add), "d;c;a;b");
   string list = "x";
-  TxtAddTkns(list, "y;z", ";", list, tknAppend, ";");  // result may be the list itself
+  list = TxtAddTkns({list, "y;z", ";", ";", tknAppend});  // the list itself takes the result
   EXPECT_EQ(list, "x;y;z");
-  TxtAddTkns("", "", ";", result, tknAppend, ";");
-  EXPECT_EQ(result, "");
+  EXPECT_EQ(TxtAddTkns({"", "", ";", ";", tknAppend}), "");
+  EXPECT_EQ(TxtAddTkns({"a", "b;a", "<>", ";", tknAppend}), "a<>b");  // the list's own delimiter
+}
+
+TEST(StrutTokens, TrimmedItemsTable) {
+  struct Row { const char* list; const char* delim; std::vector<string> want; };
+  const Row rows[] = {
+      {"a; b ;;  c", ";", {"a", "b", "c"}},
+      {" x , y,", ",", {"x", "y"}},
+      {"", ";", {}},
+      {"  ;  ", ";", {}},
+      {"a\tb ; c", ";", {"a\tb", "c"}},  // only blanks are trimmed
+      {"one", ",", {"one"}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(TxtTrimmedTkns(r.list, r.delim), r.want) << r.list;
 }
 
 TEST(StrutTokens, SortTable) {
@@ -237,11 +255,8 @@ TEST(StrutTokens, SplitSpans) {
       {"a;", ";", {0, 1, 2, 0}},
   };
   for (const Row& r : rows) {
-    TMemBuf spans;
-    int32_t n = TxtSplitTkns(r.list, r.delim, spans);
-    std::vector<int32_t> got;
-    for (int32_t i = 0; i < spans.count; ++i) got.push_back(MemBufInt(spans, i));
-    MemBufClear(spans);
+    std::vector<int32_t> got = {99};  // cleared first
+    int32_t n = TxtSplitTkns(r.list, r.delim, got);
     EXPECT_EQ(n, (int32_t)r.pairs.size() / 2) << r.list;
     EXPECT_EQ(got, r.pairs) << r.list;
     EXPECT_EQ(TxtCountTkns(r.list, r.delim), n) << r.list;

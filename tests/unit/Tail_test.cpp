@@ -24,15 +24,13 @@ Bytes Record(const std::string& name, const std::string& data) {
 const Bytes kMagic2 = Str("QUAVQUAV");
 const Bytes kEnd = U32(0);
 
-// A byte buffer that owns a copy of the bytes and releases itself.
+// A byte buffer holding a copy of the bytes.
 struct Buf {
-  TMemBuf b;
-  Buf() { MemBufInitBytes(b); }
-  explicit Buf(const Bytes& v) : Buf() {
-    if (!v.empty()) MemBufInsertBytes((int32_t)v.size(), 1, -1, v.data(), b);
-  }
-  ~Buf() { MemBufClear(b); }
-  Bytes bytes() const { return Bytes(b.data, b.data + b.size); }
+  Bytes b;
+  Buf() = default;
+  explicit Buf(const Bytes& v) : b(v) {}
+  Bytes bytes() const { return b; }
+  int32_t size() const { return (int32_t)b.size(); }
 };
 
 std::string Data(const TailEntryLoc& loc) {
@@ -63,10 +61,10 @@ TEST(TailHeader, PadMakesTheMagicAligned) {
     EXPECT_EQ(TailEnsureHeader(buf.b), nullptr) << c.imageSize;
     EXPECT_EQ(buf.bytes(), Image(c.imageSize) + c.pad + kMagic2) << c.imageSize;
     int32_t start = (int32_t)(c.imageSize + c.pad.size() + 8);
-    EXPECT_EQ(TailStartOffset(buf.b.data, buf.b.size), start) << c.imageSize;
+    EXPECT_EQ(TailStartOffset(buf.b.data(), buf.size()), start) << c.imageSize;
     // A second call finds the header and appends nothing.
-    EXPECT_EQ(TailEnsureHeader(buf.b), buf.b.data + start);
-    EXPECT_EQ(buf.b.size, start);
+    EXPECT_EQ(TailEnsureHeader(buf.b), buf.b.data() + start);
+    EXPECT_EQ(buf.size(), start);
   }
 }
 
@@ -104,12 +102,12 @@ TEST(TailHeader, StripKeepsOnlyTheChain) {
 
   Buf noHeader(Image(64));
   TailStripToEntries(noHeader.b);
-  EXPECT_EQ(noHeader.b.size, 0);
+  EXPECT_EQ(noHeader.size(), 0);
 
   // A file ending right after the second magic gives an empty package.
   Buf bare(Image(12) + Bytes{0, 0, 0, 4} + kMagic2);
   TailStripToEntries(bare.b);
-  EXPECT_EQ(bare.b.size, 0);
+  EXPECT_EQ(bare.size(), 0);
   EXPECT_TRUE(AllNotFound(TailFindEntry(bare.b, "[SETUPINFO]", false)));
 }
 
@@ -292,10 +290,10 @@ TEST(TailExtract, CopiesTheDataOrLeavesTheOutBufferEmpty) {
   TailExtractEntry(buf.b, "[A]", false, out.b);
   EXPECT_EQ(out.bytes(), Str("hello"));
   TailExtractEntry(buf.b, "[Z]", false, out.b);
-  EXPECT_EQ(out.b.size, 0);
-  MemBufInsertBytes(3, 1, -1, "old", out.b);
+  EXPECT_EQ(out.size(), 0);
+  out.b = Str("old");
   TailExtractEntry(buf.b, "[E]", false, out.b);
-  EXPECT_EQ(out.b.size, 0);
+  EXPECT_EQ(out.size(), 0);
 }
 
 std::string TempFile(const char* name) {
@@ -321,18 +319,18 @@ TEST(TailFile, ReadsAWholeFileAndStripsIt) {
   EXPECT_EQ(Data(TailFindEntry(buf.b, "[SETUPINFO]", false)), "s");
   std::remove(path.c_str());
   EXPECT_FALSE(TailReadFile(path, buf.b));
-  EXPECT_EQ(buf.b.size, 0);
+  EXPECT_EQ(buf.size(), 0);
 }
 
 TEST(TailFile, ProgramPackageServesItsEntries) {
   // The test program carries no package: the load leaves it empty.
-  EXPECT_EQ(TailLoadPackage().size, 0);
+  EXPECT_EQ(TailLoadPackage().size(), 0u);
   EXPECT_EQ(TailEntryText("[SETUPINFO]"), "");
   // Entries set later (as the setup library does) are seen by every lookup.
   TailAddEntry(TailPackage(), "[SETUPINFO]", "a\0b", 3, false);
   EXPECT_EQ(TailEntryText("[SETUPINFO]"), std::string("a\0b", 3));
   TailReleasePackage();
-  EXPECT_EQ(TailPackage().size, 0);
+  EXPECT_EQ(TailPackage().size(), 0u);
   EXPECT_EQ(TailEntryText("[SETUPINFO]"), "");
 }
 
