@@ -29,7 +29,8 @@
 // ---- names ----------------------------------------------------------------
 
 // Status and removal sections, by index.
-enum : int32_t {
+enum TLogSection : int32_t {
+  logNone = -1,  // no section (an item without a removal record)
   logAdded = 0,
   logUpdated = 1,
   logSkipped = 2,

@@ -55,11 +55,31 @@ class TInstallLog {
 // One item of a list while it is processed.
 struct TInstallItem {
   std::string record;      // the record, expanded
-  int32_t status = 0;      // logAdded .. logOld
-  int32_t removal = -1;    // -1, logUninstall or logUninstallReg
+  TLogSection status = logAdded;  // logAdded .. logOld
+  TLogSection removal = logNone;  // logNone, logUninstall or logUninstallReg
   std::string statusRec;   // the two log records of the item
   std::string removalRec;
   std::string why;         // what decided the status, for the diagnostic log
+};
+
+// The update state (published once as @UPDATESTATE).
+enum TUpdateState : int32_t {
+  updNotInstalled = -1,  // earlier products named, none installed, no key of our own
+  updNone = 0,           // no earlier installation found
+  updNoUpdate = 1,       // found with NONE: this product goes into another folder
+  updReplace = 2,        // found with REPLACE: update it, removing its shortcuts
+  updAppend = 3,         // found with APPEND: update it
+  updAbort = 4,          // found with ABORT: a conflicting product
+};
+
+// How an install run stands. A run goes on until something stops it (a
+// cancel, a failure: what it did is rolled back) or it ends completed; a
+// package that fails its check ends it damaged before it writes anything.
+enum TRunOutcome : int32_t {
+  runGoing,
+  runStopped,
+  runCompleted,
+  runDamaged,  // the package failed its check: the run wrote nothing, the program ends
 };
 
 struct TInstallRun;
@@ -79,7 +99,7 @@ struct TInstallRun {
   uint64_t freeSpace = 0;      // free bytes on the target drive
   std::string previousLog;     // text of the log of an earlier installation, or empty
   std::string logPath;         // where the log goes; empty: «@T»\Instlog.lsl
-  int32_t updateState = 0;     // 2 (REPLACE): the earlier shortcuts are removed first
+  TUpdateState updateState = updNone;  // updReplace: the earlier shortcuts are removed first
   bool shortcutsOff = false;   // the shortcut page's opt-out box is checked
   // The programs to run: called with each selected EXECUTE item (also in a
   // test run), and once when a run starts to clear the program lists.
@@ -95,9 +115,11 @@ struct TInstallRun {
   bool servicesOnly = false;
 
   // ---- the run ----
-  bool stop = false;
-  bool completed = false;
-  bool damaged = false;  // the package failed its check: the run wrote nothing, the program ends
+  TRunOutcome outcome = runGoing;
+  // A stopped run walks no further item; Stop() stops it, Resume() clears it.
+  bool Stopped() const { return outcome == runStopped; }
+  void Stop() { outcome = runStopped; }
+  void Resume() { outcome = runGoing; }
   TInstallLog log;
   TInstallItem item;
   int32_t answers[conflictKinds] = {0, 0, 0};
@@ -183,6 +205,7 @@ void InstallLinkItem(TInstallRun& run);
 void RunExecuteList(TInstallRun& run);
 
 // ---- the run and its log ----
+// Answers whether the run completed (run.outcome runCompleted).
 bool RunInstall(TInstallRun& run);
 // A per-user run (the process's scope) only when no selected FILES record
 // targets a machine folder and no REGISTER record writes under

@@ -61,11 +61,11 @@ void TempWriteFailed(TInstallRun& run, uint32_t error) {
   run.item.status = logSkipped;
   run.item.why = "its temporary copy could not be written (error " + std::to_string(error) + ")";
   if (error == ERROR_OUTOFMEMORY) {
-    run.stop = true;
+    run.Stop();
     run.dialogs.AskOutOfMemory();
   } else if (error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_FULL ||
              error == ERROR_CANNOT_MAKE) {
-    run.stop = true;
+    run.Stop();
     run.dialogs.AskDiskFull();
   } else {
     StopOnCancel(run, run.dialogs.AskFileWriteError());
@@ -314,7 +314,7 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
   NoteServicesTemp(run, copy, r);
   r = RetryEarlierFile(run, copy, r);
   if (r & (VIF_OUTOFSPACE | VIF_OUTOFMEMORY)) {
-    run.stop = true;
+    run.Stop();
     if (r & VIF_OUTOFSPACE)
       run.dialogs.AskDiskFull();
     else
@@ -423,7 +423,7 @@ void InstallFileItem(TInstallRun& run) {
   PutRecordField(run.item.statusRec, "Time", timeText);
 
   SetVariable(run.ctx, "@INSTITEM", name);
-  if (run.dialogs.ShowProgressItem()) run.stop = true;
+  if (run.dialogs.ShowProgressItem()) run.Stop();
   run.dialogs.StepProgress(RecordSize(rec, "Size"));
 
   TEntrySource entry{run.ctx.package, PackageFind(run.ctx.package, RecordText(rec, "Pack id"))};
@@ -447,11 +447,11 @@ void InstallFileItem(TInstallRun& run) {
     run.item.why = "not copied: InstMode leaves it";
   }
 
-  if (!run.stop && shared && located && !copy.target.empty() &&
+  if (!run.Stopped() && shared && located && !copy.target.empty() &&
       (run.item.status == logAdded || run.item.status == logUpdated))
     CountShared(run, copy);
   // The digest tells a later update whether the file is still as installed.
-  if (copy.installed && !run.stop && entry.Digested())
+  if (copy.installed && !run.Stopped() && entry.Digested())
     PutRecordField(run.item.statusRec, "Digest", entry.hash.FinishHex());
   if (run.item.status == logAdded) run.item.removal = logUninstall;
   if (RecordBool(rec, "LogWritten", true)) {

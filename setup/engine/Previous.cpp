@@ -37,8 +37,8 @@ const TOldVariable kOldVariables[] = {
 
 }  // namespace
 
-int32_t UpdateModeValue(const std::string& mode) {
-  return TxtKwdFind(mode, kModeTable, -1, 0);
+TUpdateState UpdateModeValue(const std::string& mode) {
+  return TUpdateState(TxtKwdFind(mode, kModeTable, -1, updNone));
 }
 
 void ConvertOldLog(std::string& log) {
@@ -118,7 +118,7 @@ std::string RegisteredLogPath(const std::string& key, HKEY& root) {
 }
 
 struct TSearch {
-  int32_t state = updNone;
+  TUpdateState state = updNone;
   bool examined = false;
   bool found = false;
   std::string logPath;
@@ -153,13 +153,14 @@ void KeepEarlierFolders(TSetupContext& ctx, TPreviousInstall& prev) {
   SetVariable(ctx, "@WIZARDPAGES", pages);
 }
 
-int32_t AskAboutEarlier(TSetupDialogs& dialogs, int32_t state) {
+int32_t AskAboutEarlier(TSetupDialogs& dialogs, TUpdateState state) {
   switch (state) {
     case updNoUpdate: return dialogs.AskPrgrmExistNoUpdate();
     case updReplace:
     case updAppend: return dialogs.AskPrgrmExistUpdate();
     case updNotInstalled: dialogs.AskPrgrmNotExistAbort(); return 0;
     case updAbort: dialogs.AskPrgrmConflictAbort(); return 0;
+    case updNone: break;
   }
   return 0;
 }
@@ -229,7 +230,7 @@ bool DetectPreviousInstall(TSetupDialogs& dialogs, TPreviousInstall& prev) {
   TxtEnumTkns(ObsoletesList(ctx), "\xA7", 0,
               [&](const std::string& item, int32_t i) { return ExamineItem(item, i, &search); });
   if (search.found) prev.logPath = search.logPath;
-  int32_t state = search.state;
+  TUpdateState state = search.state;
   bool ask = false;
   if (state > updNone) {
     ask = true;

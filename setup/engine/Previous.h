@@ -9,19 +9,9 @@
 #include "Dialogs.h"
 #include "Engine.h"
 
-// The update state (published once as @UPDATESTATE).
-enum : int32_t {
-  updNotInstalled = -1,  // earlier products named, none installed, no key of our own
-  updNone = 0,           // no earlier installation found
-  updNoUpdate = 1,       // found with NONE: this product goes into another folder
-  updReplace = 2,        // found with REPLACE: update it, removing its shortcuts
-  updAppend = 3,         // found with APPEND: update it
-  updAbort = 4,          // found with ABORT: a conflicting product
-};
-
 // What the search found, kept by the wizard for the whole run.
 struct TPreviousInstall {
-  int32_t state = updNone;
+  TUpdateState state = updNone;
   std::string logPath;  // the earlier installation's log (empty: none found)
   std::string log;      // its text (empty when none or missing)
   std::string groups;   // its "Groups", the previous groups of the component pages
@@ -44,7 +34,7 @@ struct TPreviousInstall {
 
 // The mode table: "NONE" 1, "REPLACE" 2, "APPEND" 3, "ABORT" 4, matched at
 // any length and ASCII case ignored; anything else 0.
-int32_t UpdateModeValue(const std::string& mode);
+TUpdateState UpdateModeValue(const std::string& mode);
 
 // The older log form ("Signature" QV10) separated record fields by 0x22:
 // every 0x22 before a field name Name, Time, Key, Type, Data, Link becomes

@@ -45,7 +45,7 @@ struct TValue {
 
 // One value through the REGISTER item, as if the script listed it.
 void WriteValue(TInstallRun& run, const std::string& key, const TValue& v) {
-  if (v.data.empty() || run.stop) return;
+  if (v.data.empty() || run.Stopped()) return;
   std::string record;
   PutRecordField(record, "Key", key);
   PutRecordField(record, "Name", v.name);

@@ -160,13 +160,13 @@ void InstallLists(TInstallRun& run) {
     InstallFiles(run);
   }
   // A cancel confirmed while the last file was done stops the run too.
-  if (run.dialogs.CancelRequested()) run.stop = true;
+  if (run.dialogs.CancelRequested()) run.Stop();
   run.dialogs.Windows().ProgressEnableCancel(false);
-  if (run.stop) return;
+  if (run.Stopped()) return;
   InstallRegisters(run);
   InstallRegistration(run);
-  if (run.stop || !ShortcutsWanted(run)) return;
-  if (run.updateState == 2) RemovePreviousLinks(run);
+  if (run.Stopped() || !ShortcutsWanted(run)) return;
+  if (run.updateState == updReplace) RemovePreviousLinks(run);
   InstallLinks(run);
 }
 
@@ -215,12 +215,12 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
   if (!oldLog.empty()) run.journal.PutBack(oldLog);
   SetVariable(run.ctx, "@INSTITEM", path);
   StopOnCancel(run, run.dialogs.AskFileWriteError());
-  if (run.stop) RollBackRun(run);
+  if (run.Stopped()) RollBackRun(run);
   return false;
 }
 
 void LogRunTotals(const TInstallRun& run) {
-  std::string totals = run.stop ? "install run stopped" : "install run completed";
+  std::string totals = run.Stopped() ? "install run stopped" : "install run completed";
   totals += " (" + std::to_string(run.totalSize) + " bytes selected):";
   for (int32_t i = logAdded; i <= logOld; ++i)
     totals += " " + std::to_string(run.itemCounts[i]) + " " + LogSectionName(i);
@@ -255,7 +255,7 @@ bool PackageChecked(TInstallRun& run) {
     d.Windows().ProgressShow(false);
   }
   if (intact) return true;
-  run.damaged = true;
+  run.outcome = runDamaged;
   d.ShowSetupMessage(kSetupErrorCaption, kDamagedPackageText, dlgIconExclamation, btnsOk);
   return false;
 }
@@ -319,9 +319,7 @@ std::string InstallLogPath(const TInstallRun& run) {
 void RunExecuteList(TInstallRun& run) { WalkInstallList(run, "EXECUTE", run.executeItem); }
 
 bool RunInstall(TInstallRun& run) {
-  run.stop = false;
-  run.completed = false;
-  run.damaged = false;
+  run.Resume();
   bool logWritten = true;
   if (!run.ctx.testFlag) {
     if (!PerUserRecordsAllowed(run)) return false;
@@ -334,28 +332,28 @@ bool RunInstall(TInstallRun& run) {
     StartRun(run);
     InstallLists(run);
   }
-  if (run.ctx.testFlag || !run.stop) RunExecuteList(run);
+  if (run.ctx.testFlag || !run.Stopped()) RunExecuteList(run);
   if (!run.ctx.testFlag) {
     // The records as this run made them, before the previous run's are merged in.
     std::string runLog = run.log.Text();
-    if (run.stop)
+    if (run.Stopped())
       RollBackRun(run);
     else
       logWritten = CompleteRun(run, runLog);
     // A run kept without its log (Skip) is complete too.
     run.journal.Commit();
     // An undone run took its operations for the restart back.
-    if (run.stop) run.waitingFiles.clear();
+    if (run.Stopped()) run.waitingFiles.clear();
     LogWaitingFiles(run);
     EndFileHolders(run);
     run.dialogs.ResetProgress();
     run.dialogs.Windows().ProgressShow(false);
     RemoveRunTempDir(run);
   }
-  run.completed = !run.stop;
-  if (run.completed && logWritten) SetVariable(run.ctx, "@SETUPRESULT", "0");
+  if (!run.Stopped()) run.outcome = runCompleted;
+  if (run.outcome == runCompleted && logWritten) SetVariable(run.ctx, "@SETUPRESULT", "0");
   LogRunTotals(run);
-  return run.completed;
+  return run.outcome == runCompleted;
 }
 
 #endif

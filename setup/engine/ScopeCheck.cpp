@@ -22,7 +22,7 @@ void CheckFileItem(TInstallRun& run) {
   const std::string folder = FolderHolding(name, g_check->machineFolders);
   if (folder.empty()) return;
   g_check->refused = "FILES: " + name + " (in " + folder + ")";
-  run.stop = true;
+  run.Stop();
 }
 
 void CheckRegisterItem(TInstallRun& run) {
@@ -31,7 +31,7 @@ void CheckRegisterItem(TInstallRun& run) {
   std::string subkey;
   if (!RegSplitKey(key, root, subkey) || root != HKEY_LOCAL_MACHINE) return;
   g_check->refused = "REGISTER: " + key + "\\" + RecordText(run.item.record, "Name");
-  run.stop = true;
+  run.Stop();
 }
 
 }  // namespace
@@ -41,11 +41,11 @@ bool PerUserRecordsAllowed(TInstallRun& run) {
   TScopeCheck check;
   check.machineFolders = MachineFolders();
   g_check = &check;
-  run.stop = false;
+  run.Resume();
   WalkInstallList(run, "FILES", CheckFileItem);
   WalkInstallList(run, "REGISTER", CheckRegisterItem);
   g_check = nullptr;
-  run.stop = false;
+  run.Resume();
   if (check.refused.empty()) return true;
   run.dialogs.ShowSetupMessage(
       "Setup",

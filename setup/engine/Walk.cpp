@@ -31,7 +31,7 @@ void WalkList(TInstallRun& run, const std::string& section, TInstallProc handler
   // The items are taken front to back by position: the list itself is never
   // shortened, so a long list costs no more per item than a short one.
   size_t pos = 0;
-  while (!run.stop && pos <= list.size()) {
+  while (!run.Stopped() && pos <= list.size()) {
     if (pump) run.dialogs.Windows().HandleWaitingMessages();
     size_t end = list.find(kItemDelim, pos);
     if (end == std::string::npos) end = list.size();
@@ -56,7 +56,7 @@ void EachSelectedItem(TInstallRun& run, const std::string& section, TInstallProc
 
 void ResetItem(TInstallRun& run) {
   run.item.status = logAdded;
-  run.item.removal = -1;
+  run.item.removal = logNone;
   run.item.statusRec.clear();
   run.item.removalRec.clear();
   run.item.why.clear();
@@ -85,7 +85,7 @@ void AppendRemovalRecord(TInstallRun& run, const std::string& list) {
 }
 
 void StopOnCancel(TInstallRun& run, int32_t answer) {
-  if (answer == dlgCancel) run.stop = true;
+  if (answer == dlgCancel) run.Stop();
 }
 
 std::string UpperKey(const std::string& text) {

@@ -27,7 +27,7 @@ void NoteRestart() {
 
 // A refused command line: shown unless the line asked for no windows (no
 // diagnostic log is open for it).
-int32_t RefuseCommandLine(const std::string& arguments, const std::string& error) {
+TExitCode RefuseCommandLine(const std::string& arguments, const std::string& error) {
   DiagLogLine("command line refused: " + error);
   if (!CmdLineHasFlag(arguments, {"VERYSILENT", "S", "SUPPRESSMSGBOXES"})) {
     std::string text = "Unknown or malformed switch " + error + "\r\n\r\n" + SetupSwitchesHelp();
@@ -38,7 +38,7 @@ int32_t RefuseCommandLine(const std::string& arguments, const std::string& error
 
 // The wizard's run, or the unattended one, after the checks of the command
 // line and of a second copy running.
-int32_t RunSetup(const TSetupSwitches& switches, const std::string& arguments) {
+TExitCode RunSetup(const TSetupSwitches& switches, const std::string& arguments) {
   if (!switches.error.empty()) return RefuseCommandLine(arguments, switches.error);
   if (switches.help) {
     MessageBoxA(nullptr, SetupSwitchesHelp().c_str(), kHelpCaption, MB_OK | MB_ICONINFORMATION);
@@ -57,7 +57,7 @@ int32_t RunSetup(const TSetupSwitches& switches, const std::string& arguments) {
     wizard->ShowWizard();
     wizard->ShowModal();
   }
-  int32_t code = wizard->Outcome();
+  TExitCode code = wizard->Outcome();
   if (wizard->Handle() && !wizard->windowDestroyed) DestroyWindow(wizard->Handle());
   DestroyWindow(owner->Handle());
   return code;
@@ -83,7 +83,7 @@ std::string DefaultDiagLogPath() {
 
 // After the log's last line: a restart asked for and not held back (/NORESTART)
 // is started, and the run says so with 1641, as the Windows Installer does.
-int32_t EndWithRestart(const TSetupSwitches& switches, int32_t code, bool& restartNow) {
+TExitCode EndWithRestart(const TSetupSwitches& switches, TExitCode code, bool& restartNow) {
   restartNow = false;
   bool completed = code == exitSuccess || code == exitRestartNeeded;
   if (!completed || (!g_restartAsked && !switches.forceRestart)) return code;
@@ -113,7 +113,7 @@ int SetupMain() {
   DWORD start = GetTickCount();
   TCommandSystem system = CommandSystem();
   CommandSystem().reboot = NoteRestart;
-  int32_t code = RunSetup(switches, arguments);
+  TExitCode code = RunSetup(switches, arguments);
   CommandSystem() = system;
   bool restartNow = false;
   code = EndWithRestart(switches, code, restartNow);

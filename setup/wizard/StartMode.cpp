@@ -91,7 +91,7 @@ TInstallScope ChosenScope(TSetupCore& core, const TInstallMode& mode) {
 }
 
 // Hands the run to an elevated instance; answers its exit code.
-int HandOverElevated(const TSetupContext& ctx, const TInstallMode& mode) {
+TExitCode HandOverElevated(const TSetupContext& ctx, const TInstallMode& mode) {
   std::string arguments = ctx.argumentText;
   // The elevated instance must not ask the scope question again.
   if (mode.privileges == privChoose) arguments += std::string(" ") + kAllUsersSwitch;
@@ -100,13 +100,13 @@ int HandOverElevated(const TSetupContext& ctx, const TInstallMode& mode) {
   // lets go of the file, which it holds without write sharing.
   DiagLogLine("handing over to an elevated instance");
   DiagLogClose();
-  if (SysRunElevated(ElevatedArguments(arguments), code, error)) return (int)code;
+  if (SysRunElevated(ElevatedArguments(arguments), code, error)) return TExitCode(code);
   return error == ERROR_CANCELLED ? exitRefused : exitFailed;
 }
 
 }  // namespace
 
-bool SetupEnterInstallMode(TSetupCore& core, int& exitCode) {
+bool SetupEnterInstallMode(TSetupCore& core, TExitCode& exitCode) {
   TInstallMode mode;
   if (!ScriptInstallMode(core.ctx, mode)) {
     Refuse(core, kBadModeText);
@@ -131,7 +131,7 @@ bool SetupEnterInstallMode(TSetupCore& core, int& exitCode) {
   return true;
 }
 
-bool SetupTakeSingleInstance(TSetupCore& core, int& exitCode) {
+bool SetupTakeSingleInstance(TSetupCore& core, TExitCode& exitCode) {
   // An elevated or all-users run holds the name in the Global namespace,
   // where a user without rights can make no object first; a per-user run in
   // its session. The mutex held by no one is free: one another setup left

@@ -82,7 +82,7 @@ void TWizardSession::Start() {
     ApplySetSwitches();
     goOn = DetectPreviousInstall(TSetupCore::dialogs, previous);
     // A refused downgrade ends with its own code, in front of a person too.
-    if (previous.downgradeRefused) startCode = TExitCode(exitCode = exitOtherVersion);
+    if (previous.downgradeRefused) startCode = exitCode = exitOtherVersion;
     if (goOn) {
       UsePreviousFolders();
       RefuseSwitches(ApplyPageSwitches());
@@ -104,7 +104,7 @@ void TWizardSession::Start() {
 }
 
 TExitCode TWizardSession::Outcome() const {
-  if (exitCode != 0) return (TExitCode)exitCode;
+  if (exitCode != exitSuccess) return exitCode;
   if (startCode != exitSuccess) return startCode;
   if (packageDamaged) return exitDamaged;
   if (RunCompleted()) return restartNeeded ? exitRestartNeeded : exitSuccess;
@@ -172,7 +172,7 @@ bool TWizardSession::RunInstallRun() {
   running = false;
   RunEnded();
   // A damaged package ends the program: its message was the run's last word.
-  if (run.damaged) {
+  if (run.outcome == runDamaged) {
     packageDamaged = true;
     SetFinished();
     CloseAfterRun();

@@ -172,7 +172,7 @@ class TWizardSession : public TSetupCore, public TWizardFlow {
   TPreviousInstall previous;
 
   bool running = false;  // the install run is on (the wizard is disabled meanwhile)
-  int exitCode = 0;      // the process's exit code when the wizard is gone
+  TExitCode exitCode = exitSuccess;  // the process's exit code when the wizard is gone
   TExitCode startCode = exitSuccess;  // start-up stopped: a package or command-line error
   bool pageRefused = false;  // the setup library refused a page change
   bool restartNeeded = false;  // files of the completed run wait for the next restart
@@ -234,9 +234,9 @@ TExitCode RunUnattendedSetup(const TSetupSwitches& switches);
 // needs administrator rights to an elevated instance of the program. True
 // when this instance goes on in the mode now in force; false with the exit
 // code when it ends here (refused, or the elevated instance ran).
-bool SetupEnterInstallMode(TSetupCore& core, int& exitCode);
+bool SetupEnterInstallMode(TSetupCore& core, TExitCode& exitCode);
 // Takes the named mutex of the setup program; false with exit code 1618
 // (after telling the person, or only the log when unattended) when another
 // setup program holds it.
-bool SetupTakeSingleInstance(TSetupCore& core, int& exitCode);
+bool SetupTakeSingleInstance(TSetupCore& core, TExitCode& exitCode);
 #endif

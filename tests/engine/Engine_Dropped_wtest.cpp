@@ -34,7 +34,7 @@ struct Dropped : ::testing::Test {
     e.Start(ListSection("FILES", {FileRec("«@T»\\a.dat", "[0000]")}) + moreLists);
     e.Add("[0000]", "alpha");
     e.s->run.previousLog = previous;
-    e.s->run.updateState = 3;
+    e.s->run.updateState = updAppend;
     if (trusted) ASSERT_TRUE(LogFingerprintStore(e.uninstKey, previous));
     ASSERT_TRUE(e.Run());
   }
@@ -140,7 +140,7 @@ TEST_F(Dropped, UnchangedFilesGiveWayWhateverTheirDates) {
     e.Start(ListSection("FILES", {FileRec("«@T»\\a.dat", "[0000]", {{"Time", "2005/01/01 08:00:00"}})}));
     e.Add("[0000]", "this version");
     e.s->run.previousLog = previous;
-    e.s->run.updateState = 3;
+    e.s->run.updateState = updAppend;
     e.s->win.Answer("DLG_FILEOLDER", {dlgNo});
     ASSERT_TRUE(e.Run());
     EXPECT_EQ(ReadBytes(path), c.replaced ? "this version" : c.edited ? "edited" : "earlier");

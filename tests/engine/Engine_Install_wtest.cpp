@@ -60,7 +60,7 @@ TEST_F(FirstInstall, FilesValuesShortcutAndLog) {
   e.s->run.freeSpace = 1ull << 40;
 
   ASSERT_TRUE(e.Run());
-  EXPECT_TRUE(e.s->run.completed);
+  EXPECT_EQ(runCompleted, e.s->run.outcome);
   EXPECT_EQ(e.Var("@SETUPRESULT"), "0");
   EXPECT_TRUE(e.Dialogs().empty());
   EXPECT_FALSE(e.s->win.progressVisible);

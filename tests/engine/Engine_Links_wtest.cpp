@@ -80,7 +80,7 @@ TEST_F(Links, ReplacingUpdateRemovesTheEarlierShortcuts) {
   std::string previous = logfx::Header(e.target, e.uninstKey) +
                          logfx::Section("UNINSTALL", {{"Links", {logfx::FileRec(earlier + "\\One.lnk"),
                                                                  logfx::FileRec(e.menu + "\\Two.lnk")}}});
-  for (int32_t state : {3, 2}) {
+  for (TUpdateState state : {updAppend, updReplace}) {
     SCOPED_TRACE(state);
     e.Start(ListSection("MENU", {Link("«@SMFOLDER»\\New", "«@T»\\new.exe")}));
     e.s->run.previousLog = previous;

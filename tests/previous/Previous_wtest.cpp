@@ -284,7 +284,7 @@ TEST_F(Detect, TargetFolderCheck) {
   EXPECT_EQ("BASE;OLDEXTRA", prev.groups);
   UsePreviousInstall(prev, w.e.s->run);
   EXPECT_EQ(w.e.LogPath(), w.e.s->run.logPath);
-  EXPECT_EQ(3, w.e.s->run.updateState);
+  EXPECT_EQ(updAppend, w.e.s->run.updateState);
   EXPECT_FALSE(w.e.s->run.previousLog.empty());
   // The state now fixed, the folder's log is not read again.
   w.WriteLog(w.e.LogPath(), "Other Product", w.e.target, "OtherKey");
