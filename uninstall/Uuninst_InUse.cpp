@@ -19,12 +19,6 @@ TFileHolderPort& Port(const TUninstallState& state) {
   return state.holders ? *state.holders : SystemFileHolders();
 }
 
-bool NoteListedFile(const std::string& record, void* context) {
-  std::string path = RecordText(record, "Name");
-  if (!path.empty() && IsRemovableFile(path)) ((std::vector<std::string>*)context)->push_back(path);
-  return true;
-}
-
 // A text of the log's uninstaller texts, or its default.
 std::string InUseText(const TUninstallState& state, const std::string& key, const std::string& fallback) {
   std::string text = UninstallText(state.fullLog, key);
@@ -35,7 +29,10 @@ std::string InUseText(const TUninstallState& state, const std::string& key, cons
 
 void CloseFileHolders(TUninstallState& state, TUninstallPrompts& prompts) {
   std::vector<std::string> files;
-  WalkLogList(state.workingLog, kLogUninstall, kListFiles, NoteListedFile, &files);
+  for (const std::string& record : LogListRecords(state.workingLog, kLogUninstall, kListFiles)) {
+    std::string path = RecordText(record, "Name");
+    if (!path.empty() && IsRemovableFile(path)) files.push_back(path);
+  }
   std::vector<TFileHolder> holders;
   uint32_t e = files.empty() ? 0 : Port(state).Find(files, holders);
   if (e) DiagLogFailure("the Restart Manager could not list the files' holders", SysFailure(e));
@@ -82,11 +79,16 @@ void DeleteFoldersAtRestart(TUninstallState& state, const std::string& installFo
     }
   // Inner folders first: the system deletes a folder only when it is empty.
   std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
-  for (const std::string& f : folders)
-    if (IsRemovableFolder(f) && ScheduleDelete(f)) {
-      DiagLogLine("scheduled for the next restart: delete the folder " + f);
-      state.waiting.push_back(f);
+  for (const std::string& f : folders) {
+    if (!IsRemovableFolder(f)) continue;
+    TSysResult scheduled = ScheduleDelete(f);
+    if (!scheduled) {
+      DiagLogFailure("the folder's deletion at the next restart failed: " + f, scheduled);
+      continue;
     }
+    DiagLogLine("scheduled for the next restart: delete the folder " + f);
+    state.waiting.push_back(f);
+  }
 }
 
 std::string RestartNote(const TUninstallState& state) {

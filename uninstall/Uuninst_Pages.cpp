@@ -10,15 +10,14 @@ std::string UninstallResourceText(const std::string& text, const std::string& va
   return UninstallReplace(decoded, "%s", value);
 }
 
-int32_t UninstallNextPage(int32_t page, bool custom) {
+TUninstallPage UninstallNextPage(TUninstallPage page, bool custom) {
   if (page == pgUnChoice && custom) return pgUnSelect;
   return pgUnReady;
 }
 
-int32_t UninstallBackPage(int32_t page, bool automatic) {
-  if (page <= pgUnChoice) return pgUnChoice;
-  if (page == pgUnReady && automatic) return pgUnChoice;
-  return page - 1;
+TUninstallPage UninstallBackPage(TUninstallPage page, bool automatic) {
+  if (page == pgUnReady) return automatic ? pgUnChoice : pgUnSelect;
+  return pgUnChoice;
 }
 
-bool UninstallBackShown(int32_t page, bool offer) { return page > pgUnChoice && offer; }
+bool UninstallBackShown(TUninstallPage page, bool offer) { return page > pgUnChoice && offer; }

@@ -16,17 +16,6 @@ const struct {
 
 const char kRowSeparator[] = ": ";
 
-struct TRowBuild {
-  std::vector<std::string>* rows;
-  const char* prefix;
-};
-
-bool AddRow(const std::string& record, void* context) {
-  TRowBuild& build = *(TRowBuild*)context;
-  build.rows->push_back(std::string(build.prefix) + kRowSeparator + record);
-  return true;
-}
-
 // The list that a row prefix stands for; null for any other prefix.
 const char* ListOfPrefix(const std::string& prefix) {
   for (const auto& kind : kRowKinds)
@@ -51,10 +40,9 @@ void SelectEverything(TUninstallState& state) {
 
 std::vector<std::string> SelectionRows(const std::string& fullLog) {
   std::vector<std::string> rows;
-  for (const auto& kind : kRowKinds) {
-    TRowBuild build = {&rows, kind.prefix};
-    WalkLogList(fullLog, kLogUninstall, kind.list, AddRow, &build);
-  }
+  for (const auto& kind : kRowKinds)
+    for (const std::string& record : LogListRecords(fullLog, kLogUninstall, kind.list))
+      rows.push_back(std::string(kind.prefix) + kRowSeparator + record);
   return rows;
 }
 

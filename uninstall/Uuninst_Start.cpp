@@ -2,10 +2,12 @@
 // root that vouches for the log and the elevated restart.
 #include "Uuninst_Start.h"
 
+#include "DiagLog.h"
 #include "Elevation.h"
 #include "ExitCodes.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
+#include "Owned.h"
 #include "PathRules.h"
 #include "Uuninst_SelfRemove.h"
 
@@ -53,6 +55,16 @@ TUninstallSwitches UninstallCommandLine(bool& elevated) {
   return switches;
 }
 
+TSysResult UninstallReadLog(const std::string& path, std::string& bytes) {
+  bytes = path.empty() ? std::string() : FsReadAll(path, fsModeRead);
+  if (!bytes.empty()) return SysOk();
+  if (path.empty()) return SysFailure(ERROR_FILE_NOT_FOUND);
+  // Nothing read: an empty file, or the cause of the failure.
+  uint32_t error = 0;
+  TOwnedHandle file(FsOpen(path, fsModeRead, error));
+  return file ? SysOk() : SysFailure(error);
+}
+
 bool UninstallRunsRaised() {
   bool elevated = false;
   UninstallArguments(elevated);
@@ -64,10 +76,11 @@ HKEY UninstallRegistrationRoot(const std::string& fullLog) {
   return perUser && !UninstallRunsRaised() ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
 }
 
-bool UninstallHandOverIfElevationNeeded(int& exitCode) {
+bool UninstallHandOverIfElevationNeeded(TExitCode& exitCode) {
   bool elevated = false;
   const std::string logPath = UninstallCommandLine(elevated).installLog;
-  const std::string log = logPath.empty() ? std::string() : FsReadAll(logPath, fsModeRead);
+  std::string log;
+  UninstallReadLog(logPath, log);
   const TInstallMode mode = InstallModeFromLog(log);
   ApplyInstallMode(mode);
   // Without a log the start-up error is shown by this instance.
@@ -76,11 +89,19 @@ bool UninstallHandOverIfElevationNeeded(int& exitCode) {
     return false;
   DWORD code = 0, error = 0;
   if (SysRunElevated(ElevatedArguments(UninstallArguments(elevated)), code, error)) {
-    exitCode = (int)code;
+    exitCode = (TExitCode)code;
     return true;
   }
-  // Declined or impossible: nothing was removed.
+  // Declined or impossible: nothing was removed. The elevated instance never
+  // ran, so the diagnostic log it would have written says why here.
   exitCode = exitRefused;
+  const std::string diagLog = UninstallCommandLine(elevated).diagLog;
+  if (!diagLog.empty() && DiagLogOpen(diagLog)) {
+    DiagLogFailure("the removal needs administrator rights; the elevated removal did not start",
+                   SysFailure(error));
+    DiagLogLine("exit code " + std::to_string(exitCode));
+    DiagLogClose();
+  }
   return true;
 }
 

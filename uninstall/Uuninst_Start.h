@@ -14,6 +14,8 @@
 #pragma once
 #include <string>
 
+#include "ExitCodes.h"
+#include "SysResult.h"
 #include "UninstallSwitches.h"
 
 #ifdef _WIN32
@@ -31,6 +33,11 @@ std::string UninstallDefaultLogWord();
 // (GetFullPathName: a relative path is taken from the current folder).
 TUninstallSwitches UninstallCommandLine(bool& elevated);
 
+// The install log's bytes as the file holds them. A failure carries its
+// cause (a log that cannot be opened or read; ERROR_FILE_NOT_FOUND for no
+// path); an empty file is read, with no bytes.
+TSysResult UninstallReadLog(const std::string& path, std::string& bytes);
+
 // The removal holds rights that the user's ordinary processes lack: it is
 // the elevated instance, or its token is the full half of a split one.
 bool UninstallRunsRaised();
@@ -42,7 +49,8 @@ HKEY UninstallRegistrationRoot(const std::string& fullLog);
 
 // Reads the mode of the log named on the command line and makes it the
 // process's mode (registry view, HKEY_AUTO root). True, with the exit code,
-// when an elevated instance did the removal and this one only waited. The
-// private copy never hands over: its original did.
-bool UninstallHandOverIfElevationNeeded(int& exitCode);
+// when an elevated instance did the removal and this one only waited (1602
+// when it could not start: its cause goes to the diagnostic log of /LOG=).
+// The private copy never hands over: its original did.
+bool UninstallHandOverIfElevationNeeded(TExitCode& exitCode);
 #endif

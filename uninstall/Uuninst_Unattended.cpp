@@ -8,12 +8,14 @@
 #include "PathRules.h"
 #include "RegUt.h"
 #include "SharedCounts.h"
+#include "Uuninst_Start.h"
 
 namespace {
 
+// Counts the items that were to go and are still there.
 struct TReport {
   const TUninstallState& state;
-  int32_t notRemoved = 0;
+  size_t notRemoved = 0;
 };
 
 bool Waits(const TReport& report, const std::string& path) {
@@ -35,41 +37,43 @@ void ReportPath(TReport& report, const char* kind, const std::string& path, bool
   }
 }
 
-bool ReportFile(const std::string& record, void* context) {
-  std::string path = RecordText(record, "Name");
-  if (path.empty()) return true;
-  if (Waits(*(TReport*)context, path)) {
-    DiagLogLine("file deleted at the next restart: " + path);
-    return true;
+void ReportFiles(TReport& report, const std::string& log) {
+  for (const std::string& record : LogListRecords(log, kLogUninstall, kListFiles)) {
+    std::string path = RecordText(record, "Name");
+    if (path.empty()) continue;
+    if (Waits(report, path)) {
+      DiagLogLine("file deleted at the next restart: " + path);
+      continue;
+    }
+    int32_t count = 0;
+    bool counted = SharedCountRead(path, count);
+    ReportPath(report, "file", path, counted);
   }
-  int32_t count = 0;
-  bool counted = SharedCountRead(path, count);
-  ReportPath(*(TReport*)context, "file", path, counted);
-  return true;
 }
 
-bool ReportLink(const std::string& record, void* context) {
-  std::string path = RecordText(record, "Name");
-  if (!path.empty()) ReportPath(*(TReport*)context, "shortcut", path, false);
-  return true;
+void ReportLinks(TReport& report, const std::string& log) {
+  for (const std::string& record : LogListRecords(log, kLogUninstall, kListLinks)) {
+    std::string path = RecordText(record, "Name");
+    if (!path.empty()) ReportPath(report, "shortcut", path, false);
+  }
 }
 
-bool ReportRegister(const std::string& record, void* context) {
-  TReport& report = *(TReport*)context;
-  std::string key = RecordText(record, "Key"), name = RecordText(record, "Name");
-  // A key without a subkey part names no value the run could have removed.
-  HKEY root;
-  std::string subkey;
-  if (key.find('\\') == std::string::npos || !RegSplitKey(key, root, subkey)) return true;
-  std::string text, type;
-  std::string what = key + (name.empty() ? "" : "\\" + name);
-  if (!RegValueReadText(root, subkey, name, text, type)) {
-    DiagLogLine("removed registry value: " + what);
-  } else {
-    DiagLogLine("NOT removed registry value: " + what);
-    ++report.notRemoved;
+void ReportRegisters(TReport& report, const std::string& log, const char* section) {
+  for (const std::string& record : LogListRecords(log, section, kListRegisters)) {
+    std::string key = RecordText(record, "Key"), name = RecordText(record, "Name");
+    // A key without a subkey part names no value the run could have removed.
+    HKEY root;
+    std::string subkey;
+    if (key.find('\\') == std::string::npos || !RegSplitKey(key, root, subkey)) continue;
+    std::string text, type;
+    std::string what = key + (name.empty() ? "" : "\\" + name);
+    if (!RegValueReadText(root, subkey, name, text, type)) {
+      DiagLogLine("removed registry value: " + what);
+    } else {
+      DiagLogLine("NOT removed registry value: " + what);
+      ++report.notRemoved;
+    }
   }
-  return true;
 }
 
 }  // namespace
@@ -88,14 +92,14 @@ void TUnattendedPrompts::Inform(const std::string& message) {
   DiagLogLine("closing message (not shown): " + message);
 }
 
-int32_t ReportRemoval(const TUninstallState& state) {
+size_t ReportRemoval(const TUninstallState& state) {
   TReport report{state};
-  WalkLogList(state.workingLog, kLogUninstall, kListFiles, ReportFile, &report);
-  WalkLogList(state.workingLog, kLogUninstall, kListLinks, ReportLink, &report);
-  WalkLogList(state.workingLog, kLogUninstall, kListRegisters, ReportRegister, &report);
+  ReportFiles(report, state.workingLog);
+  ReportLinks(report, state.workingLog);
+  ReportRegisters(report, state.workingLog, kLogUninstall);
   // With items left behind the registration stays on purpose, for them.
   if (state.everythingSelected && report.notRemoved == 0)
-    WalkLogList(state.fullLog, kLogUninstallReg, kListRegisters, ReportRegister, &report);
+    ReportRegisters(report, state.fullLog, kLogUninstallReg);
   else if (state.everythingSelected)
     DiagLogLine("registration kept for the items left behind");
   std::string folder = FsNoTrailingBackslashes(UninstallFolder(state.fullLog));
@@ -103,20 +107,25 @@ int32_t ReportRemoval(const TUninstallState& state) {
   return report.notRemoved;
 }
 
-int32_t RemoveUnattended(const TUninstallSwitches& switches, TUninstallState& state) {
+TExitCode RemoveUnattended(const TUninstallSwitches& switches, TUninstallState& state) {
   DiagLogLine("unattended removal of " + switches.installLog);
-  std::string fullLog =
-      switches.installLog.empty() ? std::string() : FsReadAll(switches.installLog, fsModeRead);
-  if (fullLog.empty()) {
+  std::string bytes;
+  TSysResult read = UninstallReadLog(switches.installLog, bytes);
+  if (!read) {
+    DiagLogFailure("install log not found or empty: " + switches.installLog, read);
+    return exitFailed;
+  }
+  if (bytes.empty()) {
     DiagLogLine("install log not found or empty: " + switches.installLog);
     return exitFailed;
   }
+  UninstallBegin(state, switches.installLog, bytes);
+  const std::string& fullLog = state.fullLog;
   // A damaged log removes nothing, as in front of a person.
   if (!UninstallLogIntact(fullLog)) {
     DiagLogLine("install log damaged: nothing removed: " + switches.installLog);
     return exitFailed;
   }
-  UninstallBegin(state, switches.installLog, fullLog);
   // A log its fingerprint does not vouch for (changed since the installation,
   // or written without one) removes only what lies in its own folder: the
   // restricted removal a person may agree to, which no changed log can lead
@@ -128,7 +137,7 @@ int32_t RemoveUnattended(const TUninstallSwitches& switches, TUninstallState& st
     DiagLogLine("test log (OnTest): nothing was to be removed");
     return exitSuccess;
   }
-  int32_t left = ReportRemoval(state);
+  size_t left = ReportRemoval(state);
   DiagLogLine("items not removed: " + std::to_string(left));
   if (left) return exitFailed;
   return state.waiting.empty() ? exitSuccess : exitRestartNeeded;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ExitCodes.h"
 #include "Uuninst.h"
 #include "UninstallSwitches.h"
 
@@ -24,11 +25,11 @@ class TUnattendedPrompts : public TUninstallPrompts {
 // Writes one diagnostic-log line for each item of the working log's removal
 // lists (removed, kept as a shared library still counted, or not removed);
 // answers how many were not removed.
-int32_t ReportRemoval(const TUninstallState& state);
+size_t ReportRemoval(const TUninstallState& state);
 
 // The unattended removal of the install log the switches name, leaving its
 // state in state; answers the exit code (0; 3010 when files are deleted at
 // the next restart; 1603 when something listed was not removed or the log is
-// missing).
-int32_t RemoveUnattended(const TUninstallSwitches& switches, TUninstallState& state);
+// missing, unreadable or damaged: the cause goes to the diagnostic log).
+TExitCode RemoveUnattended(const TUninstallSwitches& switches, TUninstallState& state);
 #endif

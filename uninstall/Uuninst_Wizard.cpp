@@ -56,7 +56,7 @@ namespace {
 // The removal led by the wizard: 0 when it ran and left nothing it was to
 // remove (3010 when files in use go at the next restart); 1603 when items stayed behind or the log could not be used, 1602
 // when the person left without removing.
-int32_t RemoveInteractive(const std::string& installLog, TUninstallState& state) {
+TExitCode RemoveInteractive(const std::string& installLog, TUninstallState& state) {
   TMainUninstall* main = new TMainUninstall(installLog);
   main->Create("", nullptr);
   if (main->Started())
@@ -73,7 +73,7 @@ int32_t RemoveInteractive(const std::string& installLog, TUninstallState& state)
 
 // A refused command line: logged (where its /LOG= asked), and shown unless
 // the line asked for no windows.
-int32_t RefuseCommandLine(const std::string& arguments, const std::string& error) {
+TExitCode RefuseCommandLine(const std::string& arguments, const std::string& error) {
   std::string diagLog = CmdLineLooseValue(arguments, "LOG");
   if (!diagLog.empty()) DiagLogOpen(diagLog);
   DiagLogLine("command line: " + arguments);
@@ -88,18 +88,18 @@ int32_t RefuseCommandLine(const std::string& arguments, const std::string& error
 
 }  // namespace
 
-int UninstallMain() {
+TExitCode UninstallMain() {
   // A removal that needs administrator rights is done by an elevated
   // instance; this one ends with its exit code.
-  int handedOver = 0;
+  TExitCode handedOver = exitSuccess;
   if (UninstallHandOverIfElevationNeeded(handedOver)) return handedOver;
   // Started from the product's folder: a private copy does the removal.
   int32_t copyCode = 0;
-  if (UninstallMoveToPrivateCopy(copyCode)) return copyCode;
+  if (UninstallMoveToPrivateCopy(copyCode)) return (TExitCode)copyCode;
   bool elevated = false;
   std::string arguments = UninstallArguments(elevated);
   TUninstallSwitches switches = UninstallCommandLine(elevated);
-  int32_t code = exitBadCommandLine;
+  TExitCode code = exitBadCommandLine;
   TUninstallState state;
   if (!switches.error.empty()) {
     code = RefuseCommandLine(arguments, switches.error);
@@ -146,13 +146,19 @@ void TMainUninstall::Destroyed() {
 // The log named by the command line.
 bool TMainUninstall::ReadLog() {
   const std::string& logPath = logPath_;
-  std::string fullLog = logPath.empty() ? std::string() : FsReadAll(logPath, fsModeRead);
-  UninstallBegin(state, logPath, fullLog);
+  std::string bytes;
+  TSysResult read = UninstallReadLog(logPath, bytes);
+  UninstallBegin(state, logPath, bytes);
+  const std::string& fullLog = state.fullLog;
   offer = UninstallInt(fullLog, "CustomUninstall") != 0;
   nextText = Text("UNBTNNEXT");
   startText = Text("UNBTNSTART");
   if (!fullLog.empty() && UninstallLogIntact(fullLog)) return TrustLog();
   // A missing or damaged log: nothing is removed, the run fails.
+  if (!read)
+    DiagLogFailure("install log not found or empty: " + logPath, read);
+  else
+    DiagLogLine((fullLog.empty() ? "install log not found or empty: " : "install log damaged: nothing removed: ") + logPath);
   startCode = exitFailed;
   UINT textId = fullLog.empty() ? kLogMissingId : kLogDamagedId;
   std::string caption = ResourceString(kErrorCaptionId);
@@ -269,15 +275,17 @@ void TMainUninstall::SelectAllClicked() {
 
 bool TMainUninstall::CustomChosen() { return offer && customButton && customButton->IsChecked(); }
 
-void TMainUninstall::ShowPage(int32_t index) {
-  pages->SetCurrent(index);
-  backButton->Show(UninstallBackShown(index, offer));
-  nextButton->SetText(index == pgUnReady ? startText : nextText);
+void TMainUninstall::ShowPage(TUninstallPage page) {
+  pages->SetCurrent(page);
+  backButton->Show(UninstallBackShown(page, offer));
+  nextButton->SetText(page == pgUnReady ? startText : nextText);
   Refresh();
 }
 
+TUninstallPage TMainUninstall::CurrentPage() const { return (TUninstallPage)pages->CurrentIndex(); }
+
 void TMainUninstall::NextClicked() {
-  int32_t page = pages->CurrentIndex();
+  TUninstallPage page = CurrentPage();
   if (page == pgUnReady) {
     if (state.done || !AskQuestion(Text("DLGSTART"))) return;
     PerformUninstall(state, boxes);
@@ -291,8 +299,7 @@ void TMainUninstall::NextClicked() {
 }
 
 void TMainUninstall::BackClicked() {
-  int32_t page = pages->CurrentIndex();
-  ShowPage(UninstallBackPage(page, !CustomChosen()));
+  ShowPage(UninstallBackPage(CurrentPage(), !CustomChosen()));
 }
 
 bool TMainUninstall::CloseQuery() { return state.done || AskQuestion(Text("DLGCANCEL")); }

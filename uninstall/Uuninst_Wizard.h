@@ -12,7 +12,7 @@
 #include "Uuninst.h"
 
 // The wizard's pages.
-enum : int32_t {
+enum TUninstallPage : int32_t {
   pgUnChoice = 0,  // the first page (Automatic/Custom choice when offered)
   pgUnSelect = 1,  // the selection rows
   pgUnReady = 2,   // ready to remove
@@ -24,11 +24,11 @@ std::string UninstallResourceText(const std::string& text, const std::string& va
 
 // The page Next leads to from page (not the ready page, where Next starts the
 // removal); custom: the choice is offered and Custom is checked.
-int32_t UninstallNextPage(int32_t page, bool custom);
+TUninstallPage UninstallNextPage(TUninstallPage page, bool custom);
 // The page Back leads to; automatic: no choice offered, or Automatic checked.
-int32_t UninstallBackPage(int32_t page, bool automatic);
+TUninstallPage UninstallBackPage(TUninstallPage page, bool automatic);
 // Back is shown above the first page, and only when the choice is offered.
-bool UninstallBackShown(int32_t page, bool offer);
+bool UninstallBackShown(TUninstallPage page, bool offer);
 
 #ifdef _WIN32
 #include <vector>
@@ -79,7 +79,9 @@ class TMainUninstall : public TWnd_Main {
   void SelectAllClicked();
   // The rows' selection changed: the working and kept logs follow it.
   void SelectionChanged();
-  void ShowPage(int32_t index);
+  void ShowPage(TUninstallPage page);
+  // The page shown.
+  TUninstallPage CurrentPage() const;
 
   TUninstallState state;
   TUninstallBoxes boxes;
@@ -110,8 +112,7 @@ class TMainUninstall : public TWnd_Main {
   std::string Text(const char* key) const;
 };
 
-// The program: reads the command line; the main window's modal run (exit
-// status 0) or the unattended removal (Uuninst_Unattended.h); answers the
-// exit status.
-int UninstallMain();
+// The program: reads the command line; the main window's modal run or the
+// unattended removal (Uuninst_Unattended.h); answers the exit code.
+TExitCode UninstallMain();
 #endif

@@ -114,7 +114,8 @@ int RunUninstaller(const std::string& args) {
 TEST_F(SilentRemoval, MissingLogAndBadSwitches) {
   FsForceDirs(pkgs);
   EXPECT_EQ(RunUninstaller(LogSwitch() + "/S " + base + "\\nothing here\\Instlog.lsl"), 1603);
-  EXPECT_TRUE(DiagHas("install log not found or empty: " + base + "\\nothing here\\Instlog.lsl\r\n")) << Diag();
+  // With the cause: its folder is not there.
+  EXPECT_TRUE(DiagHas("install log not found or empty: " + base + "\\nothing here\\Instlog.lsl (error 3: ")) << Diag();
   // Refused before anything happens; with /S no message box, but the log
   // named on the refused line gets the refusal.
   EXPECT_EQ(RunUninstaller(LogSwitch() + "/S /QUIET " + base + "\\Instlog.lsl"), 1639);
