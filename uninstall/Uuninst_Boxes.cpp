@@ -3,6 +3,8 @@
 #include "Uuninst_Wizard.h"
 
 #ifdef _WIN32
+#include "TextCodec.h"
+
 
 bool TUninstallBoxes::Ask(const std::string& question) { return main_.AskQuestion(question); }
 void TUninstallBoxes::Inform(const std::string& message) { main_.ShowMessage(message); }
@@ -12,12 +14,16 @@ bool TUninstallBoxes::CloseHolders(const TCloseHoldersTexts& texts) {
   return main_.AskChoice(texts.text, {texts.close, texts.dontClose}) == 0;
 }
 
+int UninstallMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  return MessageBoxW(owner, TxtWide(text).c_str(), TxtWide(caption).c_str(), type);
+}
+
 bool TMainUninstall::AskQuestion(const std::string& question) {
-  return MessageBoxA(hwnd, question.c_str(), title.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return UninstallMessageBox(hwnd, question, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void TMainUninstall::ShowMessage(const std::string& message) {
-  MessageBoxA(hwnd, message.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+  UninstallMessageBox(hwnd, message, title, MB_OK | MB_ICONINFORMATION);
 }
 
 int32_t TMainUninstall::AskChoice(const std::string& text, const std::vector<std::string>& captions) {

@@ -9,6 +9,7 @@
 #include "InstallMode.h"
 #include "Owned.h"
 #include "PathRules.h"
+#include "TextCodec.h"
 #include "Uuninst_SelfRemove.h"
 
 #ifdef _WIN32
@@ -24,14 +25,26 @@ std::string OwnArgumentsWithoutMarkers(bool& elevated) {
   return arguments;
 }
 
+// The program's own path, as long as it is; empty when the system gives none.
+std::string OwnProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, &path[0], (DWORD)path.size());
+    if (n == 0) return std::string();
+    // A path that fills the buffer may have been cut: a larger one is tried.
+    if (n < path.size()) return TxtUtf8(path.data(), n);
+    if (path.size() >= 32768) return std::string();
+    path.resize(path.size() * 2);
+  }
+}
+
 // The default log word for those arguments (UninstallDefaultLogWord).
 std::string DefaultLogWordFor(const std::string& arguments) {
   TUninstallSwitches switches = ReadUninstallSwitches(arguments);
   if (!switches.error.empty() || !switches.installLog.empty()) return std::string();
-  char own[MAX_PATH * 2] = "";
-  DWORD n = GetModuleFileNameA(nullptr, own, sizeof own);
-  if (n == 0 || n >= sizeof own) return std::string();
-  std::string folder = FsDirPart(std::string(own, n));
+  const std::string own = OwnProgramPath();
+  if (own.empty()) return std::string();
+  std::string folder = FsDirPart(own);
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return " \"" + folder + "\\Instlog.lsl\"";
 }

@@ -13,6 +13,7 @@
 #include "ExitCodes.h"
 #include "FilesUt.h"
 #include "ProgramVersion.h"
+#include "TextCodec.h"
 #include "Uuninst_SelfRemove.h"
 #include "Uuninst_Start.h"
 #include "Uuninst_Unattended.h"
@@ -33,9 +34,11 @@ const int32_t kRadioHeight = 20;
 const int32_t kRowExtentSlack = 10;
 
 std::string ResourceString(UINT id) {
-  char buf[1024] = "";
-  int n = LoadStringA(GetModuleHandleA(nullptr), id, buf, (int)sizeof buf);
-  return std::string(buf, (size_t)std::max(n, 0));
+  // With no buffer the system answers a pointer to the text in the
+  // program's resources (not NUL-ended) and its length.
+  const wchar_t* text = nullptr;
+  int n = LoadStringW(GetModuleHandleW(nullptr), id, (LPWSTR)&text, 0);
+  return n > 0 && text ? TxtUtf8(text, (size_t)n) : std::string();
 }
 
 // A label at the top of a page whose height follows its text (several lines
@@ -81,7 +84,7 @@ TExitCode RefuseCommandLine(const std::string& arguments, const std::string& err
   if (!UninstallLineQuiet(arguments)) {
     std::string text = "Unknown or malformed switch " + error +
                        "\r\n\r\nqvuninst.exe [/S | /SILENT | /VERYSILENT] [/LOG=file] [/NORESTART] [install-log]";
-    MessageBoxA(nullptr, text.c_str(), ResourceString(kErrorCaptionId).c_str(), MB_OK | MB_ICONERROR);
+    UninstallMessageBox(nullptr, text, ResourceString(kErrorCaptionId), MB_OK | MB_ICONERROR);
   }
   return exitBadCommandLine;
 }
@@ -138,7 +141,7 @@ void TMainUninstall::Initialize() {
 }
 
 void TMainUninstall::Destroyed() {
-  // LoadIconA gives the module's shared icon: it is not destroyed.
+  // LoadIconW gives the module's shared icon: it is not destroyed.
   icon = nullptr;
   TWnd_Main::Destroyed();
 }
@@ -163,7 +166,7 @@ bool TMainUninstall::ReadLog() {
   UINT textId = fullLog.empty() ? kLogMissingId : kLogDamagedId;
   std::string caption = ResourceString(kErrorCaptionId);
   std::string message = UninstallResourceText(ResourceString(textId), logPath);
-  MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  UninstallMessageBox(nullptr, message, caption, MB_OK | MB_ICONERROR);
   return false;
 }
 
@@ -174,7 +177,7 @@ bool TMainUninstall::TrustLog() {
   UINT textId = state.trust == logChanged ? kLogChangedId : kLogUnprotectedId;
   std::string caption = ResourceString(kErrorCaptionId);
   std::string message = UninstallResourceText(ResourceString(textId), state.logPath);
-  if (MessageBoxA(nullptr, message.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES)
+  if (UninstallMessageBox(nullptr, message, caption, MB_YESNO | MB_ICONWARNING) == IDYES)
     return true;
   // The person declined the restricted removal: nothing was removed.
   startCode = exitRefused;
@@ -184,7 +187,7 @@ bool TMainUninstall::TrustLog() {
 void TMainUninstall::BuildWindow() {
   title = Text("Title");
   SetText(title);
-  icon = LoadIconA(GetModuleHandleA(nullptr), "ICONSETUP");
+  icon = LoadIconW(GetModuleHandleW(nullptr), L"ICONSETUP");
   if (icon) {
     SetIcon(icon, 0);
     SetIcon(icon, 1);

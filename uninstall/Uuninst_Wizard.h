@@ -37,6 +37,10 @@ bool UninstallBackShown(TUninstallPage page, bool offer);
 
 class TMainUninstall;
 
+// The system's message box (MessageBoxW) with the texts given in UTF-8;
+// answers the pressed button's id.
+int UninstallMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+
 // The removal run's questions and messages as the system's message boxes,
 // owned by the main window, with the log's "Title" as caption.
 class TUninstallBoxes : public TUninstallPrompts {
