@@ -16,6 +16,7 @@
 #include "LogFingerprint.h"
 #include "RegUt.h"
 #include "RemovalMachine.h"
+#include "TextCodec.h"
 #include "Uuninst.h"
 #include "WizardDriver.h"
 
@@ -241,6 +242,52 @@ TEST_F(Uninstaller, AutomaticRemovalLeavesNothingTheLogListed) {
   EXPECT_EQ(removal::SharedCount(shared3), 2);
   TakeAwayUninstaller();
   EXPECT_EQ(Machine(), before);
+}
+
+// A message box's text as the system holds it (UTF-8): the boxes are the
+// W ones, so a text in any script arrives whole.
+std::string BoxTextW(HWND box) {
+  wchar_t text[1024] = L"";
+  GetWindowTextW(GetDlgItem(box, 0xFFFF), text, 1024);
+  return TxtUtf8(text);
+}
+
+// The log's line of key in UNINSTALLCMD set to text.
+void SetLogText(std::string& log, const std::string& key, const std::string& text) {
+  size_t at = log.find("\r\n" + key + "=");
+  ASSERT_NE(at, std::string::npos) << key;
+  size_t end = log.find("\r\n", at + 2);
+  log.replace(at, end - at, "\r\n" + key + "=" + text);
+}
+
+TEST_F(Uninstaller, TheLogsTextsInAnyScriptReachTheMessageBoxesWhole) {
+  Install();
+  // Texts in UTF-8, as a log of the Unicode setup program holds them: the
+  // question in Cyrillic and Japanese, the closing message in Greek with an
+  // emoji beyond the BMP (a surrogate pair in the box).
+  const std::string question = TxtUtf8(L"\u0423\u0434\u0430\u043B\u0438\u0442\u044C? \u524A\u9664\u3057\u307E\u3059\u304B?");
+  const std::string closing = TxtUtf8(L"\u0388\u03C6\u03C5\u03B3\u03B5 \U0001F44D");
+  std::string log = machine::ReadBytes(logPath);
+  SetLogText(log, "DLGSTART", question);
+  SetLogText(log, "DLGENDOK", closing);
+  ASSERT_TRUE(FsWriteAll(logPath, log, fsModeReadWrite));
+  ASSERT_TRUE(LogFingerprintStore(HKEY_LOCAL_MACHINE, UninstallKeyName(log), log));
+  StartFromRegistration();
+  Press(kNext);
+  Press(kStart);
+  for (const auto& step : {std::make_pair(question, IDYES),
+                           std::make_pair(std::string("No program uses QvUtShared1.dll any more. Remove it?"), IDNO),
+                           std::make_pair(closing, IDOK)}) {
+    HWND box = un.Wait(kBox, kTitle);
+    ASSERT_TRUE(box) << step.first;
+    EXPECT_EQ(BoxTextW(box), step.first);
+    wiz::Click(GetDlgItem(box, step.second));
+    ASSERT_TRUE(wiz::WaitFor([&] { return !IsWindow(box); }));
+  }
+  ASSERT_TRUE(un.WaitExit());
+  EXPECT_EQ(un.ExitCode(), 0u);
+  TakeAwayUninstaller();
+  EXPECT_FALSE(removal::Exists(logPath));
 }
 
 TEST_F(Uninstaller, CustomRemovalKeepsOneRowThenASecondRunRemovesTheRest) {
