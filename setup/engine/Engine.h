@@ -19,6 +19,7 @@
 //   Run.cpp         the install run
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -83,7 +84,9 @@ enum TRunOutcome : int32_t {
 };
 
 struct TInstallRun;
-typedef void (*TInstallProc)(TInstallRun& run);
+// What is done with the current item of a list walk, or a hook of the run:
+// a function or a lambda with what it needs captured.
+using TInstallProc = std::function<void(TInstallRun& run)>;
 
 // The three conflict kinds of a file whose answer is remembered.
 enum : int32_t { conflictNewer, conflictLanguage, conflictWriteProtected, conflictKinds };
@@ -103,9 +106,8 @@ struct TInstallRun {
   bool shortcutsOff = false;   // the shortcut page's opt-out box is checked
   // The programs to run: called with each selected EXECUTE item (also in a
   // test run), and once when a run starts to clear the program lists.
-  TInstallProc executeItem = nullptr;
-  TInstallProc resetPrograms = nullptr;
-  void* hookContext = nullptr;
+  TInstallProc executeItem;
+  TInstallProc resetPrograms;
   // Who is asked which programs hold the files the run replaces (null: the
   // system's Restart Manager).
   TFileHolderPort* holders = nullptr;
@@ -154,14 +156,14 @@ struct TInstallRun {
 // "Groups" share a name with @GROUPS), expanded and made the current record,
 // while the stop flag is clear; waiting window messages are handled before
 // each item.
-void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc handler);
+void WalkInstallList(TInstallRun& run, const std::string& section, const TInstallProc& handler);
 // Whether one of the item's "Groups" (";"-separated) is among the selected ones.
 bool ItemSelected(const std::string& item, const std::string& selected);
 // Where the completed run writes its log: the run's log path, else «@T»\Instlog.lsl.
 std::string InstallLogPath(const TInstallRun& run);
 // The same walk without handling window messages, for a look at the list
 // before the run.
-void EachSelectedItem(TInstallRun& run, const std::string& section, TInstallProc handler);
+void EachSelectedItem(TInstallRun& run, const std::string& section, const TInstallProc& handler);
 // Status 0, no removal, empty records (the current record stays).
 void ResetItem(TInstallRun& run);
 // Sets a field of a log record (fields stay in the order first set).

@@ -20,8 +20,6 @@ const char kArgsMark = '\xB0';
 void SystemReboot() { ExitWindowsEx(EWX_REBOOT, 0); }
 void SystemAssocChanged() { SHChangeNotify(SHCNE_ASSOCCHANGED, 0, nullptr, nullptr); }
 
-TSetupPrograms& Programs(TInstallRun& run) { return *(TSetupPrograms*)run.hookContext; }
-
 // Removes trailing blanks; a "?" then at the end goes and makes the item
 // optional (blanks in front of it stay).
 bool TakeOptionalMark(std::string& caption) {
@@ -71,9 +69,8 @@ void RunCommand(const std::string& command, const std::string& arguments, bool a
 }
 
 void AttachPrograms(TInstallRun& run, TSetupPrograms& programs) {
-  run.executeItem = ExecuteItem;
-  run.resetPrograms = ResetPrograms;
-  run.hookContext = &programs;
+  run.executeItem = [&programs](TInstallRun& r) { ExecuteItem(r, programs); };
+  run.resetPrograms = [&programs](TInstallRun&) { ResetPrograms(programs); };
 }
 
 void OfferRestart(TSetupPrograms& programs, const std::string& caption) {
@@ -84,27 +81,24 @@ void OfferRestart(TSetupPrograms& programs, const std::string& caption) {
   DiagLogLine("restart offered on the end page: " + caption);
 }
 
-void ExecuteItem(TInstallRun& run) {
+void ExecuteItem(TInstallRun& run, TSetupPrograms& programs) {
   const std::string& rec = run.item.record;
   std::string caption = RecordText(rec, "Caption");
   const std::string command = RecordText(rec, "Command");
   const std::string arguments = RecordText(rec, "Args");
   const bool test = run.ctx.testFlag;
   if (TakeOptionalMark(caption)) {
-    if (!run.hookContext) return;
     if (!test)
-      TxtAddTkn(Programs(run).deferred, command + kArgsMark + arguments, kEntryDelim,
+      TxtAddTkn(programs.deferred, command + kArgsMark + arguments, kEntryDelim,
                 tknAppend | TknCmp(cmpCase));
-    Programs(run).rows.push_back(caption);
+    programs.rows.push_back(caption);
     DiagLogLine("program offered on the end page: " + caption);
   } else if (!test) {
     RunCommand(command, arguments);
   }
 }
 
-void ResetPrograms(TInstallRun& run) {
-  if (run.hookContext) Programs(run) = TSetupPrograms();
-}
+void ResetPrograms(TSetupPrograms& programs) { programs = TSetupPrograms(); }
 
 void SetCheckedPrograms(TSetupPrograms& programs, const std::vector<bool>& checked) {
   programs.runAtExit.clear();

@@ -41,15 +41,15 @@ void RunCommand(const std::string& command, const std::string& arguments, bool a
 // Lets the install run's EXECUTE hooks serve programs.
 void AttachPrograms(TInstallRun& run, TSetupPrograms& programs);
 // One EXECUTE item (the run's current record): a caption ending in "?" (after
-// trailing blanks) offers it on the end page, else it runs now; a test run
-// only lists the captions.
-void ExecuteItem(TInstallRun& run);
+// trailing blanks) offers it in programs for the end page, else it runs now;
+// a test run only lists the captions.
+void ExecuteItem(TInstallRun& run, TSetupPrograms& programs);
 // Offers the restart of the machine on the end page as a REBOOT record
 // with that caption would (a row of its own, run at exit when checked),
 // unless a REBOOT is offered already.
 void OfferRestart(TSetupPrograms& programs, const std::string& caption);
 // Empties the program lists and the end page's rows.
-void ResetPrograms(TInstallRun& run);
+void ResetPrograms(TSetupPrograms& programs);
 
 // The run-at-exit list from the rows of the check list: entry i when row i is
 // checked.

@@ -12,16 +12,6 @@ void InstallLinks(TInstallRun& run) {
   WalkInstallList(run, "MENU", InstallLinkItem);
 }
 
-namespace {
-
-// A selected MENU record whose shortcut goes into the start-menu folder.
-void NoteMenuFolderLink(TInstallRun& run) {
-  std::string name = RecordText(run.item.record, "Name");
-  if (FsPathInside(name, GetVariable(run.ctx, "@SMFOLDER"))) *(bool*)run.hookContext = true;
-}
-
-}  // namespace
-
 bool ShortcutsWanted(const TInstallRun& run) {
   return !(run.shortcutsOff && !PageText(run.ctx, "SHRT", "TextLink").empty());
 }
@@ -29,10 +19,10 @@ bool ShortcutsWanted(const TInstallRun& run) {
 bool RunMakesMenuFolderLinks(TInstallRun& run) {
   if (!ShortcutsWanted(run)) return false;
   bool any = false;
-  void* context = run.hookContext;
-  run.hookContext = &any;
-  EachSelectedItem(run, "MENU", NoteMenuFolderLink);
-  run.hookContext = context;
+  const std::string menu = GetVariable(run.ctx, "@SMFOLDER");
+  EachSelectedItem(run, "MENU", [&](TInstallRun& r) {
+    if (FsPathInside(RecordText(r.item.record, "Name"), menu)) any = true;
+  });
   return any;
 }
 

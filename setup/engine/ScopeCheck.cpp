@@ -10,27 +10,21 @@
 
 namespace {
 
-struct TScopeCheck {
-  std::vector<std::string> machineFolders;
-  std::string refused;  // the first record refused, as the message names it
-};
-
-TScopeCheck* g_check = nullptr;
-
-void CheckFileItem(TInstallRun& run) {
+// The first record refused, as the message names it; the walk stops there.
+void CheckFileItem(TInstallRun& run, const std::vector<std::string>& machineFolders, std::string& refused) {
   const std::string name = RecordText(run.item.record, "Name");
-  const std::string folder = FolderHolding(name, g_check->machineFolders);
+  const std::string folder = FolderHolding(name, machineFolders);
   if (folder.empty()) return;
-  g_check->refused = "FILES: " + name + " (in " + folder + ")";
+  refused = "FILES: " + name + " (in " + folder + ")";
   run.Stop();
 }
 
-void CheckRegisterItem(TInstallRun& run) {
+void CheckRegisterItem(TInstallRun& run, std::string& refused) {
   const std::string key = RecordText(run.item.record, "Key");
   HKEY root;
   std::string subkey;
   if (!RegSplitKey(key, root, subkey) || root != HKEY_LOCAL_MACHINE) return;
-  g_check->refused = "REGISTER: " + key + "\\" + RecordText(run.item.record, "Name");
+  refused = "REGISTER: " + key + "\\" + RecordText(run.item.record, "Name");
   run.Stop();
 }
 
@@ -38,19 +32,17 @@ void CheckRegisterItem(TInstallRun& run) {
 
 bool PerUserRecordsAllowed(TInstallRun& run) {
   if (CurrentInstallMode().scope != scopeCurrentUser) return true;
-  TScopeCheck check;
-  check.machineFolders = MachineFolders();
-  g_check = &check;
+  const std::vector<std::string> machineFolders = MachineFolders();
+  std::string refused;
   run.Resume();
-  WalkInstallList(run, "FILES", CheckFileItem);
-  WalkInstallList(run, "REGISTER", CheckRegisterItem);
-  g_check = nullptr;
+  WalkInstallList(run, "FILES", [&](TInstallRun& r) { CheckFileItem(r, machineFolders, refused); });
+  WalkInstallList(run, "REGISTER", [&](TInstallRun& r) { CheckRegisterItem(r, refused); });
   run.Resume();
-  if (check.refused.empty()) return true;
+  if (refused.empty()) return true;
   run.dialogs.ShowSetupMessage(
       "Setup",
       "This setup installs only for you: it may not write into the machine's folders\r\n"
-      "or registry. Nothing was installed. Refused:\r\n" + check.refused,
+      "or registry. Nothing was installed. Refused:\r\n" + refused,
       dlgIconExclamation, btnsOk);
   return false;
 }

@@ -77,13 +77,10 @@ struct Run : ::testing::Test {
     e.Add("[0000]", "data");
     e.Add("[0001]", Fixture("pay_v1_en.dll"));
     e.Add("[0002]", Fixture("pay_v2_en.dll"));
-    e.s->run.executeItem = [](TInstallRun& run) {
-      ((std::vector<std::string>*)run.hookContext)->push_back(RecordText(run.item.record, "Command"));
+    e.s->run.executeItem = [this](TInstallRun& run) {
+      executed.push_back(RecordText(run.item.record, "Command"));
     };
-    e.s->run.resetPrograms = [](TInstallRun& run) {
-      ((std::vector<std::string>*)run.hookContext)->push_back("reset");
-    };
-    e.s->run.hookContext = &executed;
+    e.s->run.resetPrograms = [this](TInstallRun&) { executed.push_back("reset"); };
   }
   std::vector<std::string> executed;
 };
