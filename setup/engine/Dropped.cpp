@@ -39,18 +39,6 @@ struct TDropped {
   std::string folders, keys, menuFolders;  // left empty, perhaps; each once
 };
 
-TDropped* g_dropped = nullptr;  // the selected records' walk has no context of its own
-
-void KeepFileRecord(TInstallRun& run) { g_dropped->kept[dropFiles].insert(ItemName(dropFiles, run.item.record)); }
-
-void KeepRegisterRecord(TInstallRun& run) {
-  g_dropped->kept[dropRegisters].insert(ItemName(dropRegisters, run.item.record));
-}
-
-void KeepMenuRecord(TInstallRun& run) {
-  g_dropped->kept[dropLinks].insert(UpperKey(RecordText(run.item.record, "Name") + ".lnk"));
-}
-
 // Every item this run logged in any status, and every selected record of its
 // lists (a record that writes no log still names an item of this version).
 void NoteKept(TDropped& d, const std::string& runLog) {
@@ -58,11 +46,14 @@ void NoteKept(TDropped& d, const std::string& runLog) {
     for (int32_t section = logAdded; section <= logOld; ++section)
       for (const std::string& record : LogListRecords(runLog, LogSectionName(section), ListName(kind)))
         d.kept[kind].insert(ItemName(kind, record));
-  g_dropped = &d;
-  EachSelectedItem(d.run, "FILES", KeepFileRecord);
-  EachSelectedItem(d.run, "REGISTER", KeepRegisterRecord);
-  EachSelectedItem(d.run, "MENU", KeepMenuRecord);
-  g_dropped = nullptr;
+  EachSelectedItem(d.run, "FILES",
+                   [&](TInstallRun& run) { d.kept[dropFiles].insert(ItemName(dropFiles, run.item.record)); });
+  EachSelectedItem(d.run, "REGISTER", [&](TInstallRun& run) {
+    d.kept[dropRegisters].insert(ItemName(dropRegisters, run.item.record));
+  });
+  EachSelectedItem(d.run, "MENU", [&](TInstallRun& run) {
+    d.kept[dropLinks].insert(UpperKey(RecordText(run.item.record, "Name") + ".lnk"));
+  });
 }
 
 void Remember(std::string& names, const std::string& name) {
@@ -80,9 +71,12 @@ TOnDisk OnDisk(const std::string& path) {
   return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? onDiskNone : onDiskOther;
 }
 
-// Kept aside in the journal (every run keeps one); false when the file could
-// not go (in use): it stays, and so does its record.
-bool TakeAway(TInstallRun& run, const std::string& path) { return !run.journal.BackUp(path).empty(); }
+// Kept aside in the journal (every run keeps one); a failure when the file
+// could not go (in use): it stays, and so does its record.
+TSysResult TakeAway(TInstallRun& run, const std::string& path) {
+  if (!run.journal.BackUp(path).empty()) return SysOk();
+  return SysLastError();
+}
 
 // A shared library loses this product's count; it goes only when no other
 // installation counts it. A per-user product never counted it: any count is
@@ -112,11 +106,11 @@ bool DropFile(const std::string& record, void* context) {
   if (there == onDiskPlain) {
     if (SharedFileStays(d, path)) {
       DiagLogLine("update: left out by this version, kept (other installations count it): " + path);
-    } else if (TakeAway(d.run, path)) {
+    } else if (TSysResult taken = TakeAway(d.run, path)) {
       DiagLogLine("update: left out by this version, removed: " + path);
       Remember(d.folders, FsDirPart(path));
     } else {
-      DiagLogLine("update: left out by this version, could not be removed: " + path);
+      DiagLogFailure("update: left out by this version, could not be removed: " + path, taken);
       return true;
     }
   }
@@ -156,7 +150,11 @@ bool DropLink(const std::string& record, void* context) {
   TOnDisk there = OnDisk(path);
   if (there == onDiskOther) return true;
   if (there == onDiskPlain) {
-    if (!TakeAway(d.run, path)) return true;
+    TSysResult taken = TakeAway(d.run, path);
+    if (!taken) {
+      DiagLogFailure("update: left out by this version, could not be removed: " + path, taken);
+      return true;
+    }
     DiagLogLine("update: left out by this version, removed: " + path);
     Remember(d.menuFolders, FsDirPart(path));
   }

@@ -32,6 +32,7 @@
 #include "MadeFolder.h"
 #include "Journal.h"
 #include "Script.h"
+#include "SysResult.h"
 #include "Package.h"
 
 // The log being built. Records are appended to their lists in place; the log
@@ -225,8 +226,9 @@ void RecoverInterruptedSetup(TSetupDialogs& dialogs);
 // The folder below which MakeRunTempDir makes a run's folder.
 std::string RunTempBase(const TSetupContext& ctx);
 // Writes the log text at the log path beside the old log and replaces it only
-// when the whole text was written; answers whether it was.
-bool WriteInstallLog(const std::string& logPath, const std::string& text);
+// when the whole text was written; answers whether it was, or the Windows
+// error of the step that failed.
+TSysResult WriteInstallLog(const std::string& logPath, const std::string& text);
 // A new folder of the system temporary folder under a name no other folder
 // has, with a trailing backslash (empty when none could be made): only this
 // run uses it, so nobody can have put a file where it writes one.

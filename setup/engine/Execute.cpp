@@ -38,6 +38,13 @@ bool RunEntry(const std::string& entry, int32_t, void*) {
   return true;
 }
 
+// A program the shell cannot start is not reported to the user; the
+// diagnostic log has the cause.
+void RunThroughShell(const std::string& command, const std::string& arguments) {
+  TSysResult started = ShellRun(command, arguments, std::string(), "open");
+  if (!started) DiagLogFailure("program not started: " + command, started);
+}
+
 }  // namespace
 
 TCommandSystem& CommandSystem() {
@@ -54,17 +61,15 @@ void RunCommand(const std::string& command, const std::string& arguments, bool a
   } else if (command == "ASSCHANGED") {
     if (CommandSystem().assocChanged) CommandSystem().assocChanged();
   } else if (!asDesktopUser || !SysIsElevated()) {
-    ShellRun(command, arguments, std::string(), "open");
+    RunThroughShell(command, arguments);
   } else {
     HRESULT result = S_OK;
     if (ShellRunAsDesktopUser(command, arguments, std::string(), "open", result)) {
       DiagLogLine("run by the desktop's shell, with the desktop user's rights");
       return;
     }
-    char code[16];
-    wsprintfA(code, "0x%08lX", (unsigned long)result);
-    DiagLogLine(std::string("the desktop's shell cannot run it (") + code + "): run with this run's rights");
-    ShellRun(command, arguments, std::string(), "open");
+    DiagLogFailure("the desktop's shell cannot run it: run with this run's rights", ShellResult(result));
+    RunThroughShell(command, arguments);
   }
 }
 

@@ -59,7 +59,7 @@ bool IsShortName(const std::string& name) {
 void TempWriteFailed(TInstallRun& run, uint32_t error) {
   // Nothing reached the target: the item is no ADDED one.
   run.item.status = logSkipped;
-  run.item.why = "its temporary copy could not be written (error " + std::to_string(error) + ")";
+  run.item.why = SysFailureText("its temporary copy could not be written", SysFailure(error));
   if (error == ERROR_OUTOFMEMORY) {
     run.Stop();
     run.dialogs.AskOutOfMemory();
@@ -197,8 +197,16 @@ void WriteFailed(TInstallRun& run, const std::string& why) {
   run.item.why += answer == dlgCancel ? ": the run stops" : ": skipped";
 }
 
+// The services answer flags; those that stand for a Windows error are told
+// with its code and text.
 std::string ServicesFailure(uint32_t result) {
-  return "it could not be written (version services result " + std::to_string(result) + ")";
+  const std::string what = "it could not be written (version services result " + std::to_string(result) + ")";
+  const uint32_t error = (result & VIF_ACCESSVIOLATION)    ? ERROR_ACCESS_DENIED
+                         : (result & VIF_SHARINGVIOLATION) ? ERROR_SHARING_VIOLATION
+                         : (result & VIF_OUTOFSPACE)       ? ERROR_DISK_FULL
+                         : (result & VIF_OUTOFMEMORY)      ? ERROR_OUTOFMEMORY
+                                                           : 0;
+  return error ? SysFailureText(what, SysFailure(error)) : what;
 }
 
 // A conflict is asked (unless answered All before) and forced on All

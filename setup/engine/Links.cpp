@@ -3,6 +3,7 @@
 
 #ifdef _WIN32
 
+#include "DiagLog.h"
 #include "FilesUt.h"
 #include "PathRules.h"
 #include "ShellUt.h"
@@ -49,8 +50,9 @@ void MakeLinkItem(TInstallRun& run) {
     run.journal.BackUp(linkPath);
   else
     run.journal.Created(linkPath);
-  CreateShellLink(linkPath, target, RecordText(rec, "WorkDir"), std::string(), 0, std::string(),
-                  RecordText(rec, "Args"));
+  TSysResult made = CreateShellLink(linkPath, target, RecordText(rec, "WorkDir"), std::string(), 0,
+                                    std::string(), RecordText(rec, "Args"));
+  if (!made) DiagLogFailure("shortcut not made: " + linkPath, made);
 
   PutRecordField(run.item.statusRec, "Name", linkPath);
   PutRecordField(run.item.statusRec, "Link", target);

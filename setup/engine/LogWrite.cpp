@@ -82,7 +82,7 @@ void CopyUninstallTexts(TInstallRun& run) {
 
 #ifdef _WIN32
 
-bool WriteInstallLog(const std::string& logPath, const std::string& text) {
+TSysResult WriteInstallLog(const std::string& logPath, const std::string& text) {
   // The new log is written beside the old one and takes its place only when
   // it is complete, so a failed write never costs the old log.
   const std::string fresh = logPath + ".new";
@@ -91,15 +91,17 @@ bool WriteInstallLog(const std::string& logPath, const std::string& text) {
   FsForceDirs(FsDirPart(logPath));
   FsDelete(fresh);
   if (!FsWriteAll(fresh, text, fsModeReadWriteRO)) {
+    TSysResult failed = SysLastError();
     FsDelete(fresh);
-    return false;
+    return failed;
   }
   DWORD oldAttr = GetFileAttributesA(logPath.c_str());
   if (oldAttr != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(logPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (MoveFileExA(fresh.c_str(), logPath.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  if (MoveFileExA(fresh.c_str(), logPath.c_str(), MOVEFILE_REPLACE_EXISTING)) return SysOk();
+  TSysResult failed = SysLastError();
   if (oldAttr != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(logPath.c_str(), oldAttr);
   FsDelete(fresh);
-  return false;
+  return failed;
 }
 
 #endif

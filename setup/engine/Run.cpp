@@ -201,7 +201,8 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
   // The earlier log is kept aside until the run has ended.
   std::string oldLog = run.journal.BackUp(path);
   if (oldLog.empty()) run.journal.Created(path);
-  if (WriteInstallLog(path, run.log.Text())) {
+  TSysResult written = WriteInstallLog(path, run.log.Text());
+  if (written) {
     DiagLogLine("install log written: " + path);
     // The run is complete: from here on nothing of it is undone.
     run.journal.Commit();
@@ -211,7 +212,7 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
     DeleteOutdatedRegistration(run);
     return true;
   }
-  DiagLogLine("install log not written: " + path);
+  DiagLogFailure("install log not written: " + path, written);
   if (!oldLog.empty()) run.journal.PutBack(oldLog);
   SetVariable(run.ctx, "@INSTITEM", path);
   StopOnCancel(run, run.dialogs.AskFileWriteError());

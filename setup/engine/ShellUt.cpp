@@ -20,39 +20,50 @@ void LinkPathWide(const std::string& path, WCHAR (&wide)[MAX_PATH + 1]) {
   wide[n > 0 ? n : 0] = 0;
 }
 
-void SaveLink(IShellLinkA* link, const std::string& linkPath) {
+HRESULT SaveLink(IShellLinkA* link, const std::string& linkPath) {
   IPersistFile* file = nullptr;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, (void**)&file)) || !file) return;
+  HRESULT hr = link->QueryInterface(IID_IPersistFile, (void**)&file);
+  if (FAILED(hr) || !file) return FAILED(hr) ? hr : E_NOINTERFACE;
   WCHAR wide[MAX_PATH + 1];
   LinkPathWide(linkPath, wide);
-  file->Save(wide, TRUE);
+  hr = file->Save(wide, TRUE);
   file->Release();
+  return hr;
 }
 
 }  // namespace
 
-void CreateShellLink(const std::string& linkPath, const std::string& target,
+TSysResult ShellResult(HRESULT result) {
+  if (SUCCEEDED(result)) return SysOk();
+  if (HRESULT_FACILITY(result) == FACILITY_WIN32) return SysFailure(HRESULT_CODE(result));
+  return SysFailure((uint32_t)result);
+}
+
+TSysResult CreateShellLink(const std::string& linkPath, const std::string& target,
                      const std::string& workDir, const std::string& iconFile, int32_t iconIndex,
                      const std::string& description, const std::string& arguments) {
   // S_FALSE (already initialised on this thread) counts as success; each
   // successful call is balanced by CoUninitialize.
-  if (FAILED(CoInitialize(nullptr))) return;
+  HRESULT hr = CoInitialize(nullptr);
+  if (FAILED(hr)) return ShellResult(hr);
   IShellLinkA* link = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                 (void**)&link)) &&
-      link) {
-    link->SetPath(target.c_str());
-    link->SetWorkingDirectory(workDir.c_str());
-    link->SetArguments(arguments.c_str());
-    link->SetDescription(description.c_str());
-    link->SetIconLocation(iconFile.c_str(), iconIndex);
-    SaveLink(link, linkPath);
+  hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&link);
+  if (SUCCEEDED(hr) && link) {
+    hr = link->SetPath(target.c_str());
+    if (SUCCEEDED(hr)) hr = link->SetWorkingDirectory(workDir.c_str());
+    if (SUCCEEDED(hr)) hr = link->SetArguments(arguments.c_str());
+    if (SUCCEEDED(hr)) hr = link->SetDescription(description.c_str());
+    if (SUCCEEDED(hr)) hr = link->SetIconLocation(iconFile.c_str(), iconIndex);
+    if (SUCCEEDED(hr)) hr = SaveLink(link, linkPath);
     link->Release();
+  } else if (SUCCEEDED(hr)) {
+    hr = E_NOINTERFACE;
   }
   CoUninitialize();
+  return ShellResult(hr);
 }
 
-HINSTANCE ShellRun(const std::string& file, const std::string& parameters,
+TSysResult ShellRun(const std::string& file, const std::string& parameters,
                    const std::string& folder, const std::string& verb) {
   SHELLEXECUTEINFOA info = {};
   info.cbSize = sizeof info;
@@ -65,8 +76,7 @@ HINSTANCE ShellRun(const std::string& file, const std::string& parameters,
   info.lpParameters = parameters.c_str();
   info.lpDirectory = folder.c_str();
   info.nShow = SW_SHOWNORMAL;
-  ShellExecuteExA(&info);
-  return info.hInstApp;
+  return SysCheck(ShellExecuteExA(&info));
 }
 
 namespace {

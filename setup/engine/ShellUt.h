@@ -2,24 +2,31 @@
 // program or document through the shell, and the folder selection dialog.
 //
 // Nothing here reports a failure to the user: a shortcut that cannot be made
-// is simply not there, a program that cannot be started is not started.
+// is simply not there, a program that cannot be started is not started. The
+// failure's cause is answered for the diagnostic log.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "SysResult.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
+// A COM result as a failure that keeps its cause: a Windows error wrapped in
+// an HRESULT gives that error's code, any other failure the HRESULT itself.
+TSysResult ShellResult(HRESULT result);
+
 // Creates or overwrites the .lnk file at linkPath through the shell link
-// object (IShellLinkA, saved by IPersistFile). No result.
-void CreateShellLink(const std::string& linkPath, const std::string& target,
+// object (IShellLinkA, saved by IPersistFile); answers the first failure.
+TSysResult CreateShellLink(const std::string& linkPath, const std::string& target,
                      const std::string& workDir, const std::string& iconFile, int32_t iconIndex,
                      const std::string& description, const std::string& arguments);
 
 // Opens file with verb through the shell (ShellExecuteExA, DDE wait, normal
-// window, no owner) and returns at once with the instance value the shell
-// gives; the program started is not waited for.
-HINSTANCE ShellRun(const std::string& file, const std::string& parameters,
+// window, no owner) and returns at once; the program started is not waited
+// for. Answers whether the shell started it, or why not.
+TSysResult ShellRun(const std::string& file, const std::string& parameters,
                    const std::string& folder, const std::string& verb);
 
 // Opens file with verb through the desktop's own shell (the shell of the

@@ -3,6 +3,8 @@
 // free-space question with sizes beyond 4 GB, and the EXECUTE hook.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "DiagLog.h"
 #include "EngineKit.h"
 
@@ -142,6 +144,19 @@ TEST_F(Run, PrivateTemporaryFolder) {
   EXPECT_TRUE(e.s->run.runTempDir.empty());
 }
 
+// The diagnostic log's line of a log that was not written: the path, then
+// the Windows error's code and its system text.
+void ExpectFailureLine(const std::string& diag, const std::string& path) {
+  const std::string start = "install log not written: " + path + " (error ";
+  size_t at = diag.find(start);
+  ASSERT_NE(at, std::string::npos) << diag;
+  const std::string rest = diag.substr(at + start.size(), diag.find('\n', at) - at - start.size());
+  const uint32_t code = (uint32_t)std::strtoul(rest.c_str(), nullptr, 10);
+  EXPECT_NE(code, 0u) << rest;
+  EXPECT_NE(code, (uint32_t)ERROR_GEN_FAILURE) << "the cause was lost: " << rest;
+  EXPECT_EQ(rest.substr(0, rest.find(')') + 1), std::to_string(code) + ": " + SysErrorText(code) + ")") << rest;
+}
+
 TEST_F(Run, LogThatCannotBeWritten) {
   // Cancel: everything the run did is undone, the registry included.
   Prepare();
@@ -151,7 +166,11 @@ TEST_F(Run, LogThatCannotBeWritten) {
   MakeFile(e.root + "\\blocker", "x");
   e.s->run.logPath = e.root + "\\blocker\\Instlog.lsl";
   e.s->win.Answer("DLG_FILEWRITEERROR", {dlgCancel});
+  const std::string diag = e.root + "-diag.log";
+  ASSERT_TRUE(DiagLogOpen(diag));
   EXPECT_FALSE(e.Run());
+  DiagLogClose();
+  ExpectFailureLine(ReadBytes(diag), e.s->run.logPath);
   EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
   EXPECT_EQ(e.s->win.seen[0].text, e.root + "\\blocker\\Instlog.lsl");
   EXPECT_EQ(e.Var("@SETUPRESULT"), "8");
@@ -164,7 +183,11 @@ TEST_F(Run, LogThatCannotBeWritten) {
   CreateDirectoryA((e.LogPath() + ".new").c_str(), nullptr);
   Session();
   e.s->win.Answer("DLG_FILEWRITEERROR", {dlgSkip});
+  ASSERT_TRUE(DiagLogOpen(diag));
   EXPECT_TRUE(e.Run());
+  DiagLogClose();
+  ExpectFailureLine(ReadBytes(diag), e.LogPath());
+  FsDelete(diag);
   EXPECT_EQ(e.Var("@SETUPRESULT"), "8");
   EXPECT_EQ(ReadBytes(e.LogPath()), "earlier log");
   EXPECT_EQ(ReadBytes(e.target + "\\one.dat"), "data");
