@@ -48,12 +48,13 @@ std::string TxtUtf8(const wchar_t* text, size_t length);
 std::string TxtUtf8(const wchar_t* text);  // NUL-ended; a null pointer is ""
 inline std::string TxtUtf8(const std::wstring& text) { return TxtUtf8(text.data(), text.size()); }
 
-// The code-page boundary: the programs' texts are still in the system's ANSI
-// code page where they meet a W call that has no A form (the Restart
-// Manager, the list of operations at the restart). These two are the only
-// conversions of that kind; once the texts are UTF-8 their callers take
-// TxtWide and TxtUtf8 instead. A character the code page lacks becomes the
-// code page's default character.
+// The code-page boundary: the texts a setup library written for the
+// interface before UTF-8 gets and gives are in the system's ANSI code page
+// (engine/Library.h); these two convert them, with TxtWide and TxtUtf8, and
+// are the only conversions of that kind. (Until the programs' texts are all
+// UTF-8 they also serve the W calls that have no A form: the Restart
+// Manager, the list of operations at the restart.) A character the code page
+// lacks becomes the code page's default character.
 std::wstring TxtAnsiToWide(const std::string& ansi);
 std::string TxtWideToAnsi(const wchar_t* text, size_t length);
 inline std::string TxtWideToAnsi(const std::wstring& text) { return TxtWideToAnsi(text.data(), text.size()); }

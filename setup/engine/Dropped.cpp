@@ -68,7 +68,7 @@ TOnDisk OnDisk(const std::string& path) {
   const DWORD notPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
   DWORD attr = FsChainAttributes(path);
   if (attr != INVALID_FILE_ATTRIBUTES && !(attr & notPlain)) return onDiskPlain;
-  return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES ? onDiskNone : onDiskOther;
+  return GetFileAttributesW(FsWidePath(path).c_str()) == INVALID_FILE_ATTRIBUTES ? onDiskNone : onDiskOther;
 }
 
 // Kept aside in the journal (every run keeps one); a failure when the file

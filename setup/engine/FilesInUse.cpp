@@ -7,7 +7,9 @@
 #include "DiagLog.h"
 #include "FilesUt.h"
 #include "InstallMode.h"
+#include "PathRules.h"
 #include "RestartOps.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -80,24 +82,28 @@ bool ReplaceAtRestart(TInstallRun& run, TFileCopy& copy) {
     DiagLogLine("file in use: a per-user run cannot replace it at the next restart: " + copy.target);
     return false;
   }
-  char name[MAX_PATH] = {0};
   if (copy.tempFile.empty()) {
     DiagLogLine("file in use: no new file to put in its place: " + copy.target);
     return false;
   }
-  if (!GetTempFileNameA(copy.destDir.c_str(), "qvn", 0, name)) {
+  // The name the system gives holds the folder, which may be a long one.
+  std::wstring wide(32768, L'\0');
+  if (!GetTempFileNameW(FsWidePath(copy.destDir).c_str(), L"qvn", 0, &wide[0])) {
     DiagLogFailure("file in use: no new file could be made beside it: " + copy.target, SysLastError());
     return false;
   }
+  std::string name = TxtUtf8(wide.c_str());
+  if (name.rfind("\\\\?\\", 0) == 0) name = FsCanonicalPath(name);
   // The system's list names both in their long forms, as a person reads them.
   std::string beside = FsLongPath(name), target = FsLongPath(copy.target);
   if (beside.empty()) beside = name;
   if (target.empty()) target = copy.target;
   run.journal.Scheduled(beside, target);
-  TSysResult done = SysCheck(CopyFileA(copy.tempFile.c_str(), beside.c_str(), FALSE));
+  const std::wstring wideBeside = FsWidePath(beside);
+  TSysResult done = SysCheck(CopyFileW(FsWidePath(copy.tempFile).c_str(), wideBeside.c_str(), FALSE));
   if (done) {
     if (copy.hasTime) FsSetTime(beside, copy.time, fsModeReadWrite);
-    if (copy.attributes != 0) SetFileAttributesA(beside.c_str(), (DWORD)copy.attributes);
+    if (copy.attributes != 0) SetFileAttributesW(wideBeside.c_str(), (DWORD)copy.attributes);
     done = ScheduleReplace(beside, target);
   }
   if (!done) {

@@ -9,6 +9,7 @@
 #include "DiagLog.h"
 #include "FilesUt.h"
 #include "Package.h"
+#include "PathRules.h"
 #include "ProtectedFolder.h"
 #include "SysLibs.h"
 #include "Engine.h"
@@ -18,7 +19,7 @@ namespace {
 void RemoveFolder(std::string folder) {
   if (folder.empty()) return;
   TxtStripRun(folder, -1, '\\', fndBackward);
-  RemoveDirectoryA(folder.c_str());
+  RemoveDirectoryW(FsWidePath(folder).c_str());
 }
 
 // Deletes what LoadSetupLibrary wrote and empties the record.
@@ -29,6 +30,13 @@ void DropFiles(TSetupLibrary& library) {
   RemoveFolder(library.folder);
   library.path.clear();
   library.folder.clear();
+}
+
+// The library exports the marker and it answers 1.
+bool TakesUtf8(HMODULE module) {
+  typedef int32_t(QV_STDCALL * TMarkerProc)();
+  TMarkerProc marker = (TMarkerProc)(void*)GetProcAddress(module, kSetupLibraryUtf8Marker);
+  return marker && marker() == 1;
 }
 
 }  // namespace
@@ -64,14 +72,17 @@ bool LoadSetupLibrary(TSetupContext& ctx, TSetupLibrary& library) {
   }
   library.module = module;
   library.entry = (TPageChangeProc)(void*)GetProcAddress(module, kSetupLibraryProc);
+  library.utf8 = TakesUtf8(module);
+  DiagLogLine(library.utf8 ? "the setup library takes UTF-8 texts"
+                           : "the setup library takes texts in the system's code page");
   library.ctx = &ctx;
-  SetCallbackContext(&ctx);
+  SetCallbackContext(&ctx, library.utf8);
   return library.entry != nullptr;
 }
 
 bool SetupLibraryAllows(TSetupLibrary& library, int32_t from, int32_t to, uintptr_t window) {
   if (!library.entry) return true;
-  SetCallbackContext(library.ctx);
+  SetCallbackContext(library.ctx, library.utf8);
   int32_t answer = library.entry(from, to, window, GetValueCallback, SetValueCallback);
   bool allowed = (answer & 0xFF) != 0;
   DiagLogLine("setup library call (" + std::to_string(from) + ", " + std::to_string(to) +
@@ -85,6 +96,7 @@ void ReleaseSetupLibrary(TSetupLibrary& library) {
   library.module = nullptr;
   library.entry = nullptr;
   library.ctx = nullptr;
+  library.utf8 = false;
   DropFiles(library);
 }
 

@@ -10,6 +10,12 @@
 // replace it before or while it is loaded), and loaded by that full path with
 // its own imports looked up only in that folder and the system folder; file
 // and folder go when the wizard ends.
+//
+// The texts the callbacks exchange (variable names and values, entry names)
+// are in the system's ANSI code page, as they were for every library written
+// so far; a library that exports the marker QvSetupUtf8 (stdcall, no
+// arguments) answering 1 gets and gives them in UTF-8. A package entry's
+// data are bytes and are never converted.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,6 +31,7 @@
 const char kSetupLibraryEntry[] = "[SETUPDLL]";
 const char kSetupLibraryName[] = "_LSBUFVY.DLL";
 const char kSetupLibraryProc[] = "ONNEWPAGE";
+const char kSetupLibraryUtf8Marker[] = "QvSetupUtf8";
 
 // Flags bit 0 of both callbacks: the value is a package entry, not a variable.
 const uint32_t valPackageEntry = 1;
@@ -51,8 +58,9 @@ void QV_STDCALL GetValueCallback(const char* name, void* buffer, uint32_t* size,
 void QV_STDCALL SetValueCallback(const char* name, const void* data, uint32_t* size,
                                  uint32_t flags);
 // The setup context the callbacks read and change (null: they answer 0 and
-// change nothing).
-void SetCallbackContext(TSetupContext* ctx);
+// change nothing), and the form of their texts: UTF-8, or the system's ANSI
+// code page (converted both ways).
+void SetCallbackContext(TSetupContext* ctx, bool utf8 = true);
 
 struct TSetupLibrary {
   void* module = nullptr;              // the loaded library (HMODULE)
@@ -61,6 +69,7 @@ struct TSetupLibrary {
   std::string folder;                  // the private folder holding it
   void* held = nullptr;                // the file's handle, shared for reading only
   TSetupContext* ctx = nullptr;        // what its callbacks serve
+  bool utf8 = false;                   // it exports the UTF-8 marker
 };
 
 // Writes and loads the package's library when it has one. A library that

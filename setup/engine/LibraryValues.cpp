@@ -3,10 +3,28 @@
 #include <cstring>
 
 #include "Library.h"
+#include "TextCodec.h"
 
 namespace {
 
 TSetupContext* gContext = nullptr;
+bool gUtf8 = true;  // the library's texts are UTF-8, not in the ANSI code page
+
+// A text of the library as ours (UTF-8), and ours as the library's. Outside
+// Windows there is no code page: the texts pass as they are.
+std::string FromLibrary(const char* text) {
+#ifdef _WIN32
+  if (!gUtf8) return TxtUtf8(TxtAnsiToWide(text));
+#endif
+  return text;
+}
+
+std::string ToLibrary(const std::string& text) {
+#ifdef _WIN32
+  if (!gUtf8) return TxtWideToAnsi(TxtWide(text));
+#endif
+  return text;
+}
 
 // The largest entry the package's records can describe.
 const uint32_t kMaxEntryBytes = 0x7FFFFFFF;
@@ -39,7 +57,10 @@ uint32_t ReadEntry(const char* name, void* buffer, uint32_t room) {
 
 }  // namespace
 
-void SetCallbackContext(TSetupContext* ctx) { gContext = ctx; }
+void SetCallbackContext(TSetupContext* ctx, bool utf8) {
+  gContext = ctx;
+  gUtf8 = utf8;
+}
 
 void QV_STDCALL GetValueCallback(const char* name, void* buffer, uint32_t* size, uint32_t flags) {
   if (!size) return;
@@ -48,10 +69,10 @@ void QV_STDCALL GetValueCallback(const char* name, void* buffer, uint32_t* size,
     return;
   }
   if (flags & valPackageEntry) {
-    *size = ReadEntry(name, buffer, *size);
+    *size = ReadEntry(FromLibrary(name).c_str(), buffer, *size);
     return;
   }
-  std::string text = GetVariable(*gContext, name);
+  std::string text = ToLibrary(GetVariable(*gContext, FromLibrary(name)));
   const char* source = text.c_str();  // with its terminating zero
   uint32_t count = text.empty() ? 0 : (uint32_t)text.size() + 1;
   if (!buffer) {
@@ -67,9 +88,9 @@ void QV_STDCALL SetValueCallback(const char* name, const void* data, uint32_t* s
                                  uint32_t flags) {
   if (!name || !gContext) return;
   if (!(flags & valPackageEntry)) {
-    std::string text = data ? std::string((const char*)data) : std::string();
-    SetVariable(*gContext, name, text);
-    if (size) *size = text.empty() ? 0 : (uint32_t)text.size() + 1;
+    std::string given = data ? std::string((const char*)data) : std::string();
+    SetVariable(*gContext, FromLibrary(name), FromLibrary(given.c_str()));
+    if (size) *size = given.empty() ? 0 : (uint32_t)given.size() + 1;
     return;
   }
   // An entry needs its byte count; a count with no bytes behind it changes nothing.
@@ -81,9 +102,10 @@ void QV_STDCALL SetValueCallback(const char* name, const void* data, uint32_t* s
   // A copy first: the bytes may be an entry's that is about to change. No
   // bytes delete the entry.
   std::string bytes((const char*)data, *size);
+  const std::string entry = FromLibrary(name);
   if (bytes.empty())
-    PackageDelete(gContext->package, name);
+    PackageDelete(gContext->package, entry);
   else
-    PackagePut(gContext->package, name, bytes);
+    PackagePut(gContext->package, entry, bytes);
   *size = (uint32_t)bytes.size();
 }

@@ -7,6 +7,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "PathRules.h"
+#include "TextCodec.h"
 #endif
 
 namespace {
@@ -35,22 +38,28 @@ bool IsDeviceName(const std::string& upper) {
 // Adds the names of one folder's entries; false when it cannot be listed.
 bool ListFolder(TLocatorFolders& folders, const std::string& folder) {
   if (folder.empty()) return false;
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(FsWidePath(folder + "\\*").c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
-    folders.names.insert(UpperKey(data.cFileName));
-    if (data.cAlternateFileName[0]) folders.names.insert(UpperKey(data.cAlternateFileName));
-  } while (FindNextFileA(find, &data));
+    folders.names.insert(UpperKey(TxtUtf8(data.cFileName)));
+    if (data.cAlternateFileName[0]) folders.names.insert(UpperKey(TxtUtf8(data.cAlternateFileName)));
+  } while (FindNextFileW(find, &data));
   bool complete = GetLastError() == ERROR_NO_MORE_FILES;
   FindClose(find);
   return complete;
 }
 
-std::string SystemFolder(UINT (WINAPI* get)(LPSTR, UINT)) {
-  char buf[MAX_PATH + 1] = {0};
-  UINT n = get(buf, sizeof buf);
-  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+// A folder the system tells (the Windows or the system folder); the buffer
+// grows when the system asks for more.
+std::string SystemFolder(UINT (WINAPI* get)(LPWSTR, UINT)) {
+  std::wstring buf(MAX_PATH + 1, L'\0');
+  UINT n = get(&buf[0], (UINT)buf.size());
+  if (n >= buf.size()) {
+    buf.assign(n + 1, L'\0');
+    n = get(&buf[0], (UINT)buf.size());
+  }
+  return n > 0 && n < buf.size() ? TxtUtf8(buf.data(), n) : std::string();
 }
 #endif
 
@@ -61,8 +70,8 @@ void ListLocatorFolders(TLocatorFolders& folders, const std::string& windowsDir)
   folders.tried = true;
   folders.listed = false;
 #ifdef _WIN32
-  const std::string windows = SystemFolder(GetWindowsDirectoryA);
-  bool ok = ListFolder(folders, windows) && ListFolder(folders, SystemFolder(GetSystemDirectoryA));
+  const std::string windows = SystemFolder(GetWindowsDirectoryW);
+  bool ok = ListFolder(folders, windows) && ListFolder(folders, SystemFolder(GetSystemDirectoryW));
   if (ok && !TxtSame(windowsDir, windows, 0)) ok = ListFolder(folders, windowsDir);
   folders.listed = ok;
   if (!ok) folders.names.clear();

@@ -10,23 +10,17 @@
 #include <shldisp.h>
 #include <shlguid.h>
 
+#include "PathRules.h"
+#include "TextCodec.h"
+
 namespace {
 
-// The link path as the UTF-16 text IPersistFile wants: at most MAX_PATH
-// characters, longer paths cut off.
-void LinkPathWide(const std::string& path, WCHAR (&wide)[MAX_PATH + 1]) {
-  int bytes = (int)(path.size() < MAX_PATH ? path.size() : MAX_PATH);
-  int n = bytes ? MultiByteToWideChar(CP_ACP, 0, path.data(), bytes, wide, MAX_PATH) : 0;
-  wide[n > 0 ? n : 0] = 0;
-}
-
-HRESULT SaveLink(IShellLinkA* link, const std::string& linkPath) {
+HRESULT SaveLink(IShellLinkW* link, const std::string& linkPath) {
   IPersistFile* file = nullptr;
   HRESULT hr = link->QueryInterface(IID_IPersistFile, (void**)&file);
   if (FAILED(hr) || !file) return FAILED(hr) ? hr : E_NOINTERFACE;
-  WCHAR wide[MAX_PATH + 1];
-  LinkPathWide(linkPath, wide);
-  hr = file->Save(wide, TRUE);
+  // The link file is a file like any other: a long path in its long form.
+  hr = file->Save(FsWidePath(linkPath).c_str(), TRUE);
   file->Release();
   return hr;
 }
@@ -46,14 +40,14 @@ TSysResult CreateShellLink(const std::string& linkPath, const std::string& targe
   // successful call is balanced by CoUninitialize.
   HRESULT hr = CoInitialize(nullptr);
   if (FAILED(hr)) return ShellResult(hr);
-  IShellLinkA* link = nullptr;
-  hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, (void**)&link);
+  IShellLinkW* link = nullptr;
+  hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, (void**)&link);
   if (SUCCEEDED(hr) && link) {
-    hr = link->SetPath(target.c_str());
-    if (SUCCEEDED(hr)) hr = link->SetWorkingDirectory(workDir.c_str());
-    if (SUCCEEDED(hr)) hr = link->SetArguments(arguments.c_str());
-    if (SUCCEEDED(hr)) hr = link->SetDescription(description.c_str());
-    if (SUCCEEDED(hr)) hr = link->SetIconLocation(iconFile.c_str(), iconIndex);
+    hr = link->SetPath(TxtWide(target).c_str());
+    if (SUCCEEDED(hr)) hr = link->SetWorkingDirectory(TxtWide(workDir).c_str());
+    if (SUCCEEDED(hr)) hr = link->SetArguments(TxtWide(arguments).c_str());
+    if (SUCCEEDED(hr)) hr = link->SetDescription(TxtWide(description).c_str());
+    if (SUCCEEDED(hr)) hr = link->SetIconLocation(TxtWide(iconFile).c_str(), iconIndex);
     if (SUCCEEDED(hr)) hr = SaveLink(link, linkPath);
     link->Release();
   } else if (SUCCEEDED(hr)) {
@@ -65,18 +59,20 @@ TSysResult CreateShellLink(const std::string& linkPath, const std::string& targe
 
 TSysResult ShellRun(const std::string& file, const std::string& parameters,
                    const std::string& folder, const std::string& verb) {
-  SHELLEXECUTEINFOA info = {};
+  const std::wstring wideVerb = TxtWide(verb), wideFile = TxtWide(file), wideParameters = TxtWide(parameters),
+                     wideFolder = TxtWide(folder);
+  SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof info;
   // A program that cannot be started is not reported: without FLAG_NO_UI the
   // shell would show its own error box and wait for the user.
   info.fMask = SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI;
   info.hwnd = nullptr;
-  info.lpVerb = verb.c_str();
-  info.lpFile = file.c_str();
-  info.lpParameters = parameters.c_str();
-  info.lpDirectory = folder.c_str();
+  info.lpVerb = wideVerb.c_str();
+  info.lpFile = wideFile.c_str();
+  info.lpParameters = wideParameters.c_str();
+  info.lpDirectory = wideFolder.empty() ? nullptr : wideFolder.c_str();
   info.nShow = SW_SHOWNORMAL;
-  return SysCheck(ShellExecuteExA(&info));
+  return SysCheck(ShellExecuteExW(&info));
 }
 
 namespace {
@@ -132,11 +128,9 @@ HRESULT DesktopShellDispatch(IShellDispatch2*& shell) {
 VARIANT TextVariant(const std::string& text) {
   VARIANT v;
   VariantInit(&v);
-  int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(n > 0 ? n : 1, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
+  const std::wstring wide = TxtWide(text);
   v.vt = VT_BSTR;
-  v.bstrVal = SysAllocString(wide.c_str());
+  v.bstrVal = SysAllocStringLen(wide.data(), (UINT)wide.size());
   return v;
 }
 
@@ -162,6 +156,21 @@ bool ShellRunAsDesktopUser(const std::string& file, const std::string& parameter
   return SUCCEEDED(result);
 }
 
+namespace {
+
+// The file-system path of a shell item (empty when it has none), in a buffer
+// that holds the longest path; a system without the sized call gives it
+// within MAX_PATH.
+std::string PathOfItem(LPCITEMIDLIST item) {
+  std::wstring buffer(32768, L'\0');
+  if (SHGetPathFromIDListEx(item, &buffer[0], (DWORD)buffer.size(), GPFIDL_DEFAULT) ||
+      SHGetPathFromIDListW(item, &buffer[0]))
+    return TxtUtf8(buffer.c_str());
+  return std::string();
+}
+
+}  // namespace
+
 bool BrowseFolder(HWND owner, std::string& path, const std::string& title, uint32_t flags,
                   int32_t rootId) {
   path.clear();
@@ -173,21 +182,21 @@ bool BrowseFolder(HWND owner, std::string& path, const std::string& title, uint3
     return false;
   }
   bool chosen = false;
-  char* name = (char*)alloc->Alloc(MAX_PATH);
+  // The display name the dialog fills is a name, not a path: MAX_PATH holds it.
+  WCHAR* name = (WCHAR*)alloc->Alloc(MAX_PATH * sizeof(WCHAR));
   if (name) {
     name[0] = 0;
-    BROWSEINFOA info = {};
+    const std::wstring wideTitle = TxtWide(title);
+    BROWSEINFOW info = {};
     info.hwndOwner = owner;
     info.pidlRoot = root;
     info.pszDisplayName = name;
-    info.lpszTitle = title.empty() ? nullptr : title.c_str();
+    info.lpszTitle = title.empty() ? nullptr : wideTitle.c_str();
     info.ulFlags = flags;
-    LPITEMIDLIST picked = SHBrowseForFolderA(&info);
+    LPITEMIDLIST picked = SHBrowseForFolderW(&info);
     if (picked) {
-      if (SHGetPathFromIDListA(picked, name)) {
-        path = name;
-        chosen = true;
-      }
+      path = PathOfItem(picked);
+      chosen = !path.empty();
       alloc->Free(picked);
     }
     alloc->Free(name);

@@ -18,12 +18,13 @@
 TSysResult ShellResult(HRESULT result);
 
 // Creates or overwrites the .lnk file at linkPath through the shell link
-// object (IShellLinkA, saved by IPersistFile); answers the first failure.
+// object (IShellLinkW, saved by IPersistFile): names, target, arguments,
+// working folder and icon in Unicode. Answers the first failure.
 TSysResult CreateShellLink(const std::string& linkPath, const std::string& target,
                      const std::string& workDir, const std::string& iconFile, int32_t iconIndex,
                      const std::string& description, const std::string& arguments);
 
-// Opens file with verb through the shell (ShellExecuteExA, DDE wait, normal
+// Opens file with verb through the shell (ShellExecuteExW, DDE wait, normal
 // window, no owner) and returns at once; the program started is not waited
 // for. Answers whether the shell started it, or why not.
 TSysResult ShellRun(const std::string& file, const std::string& parameters,

@@ -24,9 +24,11 @@
 #include "FilesUt.h"
 #include "InstallLogFixture.h"
 #include "MachineKit.h"
+#include "PathRules.h"
 #include "RegUt.h"
 #include "ScriptedWindows.h"
 #include "Sha256.h"
+#include "TextCodec.h"
 #include "TimeUt.h"
 #include "Tail.h"
 #include "Engine.h"
@@ -87,27 +89,41 @@ inline int32_t SharedCount(const std::string& path) {
 
 struct TLinkInfo {
   bool loaded = false;
-  std::string target, arguments, workDir;
+  std::string target, arguments, workDir, description, iconFile;  // UTF-8
+  int iconIndex = 0;
+  std::string idlTarget;  // the target as the item list names it
 };
 
+// The shortcut file at path read back through IShellLinkW, its texts as
+// UTF-8.
 inline TLinkInfo ReadLink(const std::string& path) {
   TLinkInfo info;
   CoInitialize(nullptr);
-  IShellLinkA* link = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  IShellLinkW* link = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                  (void**)&link))) {
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, (void**)&file))) {
-      WCHAR wide[MAX_PATH];
-      MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-      if (SUCCEEDED(file->Load(wide, STGM_READ))) {
-        char buf[MAX_PATH * 2] = {0};
+      if (SUCCEEDED(file->Load(FsWidePath(path).c_str(), STGM_READ))) {
+        std::wstring buf(32768, L'\0');
+        const int size = (int)buf.size();
+        auto text = [&]() { return TxtUtf8(buf.c_str()); };
         info.loaded = true;
-        if (SUCCEEDED(link->GetPath(buf, sizeof buf, nullptr, SLGP_RAWPATH))) info.target = buf;
+        if (SUCCEEDED(link->GetPath(&buf[0], size, nullptr, SLGP_RAWPATH))) info.target = text();
         buf[0] = 0;
-        if (SUCCEEDED(link->GetArguments(buf, sizeof buf))) info.arguments = buf;
+        if (SUCCEEDED(link->GetArguments(&buf[0], size))) info.arguments = text();
         buf[0] = 0;
-        if (SUCCEEDED(link->GetWorkingDirectory(buf, sizeof buf))) info.workDir = buf;
+        if (SUCCEEDED(link->GetWorkingDirectory(&buf[0], size))) info.workDir = text();
+        buf[0] = 0;
+        if (SUCCEEDED(link->GetDescription(&buf[0], size))) info.description = text();
+        buf[0] = 0;
+        if (SUCCEEDED(link->GetIconLocation(&buf[0], size, &info.iconIndex))) info.iconFile = text();
+        LPITEMIDLIST idl = nullptr;
+        if (SUCCEEDED(link->GetIDList(&idl)) && idl) {
+          buf[0] = 0;
+          if (SHGetPathFromIDListW(idl, &buf[0])) info.idlTarget = text();
+          CoTaskMemFree(idl);
+        }
       }
       file->Release();
     }
@@ -115,6 +131,55 @@ inline TLinkInfo ReadLink(const std::string& path) {
   }
   CoUninitialize();
   return info;
+}
+
+// ---- files with any name, through the W calls ----
+
+inline DWORD WideAttributes(const std::string& path) { return GetFileAttributesW(FsWidePath(path).c_str()); }
+inline bool WideExists(const std::string& path) { return WideAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+// Makes every folder of path that is missing (path itself too).
+inline void WideMakeFolders(const std::string& folder) {
+  for (size_t at = folder.find('\\', 3);; at = folder.find('\\', at + 1)) {
+    CreateDirectoryW(FsWidePath(folder.substr(0, at)).c_str(), nullptr);
+    if (at == std::string::npos) break;
+  }
+}
+
+inline void WideMakeFile(const std::string& path, const std::string& bytes = "data") {
+  WideMakeFolders(path.substr(0, path.rfind('\\')));
+  HANDLE h = CreateFileW(FsWidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+  CloseHandle(h);
+}
+
+// The names in a folder (without "." and ".."), as UTF-8.
+inline std::vector<std::string> WideNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(FsWidePath(folder + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = TxtUtf8(found.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+inline void WideRemoveTree(const std::string& folder) {
+  for (const std::string& name : WideNames(folder)) {
+    const std::string path = folder + "\\" + name;
+    SetFileAttributesW(FsWidePath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (WideAttributes(path) & FILE_ATTRIBUTE_DIRECTORY)
+      WideRemoveTree(path);
+    else
+      DeleteFileW(FsWidePath(path).c_str());
+  }
+  RemoveDirectoryW(FsWidePath(folder).c_str());
 }
 
 // ---- fixtures built beside the test program ----

@@ -1,4 +1,4 @@
-// Shortcut items: new and existing shortcuts read back through IShellLinkA,
+// Shortcut items: new and existing shortcuts read back through IShellLinkW,
 // install modes, the opt-out box, and an update that replaces the earlier
 // installation's shortcuts.
 #include <gtest/gtest.h>
