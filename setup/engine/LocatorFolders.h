@@ -1,6 +1,6 @@
 // engine: the file locator's answer for a new file, known without asking it.
 //
-// The locator (VerFindFileA) looks for a file's name in the file's own
+// The locator (VerFindFile) looks for a file's name in the file's own
 // folder, in the Windows folder and in the system folder, opening each path;
 // under Wine each of those lookups reads the whole folder, about 1 ms a
 // file. For a file that is not shared and is not at its target yet, the
