@@ -89,19 +89,18 @@ bool SharedFileStays(TDropped& d, const std::string& path) {
   return count > 1;
 }
 
-bool DropFile(const std::string& record, void* context) {
-  TDropped& d = *(TDropped*)context;
+void DropFile(TDropped& d, const std::string& record) {
   const std::string path = RecordText(record, "Name");
   const std::string name = UpperKey(path);
-  if (path.empty() || d.kept[dropFiles].count(name)) return true;
+  if (path.empty() || d.kept[dropFiles].count(name)) return;
   if (!d.run.previousTrusted && !FsPathInside(path, d.target)) {
     DiagLogLine("update: left out by this version, kept (outside the target folder): " + path);
-    return true;
+    return;
   }
   TOnDisk there = OnDisk(path);
   if (there == onDiskOther) {
     DiagLogLine("update: left out by this version, kept (not a plain file, or a link on its way): " + path);
-    return true;
+    return;
   }
   if (there == onDiskPlain) {
     if (SharedFileStays(d, path)) {
@@ -111,72 +110,65 @@ bool DropFile(const std::string& record, void* context) {
       Remember(d.folders, FsDirPart(path));
     } else {
       DiagLogFailure("update: left out by this version, could not be removed: " + path, taken);
-      return true;
+      return;
     }
   }
   d.gone[dropFiles].insert(name);
-  return true;
 }
 
 // Registry values are removed only where the earlier log is vouched for.
-bool DropValue(const std::string& record, void* context) {
-  TDropped& d = *(TDropped*)context;
+void DropValue(TDropped& d, const std::string& record) {
   const std::string name = ItemName(dropRegisters, record);
-  if (d.kept[dropRegisters].count(name) || !d.run.previousTrusted) return true;
+  if (d.kept[dropRegisters].count(name) || !d.run.previousTrusted) return;
   HKEY root;
   std::string subkey, data, type;
   const std::string value = RecordText(record, "Name");
-  if (!RegSplitKey(RecordText(record, "Key"), root, subkey)) return true;
+  if (!RegSplitKey(RecordText(record, "Key"), root, subkey)) return;
   const std::string key = RegRootName(root) + "\\" + subkey;
   if (RegValueReadText(root, subkey, value, data, type)) {
     d.run.journal.Value(key, value, true, type, data);
     if (!RegValueDelete(root, subkey, value)) {
       DiagLogLine("update: left out by this version, could not be deleted: " + key + "\\" + value);
-      return true;
+      return;
     }
     DiagLogLine("update: left out by this version, deleted: " + key + "\\" + value);
     Remember(d.keys, key);
   }
   d.gone[dropRegisters].insert(name);
-  return true;
 }
 
-bool DropLink(const std::string& record, void* context) {
-  TDropped& d = *(TDropped*)context;
+void DropLink(TDropped& d, const std::string& record) {
   const std::string path = RecordText(record, "Name");
   const std::string name = UpperKey(path);
-  if (path.empty() || d.kept[dropLinks].count(name)) return true;
-  if (!d.run.previousTrusted && !FsPathInside(path, d.menu)) return true;
+  if (path.empty() || d.kept[dropLinks].count(name)) return;
+  if (!d.run.previousTrusted && !FsPathInside(path, d.menu)) return;
   TOnDisk there = OnDisk(path);
-  if (there == onDiskOther) return true;
+  if (there == onDiskOther) return;
   if (there == onDiskPlain) {
     TSysResult taken = TakeAway(d.run, path);
     if (!taken) {
       DiagLogFailure("update: left out by this version, could not be removed: " + path, taken);
-      return true;
+      return;
     }
     DiagLogLine("update: left out by this version, removed: " + path);
     Remember(d.menuFolders, FsDirPart(path));
   }
   d.gone[dropLinks].insert(name);
-  return true;
-}
-
-bool RemoveFolder(const std::string& folder, int32_t, void* stop) {
-  FsRemoveEmptyDirs(folder, *(const std::string*)stop);
-  return true;
-}
-
-bool RemoveKey(const std::string& key, int32_t, void*) {
-  RegDeleteEmptyKeys(key);
-  return true;
 }
 
 // Subfolders (and subkeys) before their parents.
-void RemoveEmptied(std::string& names, std::string* stop,
-                   bool (*proc)(const std::string&, int32_t, void*)) {
+void RemoveEmptied(std::string& names, TFuncRef<void(const std::string& name)> remove) {
   TxtSortTkns(names, kLineList, tknDescending | TknCmp(0));
-  TxtEnumTkns(names, kLineList, 0, [&](const std::string& name, int32_t i) { return proc(name, i, stop); });
+  TxtEnumTkns(names, kLineList, 0, [&](const std::string& name, int32_t) {
+    remove(name);
+    return true;
+  });
+}
+
+// Each record of the earlier log's list, in log order.
+void EachEarlierRecord(TDropped& d, const char* section, const char* list,
+                       void (*drop)(TDropped& d, const std::string& record)) {
+  for (const std::string& record : LogListRecords(d.run.previousLog, section, list)) drop(d, record);
 }
 
 // The earlier log's lists without the records of what went.
@@ -210,14 +202,14 @@ void RemoveDroppedItems(TInstallRun& run, const std::string& runLog) {
   NoteKept(d, runLog);
   {
     TNativeFileSystem native;
-    WalkLogList(run.previousLog, kLogUninstall, kListFiles, DropFile, &d);
-    RemoveEmptied(d.folders, &d.target, RemoveFolder);
+    EachEarlierRecord(d, kLogUninstall, kListFiles, DropFile);
+    RemoveEmptied(d.folders, [&](const std::string& folder) { FsRemoveEmptyDirs(folder, d.target); });
   }
-  WalkLogList(run.previousLog, kLogUninstall, kListRegisters, DropValue, &d);
-  WalkLogList(run.previousLog, kLogUninstallReg, kListRegisters, DropValue, &d);
-  RemoveEmptied(d.keys, nullptr, RemoveKey);
-  WalkLogList(run.previousLog, kLogUninstall, kListLinks, DropLink, &d);
-  RemoveEmptied(d.menuFolders, &d.menu, RemoveFolder);
+  EachEarlierRecord(d, kLogUninstall, kListRegisters, DropValue);
+  EachEarlierRecord(d, kLogUninstallReg, kListRegisters, DropValue);
+  RemoveEmptied(d.keys, [](const std::string& key) { RegDeleteEmptyKeys(key); });
+  EachEarlierRecord(d, kLogUninstall, kListLinks, DropLink);
+  RemoveEmptied(d.menuFolders, [&](const std::string& folder) { FsRemoveEmptyDirs(folder, d.menu); });
   ForgetGone(d);
 }
 

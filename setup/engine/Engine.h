@@ -27,6 +27,7 @@
 
 #include "Dialogs.h"
 #include "FileHolders.h"
+#include "FuncRef.h"
 #include "InstallLog.h"
 #include "LocatorFolders.h"
 #include "MadeFolder.h"
@@ -85,9 +86,11 @@ enum TRunOutcome : int32_t {
 };
 
 struct TInstallRun;
-// What is done with the current item of a list walk, or a hook of the run:
-// a function or a lambda with what it needs captured.
-using TInstallProc = std::function<void(TInstallRun& run)>;
+// What a list walk does with its current item: a function or a lambda with
+// what it needs captured, referred to for the time of the walk.
+using TInstallProc = TFuncRef<void(TInstallRun& run)>;
+// A hook the run keeps (and owns) for as long as it is set.
+using TInstallHook = std::function<void(TInstallRun& run)>;
 
 // The three conflict kinds of a file whose answer is remembered.
 enum : int32_t { conflictNewer, conflictLanguage, conflictWriteProtected, conflictKinds };
@@ -107,8 +110,8 @@ struct TInstallRun {
   bool shortcutsOff = false;   // the shortcut page's opt-out box is checked
   // The programs to run: called with each selected EXECUTE item (also in a
   // test run), and once when a run starts to clear the program lists.
-  TInstallProc executeItem;
-  TInstallProc resetPrograms;
+  TInstallHook executeItem;
+  TInstallHook resetPrograms;
   // Who is asked which programs hold the files the run replaces (null: the
   // system's Restart Manager).
   TFileHolderPort* holders = nullptr;
@@ -157,14 +160,14 @@ struct TInstallRun {
 // "Groups" share a name with @GROUPS), expanded and made the current record,
 // while the stop flag is clear; waiting window messages are handled before
 // each item.
-void WalkInstallList(TInstallRun& run, const std::string& section, const TInstallProc& handler);
+void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc handler);
 // Whether one of the item's "Groups" (";"-separated) is among the selected ones.
 bool ItemSelected(const std::string& item, const std::string& selected);
 // Where the completed run writes its log: the run's log path, else «@T»\Instlog.lsl.
 std::string InstallLogPath(const TInstallRun& run);
 // The same walk without handling window messages, for a look at the list
 // before the run.
-void EachSelectedItem(TInstallRun& run, const std::string& section, const TInstallProc& handler);
+void EachSelectedItem(TInstallRun& run, const std::string& section, TInstallProc handler);
 // Status 0, no removal, empty records (the current record stays).
 void ResetItem(TInstallRun& run);
 // Sets a field of a log record (fields stay in the order first set).

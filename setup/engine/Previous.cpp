@@ -126,8 +126,7 @@ struct TSearch {
   HKEY root = nullptr;
 };
 
-bool ExamineItem(const std::string& item, int32_t, void* context) {
-  TSearch& search = *(TSearch*)context;
+bool ExamineItem(TSearch& search, const std::string& item) {
   search.examined = true;
   HKEY root = nullptr;
   std::string key = RecordText(item, "Key");
@@ -228,7 +227,7 @@ bool DetectPreviousInstall(TSetupDialogs& dialogs, TPreviousInstall& prev) {
   const bool ownKey = !GetVariable(ctx, "@UNINSTKEY").empty();
   TSearch search;
   TxtEnumTkns(ObsoletesList(ctx), "\xA7", 0,
-              [&](const std::string& item, int32_t i) { return ExamineItem(item, i, &search); });
+              [&](const std::string& item, int32_t) { return ExamineItem(search, item); });
   if (search.found) prev.logPath = search.logPath;
   TUpdateState state = search.state;
   bool ask = false;

@@ -317,7 +317,11 @@ std::string InstallLogPath(const TInstallRun& run) {
   return GetVariable(run.ctx, "@T") + "\\Instlog.lsl";
 }
 
-void RunExecuteList(TInstallRun& run) { WalkInstallList(run, "EXECUTE", run.executeItem); }
+void RunExecuteList(TInstallRun& run) {
+  WalkInstallList(run, "EXECUTE", [&](TInstallRun& r) {
+    if (run.executeItem) run.executeItem(r);
+  });
+}
 
 bool RunInstall(TInstallRun& run) {
   run.Resume();

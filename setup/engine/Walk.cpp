@@ -25,7 +25,7 @@ TInstallRun::TInstallRun(TSetupDialogs& d) : ctx(d.Context()), dialogs(d) {}
 
 namespace {
 
-void WalkList(TInstallRun& run, const std::string& section, const TInstallProc& handler, bool pump) {
+void WalkList(TInstallRun& run, const std::string& section, TInstallProc handler, bool pump) {
   const std::string list = ScriptList(run.ctx, section, "List");
   const std::string selected = GetVariable(run.ctx, "@GROUPS");
   // The items are taken front to back by position: the list itself is never
@@ -46,11 +46,11 @@ void WalkList(TInstallRun& run, const std::string& section, const TInstallProc& 
 
 }  // namespace
 
-void WalkInstallList(TInstallRun& run, const std::string& section, const TInstallProc& handler) {
+void WalkInstallList(TInstallRun& run, const std::string& section, TInstallProc handler) {
   WalkList(run, section, handler, true);
 }
 
-void EachSelectedItem(TInstallRun& run, const std::string& section, const TInstallProc& handler) {
+void EachSelectedItem(TInstallRun& run, const std::string& section, TInstallProc handler) {
   WalkList(run, section, handler, false);
 }
 

@@ -3,6 +3,9 @@
 // resources, missing package entries, unlogged files, attributes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "DiagLog.h"
 #include "EngineKit.h"
 #include "SysLibs.h"
 
@@ -270,6 +273,41 @@ TEST(EngineFiles, RunWithEveryItemFilteredOut) {
   EXPECT_EQ(log.substr(log.find("Uninstall="), given.size()), given);
   EXPECT_NE(log.find("\r\nDLGENDOK=Sample Product was removed from this computer.\r\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("List of the items"), std::string::npos);
+}
+
+// A file that cannot be written says why in the diagnostic log: its
+// temporary copy meets a folder in its place (the run's own folder, made
+// there while the run goes on), and the item's line carries the Windows
+// error's code and text.
+TEST(EngineFiles, AFileThatCannotBeWrittenLogsItsCause) {
+  TEngine e("write_cause");
+  MakeFile(e.target + "\\b.dat", "old", "2000/01/01 00:00:00");
+  e.Start(ListSection("FILES", {FileRec("«@T»\\a.dat", "[0000]"), FileRec("«@T»\\b.dat", "[0000]")}));
+  e.Add("[0000]", "data");
+  e.s->win.Answer("DLG_FILEWRITEERROR", {dlgSkip});
+  TInstallRun* run = &e.s->run;
+  std::string blocked;
+  e.s->win.onPump = [run, &blocked](int32_t pump) {
+    if (pump != 2) return;
+    blocked = run->runTempDir + "b.dat";
+    CreateDirectoryA(blocked.c_str(), nullptr);
+  };
+  const std::string diag = e.root + "-diag.log";
+  ASSERT_TRUE(DiagLogOpen(diag));
+  EXPECT_TRUE(e.Run());
+  DiagLogClose();
+  RemoveDirectoryA(blocked.c_str());
+  RemoveDirectoryA(FsDirPart(blocked).c_str());
+  const std::string log = ReadBytes(diag);
+  FsDelete(diag);
+  EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEWRITEERROR"});
+  const std::string why = "its temporary copy could not be written (error ";
+  size_t at = log.find(why);
+  ASSERT_NE(at, std::string::npos) << log;
+  const uint32_t code = (uint32_t)std::strtoul(log.c_str() + at + why.size(), nullptr, 10);
+  EXPECT_NE(code, 0u);
+  EXPECT_NE(log.find(SysFailureText("its temporary copy could not be written", SysFailure(code))), std::string::npos)
+      << log;
 }
 
 }  // namespace

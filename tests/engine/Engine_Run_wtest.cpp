@@ -150,11 +150,11 @@ void ExpectFailureLine(const std::string& diag, const std::string& path) {
   const std::string start = "install log not written: " + path + " (error ";
   size_t at = diag.find(start);
   ASSERT_NE(at, std::string::npos) << diag;
-  const std::string rest = diag.substr(at + start.size(), diag.find('\n', at) - at - start.size());
-  const uint32_t code = (uint32_t)std::strtoul(rest.c_str(), nullptr, 10);
-  EXPECT_NE(code, 0u) << rest;
-  EXPECT_NE(code, (uint32_t)ERROR_GEN_FAILURE) << "the cause was lost: " << rest;
-  EXPECT_EQ(rest.substr(0, rest.find(')') + 1), std::to_string(code) + ": " + SysErrorText(code) + ")") << rest;
+  const uint32_t code = (uint32_t)std::strtoul(diag.c_str() + at + start.size(), nullptr, 10);
+  EXPECT_NE(code, 0u);
+  EXPECT_NE(code, (uint32_t)ERROR_GEN_FAILURE) << "the cause was lost";
+  const std::string line = SysFailureText("install log not written: " + path, SysFailure(code));
+  EXPECT_EQ(diag.compare(at, line.size(), line), 0) << diag;
 }
 
 TEST_F(Run, LogThatCannotBeWritten) {
