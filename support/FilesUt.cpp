@@ -230,18 +230,20 @@ bool FsAttrMatch(const std::string& path, uint32_t mask) {
   return ((attr ? attr : fsAttrZero) & mask) != 0;
 }
 
-bool FsDelete(const std::string& path) {
-  if (!FsPathFits(path)) return false;
+TSysResult FsDelete(const std::string& path) {
+  if (!FsPathFits(path)) return SysFailure(ERROR_INVALID_NAME);
   DWORD attr = GetFileAttributesA(path.c_str());
-  if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (attr == INVALID_FILE_ATTRIBUTES) return SysLastError();
+  if (attr & FILE_ATTRIBUTE_DIRECTORY) return SysFailure(ERROR_ACCESS_DENIED);  // as DeleteFile answers
   // Only the read-only attribute stands in the way of a deletion; the others
   // are left alone (changing them opens the file once more, which costs about
   // as much as the deletion itself).
   const bool readOnly = (attr & FILE_ATTRIBUTE_READONLY) != 0;
-  if (readOnly && !SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL)) return false;
-  if (DeleteFileA(path.c_str())) return true;
+  if (readOnly && !SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL)) return SysLastError();
+  if (DeleteFileA(path.c_str())) return SysOk();
+  TSysResult failed = SysLastError();
   if (readOnly) SetFileAttributesA(path.c_str(), attr);
-  return false;
+  return failed;
 }
 
 #endif

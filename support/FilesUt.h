@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FuncRef.h"
+#include "SysResult.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -120,13 +121,14 @@ typedef TFuncRef<bool(TFsPut put)> TFsProduce;
 uint32_t FsWriteAllFromError(const std::string& path, TFsProduce produce, uint32_t mode);
 bool FsWriteNewFrom(const std::string& path, TFsProduce produce, const FILETIME* localTime);
 // Deletes a file, read-only or not; a file that cannot go keeps its attributes.
-// False for a folder, a missing path or the empty path.
-bool FsDelete(const std::string& path);
+// Fails for a folder (ERROR_ACCESS_DENIED), a missing path or the empty path,
+// with the system's error.
+TSysResult FsDelete(const std::string& path);
 
 // The last-write time as local file time.
 bool FsGetTime(const std::string& path, FILETIME& localTime);
 // Sets creation, last-access and last-write time from a local file time.
-bool FsSetTime(const std::string& path, const FILETIME& localTime, uint32_t mode);
+TSysResult FsSetTime(const std::string& path, const FILETIME& localTime, uint32_t mode);
 // -1, 0, 1 as a's last-write time is earlier, equal, later; 0 when either fails.
 int FsCompareTime(const std::string& a, const std::string& b);
 
@@ -147,8 +149,8 @@ DWORD FsChainAttributes(const std::string& path);
 // Creates every missing folder of the chain (the path needs a drive or share
 // part, and only valid names), one level at a time, refusing a junction,
 // link or file on the way (FsForceDirsAt, LinkSafe.h: the cause is the last
-// error). True when all of them exist now as plain folders.
-bool FsForceDirs(const std::string& folder);
+// error too). Success when all of them exist now as plain folders.
+TSysResult FsForceDirs(const std::string& folder);
 // Removes folder and then each parent while empty, up to and including stop
 // (when folder lies in it; an empty stop: up to the drive), each through a
 // handle that must be at that path (FsRemoveFolderAt, LinkSafe.h). The drive

@@ -9,10 +9,10 @@
 #include "PathRules.h"
 #include "Strut.h"
 
-bool FsForceDirs(const std::string& folder) {
+TSysResult FsForceDirs(const std::string& folder) {
   TSysResult made = FsForceDirsAt(folder);
   SetLastError(made.code);
-  return made.Ok();
+  return made;
 }
 
 void FsRemoveEmptyDirs(const std::string& folder, const std::string& stop) {

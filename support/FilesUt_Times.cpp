@@ -2,6 +2,7 @@
 #include "FilesUt.h"
 
 #include "Owned.h"
+#include "SysResult.h"
 
 #ifdef _WIN32
 
@@ -12,11 +13,13 @@ bool FsGetTime(const std::string& path, FILETIME& localTime) {
   return GetFileTime(file.Get(), nullptr, nullptr, &written) && FileTimeToLocalFileTime(&written, &localTime);
 }
 
-bool FsSetTime(const std::string& path, const FILETIME& localTime, uint32_t mode) {
+TSysResult FsSetTime(const std::string& path, const FILETIME& localTime, uint32_t mode) {
   FILETIME utc;
-  if (!LocalFileTimeToFileTime(&localTime, &utc)) return false;
-  TOwnedHandle file(FsOpen(path, mode));
-  return file && SetFileTime(file.Get(), &utc, &utc, &utc) != 0;
+  if (!LocalFileTimeToFileTime(&localTime, &utc)) return SysLastError();
+  uint32_t error = 0;
+  TOwnedHandle file(FsOpen(path, mode, error));
+  if (!file) return SysFailure(error);
+  return SysCheck(SetFileTime(file.Get(), &utc, &utc, &utc));
 }
 
 int FsCompareTime(const std::string& a, const std::string& b) {

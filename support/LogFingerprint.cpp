@@ -16,13 +16,13 @@ std::string LogFingerprintKey(const std::string& uninstallKey) {
   return RegUninstallKey(uninstallKey);
 }
 
-bool LogFingerprintStore(HKEY root, const std::string& uninstallKey, const std::string& logBytes) {
+TSysResult LogFingerprintStore(HKEY root, const std::string& uninstallKey, const std::string& logBytes) {
   std::string key = LogFingerprintKey(uninstallKey);
-  if (key.empty()) return false;
+  if (key.empty()) return SysFailure(ERROR_INVALID_NAME);
   return RegValueWriteStr(root, key, kLogFingerprintValue, true, LogFingerprintOf(logBytes));
 }
 
-bool LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes) {
+TSysResult LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes) {
   return LogFingerprintStore(RegAutoRoot(), uninstallKey, logBytes);
 }
 

@@ -25,6 +25,8 @@ enum TLogTrust {
 #ifdef _WIN32
 #include <windows.h>
 
+#include "SysResult.h"
+
 // The SHA-256 of the bytes as 64 lowercase hex digits.
 std::string LogFingerprintOf(const std::string& bytes);
 // The registration key below the HKEY_AUTO root (RegUt); empty for an empty key name.
@@ -33,9 +35,10 @@ std::string LogFingerprintKey(const std::string& uninstallKey);
 // or the user's); without root, below the HKEY_AUTO root of the process's
 // install mode.
 // Writes the fingerprint of the log's bytes into the registration (made when
-// missing); false when the key name is empty or the value cannot be written.
-bool LogFingerprintStore(HKEY root, const std::string& uninstallKey, const std::string& logBytes);
-bool LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes);
+// missing); the registry's error when the value cannot be written,
+// ERROR_INVALID_NAME for an empty key name.
+TSysResult LogFingerprintStore(HKEY root, const std::string& uninstallKey, const std::string& logBytes);
+TSysResult LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes);
 // Removes the value, and the key when nothing else is left in it.
 void LogFingerprintRemove(HKEY root, const std::string& uninstallKey);
 void LogFingerprintRemove(const std::string& uninstallKey);

@@ -33,12 +33,13 @@ bool ReadRaw(HKEY root, const std::string& subkey, const std::string& name, DWOR
   return ok;
 }
 
-bool WriteRaw(HKEY root, const std::string& subkey, const std::string& name, bool create,
-              DWORD type, const std::string& data) {
+TSysResult WriteRaw(HKEY root, const std::string& subkey, const std::string& name, bool create,
+                    DWORD type, const std::string& data) {
   TOwnedKey key;
-  if (!RegKeyOpen(root, subkey, create, *key.Put())) return false;
-  return RegSetValueExA(key.Get(), name.c_str(), 0, type, (const BYTE*)data.data(),
-                        (DWORD)data.size()) == ERROR_SUCCESS;
+  TSysResult opened = RegKeyOpen(root, subkey, create, *key.Put());
+  if (!opened) return opened;
+  return SysStatus(RegSetValueExA(key.Get(), name.c_str(), 0, type, (const BYTE*)data.data(),
+                                  (DWORD)data.size()));
 }
 
 }  // namespace
@@ -60,16 +61,15 @@ std::string RegRootName(HKEY root) {
   return TxtKwdName((int32_t)(intptr_t)root, regRootTable);
 }
 
-bool RegKeyOpen(HKEY root, const std::string& subkey, bool create, HKEY& key, REGSAM access) {
+TSysResult RegKeyOpen(HKEY root, const std::string& subkey, bool create, HKEY& key, REGSAM access) {
   key = nullptr;
-  if (!root) return false;
+  if (!root) return SysFailure(ERROR_INVALID_HANDLE);
   if ((uint32_t)(uintptr_t)root == regAutoRootValue) root = g_autoRoot;
   LONG rc = create ? RegCreateKeyExA(root, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                      InView(access), nullptr, &key, nullptr)
                    : RegOpenKeyExA(root, subkey.c_str(), 0, InView(access), &key);
-  if (rc == ERROR_SUCCESS) return true;
-  key = nullptr;
-  return false;
+  if (rc != ERROR_SUCCESS) key = nullptr;
+  return SysStatus(rc);
 }
 
 bool RegValueReadText(HKEY root, const std::string& subkey, const std::string& name,
@@ -83,8 +83,8 @@ bool RegValueReadText(HKEY root, const std::string& subkey, const std::string& n
   return true;
 }
 
-bool RegValueWriteText(HKEY root, const std::string& subkey, const std::string& name,
-                       bool create, const std::string& text, const std::string& typeName) {
+TSysResult RegValueWriteText(HKEY root, const std::string& subkey, const std::string& name,
+                             bool create, const std::string& text, const std::string& typeName) {
   uint32_t type;
   std::string data = RegDataFromText(text, typeName, type);
   return WriteRaw(root, subkey, name, create, type, data);
@@ -100,8 +100,8 @@ bool RegValueReadStr(HKEY root, const std::string& subkey, const std::string& na
   return true;
 }
 
-bool RegValueWriteStr(HKEY root, const std::string& subkey, const std::string& name,
-                      bool create, const std::string& text) {
+TSysResult RegValueWriteStr(HKEY root, const std::string& subkey, const std::string& name,
+                            bool create, const std::string& text) {
   return RegValueWriteText(root, subkey, name, create, text, "TEXT");
 }
 
@@ -116,15 +116,16 @@ bool RegValueReadInt(HKEY root, const std::string& subkey, const std::string& na
   return true;
 }
 
-bool RegValueWriteInt(HKEY root, const std::string& subkey, const std::string& name,
-                      bool create, int32_t value) {
+TSysResult RegValueWriteInt(HKEY root, const std::string& subkey, const std::string& name,
+                            bool create, int32_t value) {
   return RegValueWriteText(root, subkey, name, create, TxtFromInt(value), "INTEGER");
 }
 
-bool RegValueDelete(HKEY root, const std::string& subkey, const std::string& name) {
+TSysResult RegValueDelete(HKEY root, const std::string& subkey, const std::string& name) {
   TOwnedKey key;
-  if (!RegKeyOpen(root, subkey, false, *key.Put())) return false;
-  return RegDeleteValueA(key.Get(), name.c_str()) == ERROR_SUCCESS;
+  TSysResult opened = RegKeyOpen(root, subkey, false, *key.Put());
+  if (!opened) return opened;
+  return SysStatus(RegDeleteValueA(key.Get(), name.c_str()));
 }
 
 bool RegKeyIsEmpty(HKEY root, const std::string& subkey) {
@@ -138,14 +139,15 @@ bool RegKeyIsEmpty(HKEY root, const std::string& subkey) {
 
 // RegDeleteKeyExA exists from Windows XP x64 / Vista on: taken at run time, so
 // the program still loads where it is missing (32-bit systems need no view).
-bool RegKeyDelete(HKEY root, const std::string& subkey) {
+TSysResult RegKeyDelete(HKEY root, const std::string& subkey) {
   if ((uint32_t)(uintptr_t)root == regAutoRootValue) root = g_autoRoot;
-  if (!root) return false;
-  if (!g_view64) return RegDeleteKeyA(root, subkey.c_str()) == ERROR_SUCCESS;
+  if (!root) return SysFailure(ERROR_INVALID_HANDLE);
+  if (!g_view64) return SysStatus(RegDeleteKeyA(root, subkey.c_str()));
   typedef LONG(WINAPI * TDeleteKeyEx)(HKEY, LPCSTR, REGSAM, DWORD);
   static const TDeleteKeyEx deleteKeyEx =
       (TDeleteKeyEx)(void*)SysLibProc("advapi32.dll", "RegDeleteKeyExA");
-  return deleteKeyEx && deleteKeyEx(root, subkey.c_str(), KEY_WOW64_64KEY, 0) == ERROR_SUCCESS;
+  if (!deleteKeyEx) return SysFailure(ERROR_PROC_NOT_FOUND);
+  return SysStatus(deleteKeyEx(root, subkey.c_str(), KEY_WOW64_64KEY, 0));
 }
 
 bool RegSplitKey(const std::string& fullKey, HKEY& root, std::string& subkey) {

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string>
 
+#include "SysResult.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -88,30 +90,33 @@ bool RegSplitKey(const std::string& fullKey, HKEY& root, std::string& subkey);
 // The name of a root; the real root's name for the HKEY_AUTO value.
 std::string RegRootName(HKEY root);
 
+// The changes below answer the registry's status code when they fail
+// (SysResult.h), for the caller to log with its text.
+
 // Opens (create: creates missing keys) root\subkey with the given access; the
-// caller closes the key.
-bool RegKeyOpen(HKEY root, const std::string& subkey, bool create, HKEY& key,
-                REGSAM access = KEY_ALL_ACCESS);
+// caller closes the key. A null root fails with ERROR_INVALID_HANDLE.
+TSysResult RegKeyOpen(HKEY root, const std::string& subkey, bool create, HKEY& key,
+                      REGSAM access = KEY_ALL_ACCESS);
 
 bool RegValueReadText(HKEY root, const std::string& subkey, const std::string& name,
                       std::string& text, std::string& typeName);
-bool RegValueWriteText(HKEY root, const std::string& subkey, const std::string& name,
-                       bool create, const std::string& text, const std::string& typeName);
+TSysResult RegValueWriteText(HKEY root, const std::string& subkey, const std::string& name,
+                             bool create, const std::string& text, const std::string& typeName);
 // The value's text when it exists and is of type TEXT.
 bool RegValueReadStr(HKEY root, const std::string& subkey, const std::string& name,
                      std::string& text);
-bool RegValueWriteStr(HKEY root, const std::string& subkey, const std::string& name,
-                      bool create, const std::string& text);
+TSysResult RegValueWriteStr(HKEY root, const std::string& subkey, const std::string& name,
+                            bool create, const std::string& text);
 // The value when it exists and is a 4-byte INTEGER; else value keeps its content.
 bool RegValueReadInt(HKEY root, const std::string& subkey, const std::string& name,
                      int32_t& value);
-bool RegValueWriteInt(HKEY root, const std::string& subkey, const std::string& name,
-                      bool create, int32_t value);
-bool RegValueDelete(HKEY root, const std::string& subkey, const std::string& name);
+TSysResult RegValueWriteInt(HKEY root, const std::string& subkey, const std::string& name,
+                            bool create, int32_t value);
+TSysResult RegValueDelete(HKEY root, const std::string& subkey, const std::string& name);
 // The key opens and holds no values and no subkeys.
 bool RegKeyIsEmpty(HKEY root, const std::string& subkey);
 // Deletes root\subkey (which must hold no subkeys) in the process's view.
-bool RegKeyDelete(HKEY root, const std::string& subkey);
+TSysResult RegKeyDelete(HKEY root, const std::string& subkey);
 // Deletes the key of the full key text ('HKEY_CURRENT_USER\Software\A\B') when
 // empty, then each ancestor below the root that is (or became) empty.
 void RegDeleteEmptyKeys(const std::string& fullKey);

@@ -22,7 +22,7 @@ bool SharedCountRead(const std::string& path, int32_t& count) {
   return RegValueReadInt(HKEY_LOCAL_MACHINE, kSharedCountsKey, path, count);
 }
 
-bool SharedCountStore(const std::string& path, int32_t count, bool createKey) {
+TSysResult SharedCountStore(const std::string& path, int32_t count, bool createKey) {
   if (count > 0) return RegValueWriteInt(HKEY_LOCAL_MACHINE, kSharedCountsKey, path, createKey, count);
   return RegValueDelete(HKEY_LOCAL_MACHINE, kSharedCountsKey, path);
 }

@@ -123,7 +123,7 @@ void TRunJournal::FoldersToMake(const std::string& folder) {
 
 bool TRunJournal::MakeFolders(const std::string& folder) {
   FoldersToMake(folder);
-  return FsForceDirs(folder);
+  return FsForceDirs(folder).Ok();
 }
 
 std::string TRunJournal::BackUp(const std::string& path, bool inPlace) {

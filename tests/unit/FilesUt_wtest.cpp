@@ -190,9 +190,10 @@ TEST_F(FsFolder, DeleteGetsPastReadOnly) {
 
 TEST_F(FsFolder, DeleteRefusesMissingEmptyAndFolders) {
   MakeDir("sub");
-  EXPECT_FALSE(FsDelete(P("sub")));
+  EXPECT_EQ(FsDelete(P("sub")).code, (uint32_t)ERROR_ACCESS_DENIED);
   EXPECT_TRUE(Exists(P("sub")));
-  EXPECT_FALSE(FsDelete(P("missing")));
+  EXPECT_EQ(FsDelete(P("missing")).code, (uint32_t)ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(FsDelete(P("no\\such\\file")).code, (uint32_t)ERROR_PATH_NOT_FOUND);
   EXPECT_FALSE(FsDelete(""));
 }
 
@@ -203,8 +204,8 @@ TEST_F(FsFolder, DeleteOfAFileInUseKeepsItsAttributes) {
   HANDLE plain = FsOpen(P("plain.txt"), fsModeRead);
   ASSERT_NE(ro, INVALID_HANDLE_VALUE);
   ASSERT_NE(plain, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(FsDelete(P("ro.txt")));
-  EXPECT_FALSE(FsDelete(P("plain.txt")));
+  EXPECT_EQ(FsDelete(P("ro.txt")).code, (uint32_t)ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(FsDelete(P("plain.txt")).code, (uint32_t)ERROR_SHARING_VIOLATION);
   CloseHandle(ro);
   CloseHandle(plain);
   ASSERT_TRUE(Exists(P("ro.txt")));

@@ -125,6 +125,24 @@ TEST_F(RegKey, UnknownRootFailsEverything) {
   EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, K()));
 }
 
+// A refused change answers the registry's own code, for the log.
+TEST_F(RegKey, FailuresKeepTheRegistrysCode) {
+  HKEY key;
+  const struct {
+    TSysResult result;
+    uint32_t code;
+  } cases[] = {
+      {RegKeyOpen(nullptr, K(), true, key), ERROR_INVALID_HANDLE},
+      {RegKeyOpen(HKEY_CURRENT_USER, K("missing"), false, key), ERROR_FILE_NOT_FOUND},
+      {RegValueWriteStr(HKEY_CURRENT_USER, K("missing"), "v", false, "x"), ERROR_FILE_NOT_FOUND},
+      {RegValueDelete(HKEY_CURRENT_USER, K(), "absent"), ERROR_FILE_NOT_FOUND},
+      {RegKeyDelete(nullptr, K()), ERROR_INVALID_HANDLE},
+      {RegValueWriteInt(HKEY_CURRENT_USER, K(), "n", false, 5), 0},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+    EXPECT_EQ(cases[i].result.code, cases[i].code) << i;
+}
+
 // ---- values as text ----------------------------------------------------------------
 
 TEST_F(RegKey, TypeNamesAndTheWrittenData) {
@@ -330,8 +348,9 @@ TEST_F(RegReadOnlyKey, ReadsNeedOnlyReadAccess) {
 }
 
 TEST_F(RegReadOnlyKey, WritesAndDeletesStillFail) {
-  EXPECT_FALSE(RegValueWriteStr(HKEY_CURRENT_USER, K("ro"), "ProgramFilesDir", false, "changed"));
-  EXPECT_FALSE(RegValueDelete(HKEY_CURRENT_USER, K("ro"), "count"));
+  EXPECT_EQ(RegValueWriteStr(HKEY_CURRENT_USER, K("ro"), "ProgramFilesDir", false, "changed").code,
+            (uint32_t)ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegValueDelete(HKEY_CURRENT_USER, K("ro"), "count").code, (uint32_t)ERROR_ACCESS_DENIED);
   std::string text;
   EXPECT_TRUE(RegValueReadStr(HKEY_CURRENT_USER, K("ro"), "ProgramFilesDir", text));
   EXPECT_EQ(text, "C:\\Program Files");
