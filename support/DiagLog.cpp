@@ -11,9 +11,13 @@
 #endif
 
 #include "Owned.h"
+#include "PathRules.h"
 #include "Strut.h"
 
 namespace {
+
+// The log is UTF-8; its first bytes say so (Notepad and others read it so).
+const char kBom[] = "\xEF\xBB\xBF";
 
 #ifdef _WIN32
 TOwnedHandle g_log;
@@ -70,27 +74,32 @@ void WriteRaw(const std::string& bytes) {
 #ifdef _WIN32
 namespace {
 
-// The first bytes of a log of ours: a time stamp "yyyy-mm-dd hh:mm:ss.mmm ".
+// The first bytes of a log of ours: a time stamp "yyyy-mm-dd hh:mm:ss.mmm ",
+// behind the UTF-8 mark (logs of earlier versions have none).
 bool StartsLikeOurLog(HANDLE file) {
-  char head[24];
+  char head[27];
   DWORD read = 0;
-  if (!ReadFile(file, head, sizeof head, &read, nullptr) || read != sizeof head) return false;
+  if (!ReadFile(file, head, sizeof head, &read, nullptr)) return false;
+  const char* stamp = read >= 3 && std::string(head, 3) == kBom ? head + 3 : head;
+  if (read - (DWORD)(stamp - head) < 24) return false;
   const char* form = "dddd-dd-dd dd:dd:dd.ddd ";
   for (int i = 0; i < 24; ++i)
-    if (form[i] == 'd' ? (head[i] < '0' || head[i] > '9') : head[i] != form[i]) return false;
+    if (form[i] == 'd' ? (stamp[i] < '0' || stamp[i] > '9') : stamp[i] != form[i]) return false;
   return true;
 }
 
 // Opens the log without following a link at its last part, and without
 // truncating a file that is not a log of ours: such a file keeps its bytes
-// and the lines go after them.
+// and the lines go after them (no second UTF-8 mark in its middle). A new
+// or emptied log starts with the mark.
 HANDLE OpenLogFile(const std::string& path) {
-  DWORD named = GetFileAttributesA(path.c_str());
+  const std::wstring wide = FsWidePath(path);
+  DWORD named = GetFileAttributesW(wide.c_str());
   if (named != INVALID_FILE_ATTRIBUTES && (named & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
     SetLastError(ERROR_CANT_ACCESS_FILE);
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return file;
   BY_HANDLE_FILE_INFORMATION info = {};
@@ -103,8 +112,11 @@ HANDLE OpenLogFile(const std::string& path) {
   if (!empty && StartsLikeOurLog(file)) {
     SetFilePointer(file, 0, nullptr, FILE_BEGIN);
     SetEndOfFile(file);
+    empty = true;
   }
   SetFilePointer(file, 0, nullptr, FILE_END);
+  DWORD written = 0;
+  if (empty) WriteFile(file, kBom, 3, &written, nullptr);
   return file;
 }
 
@@ -117,6 +129,7 @@ bool DiagLogOpen(const std::string& path) {
   g_log.Reset(OpenLogFile(path));
 #else
   g_log = fopen(path.c_str(), "wb");
+  if (g_log) WriteRaw(kBom);
 #endif
   return DiagLogActive();
 }

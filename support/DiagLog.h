@@ -1,6 +1,6 @@
 // DiagLog: the diagnostic log of one run of a program (the /LOG=file switch).
 //
-// One plain text file, one line per event, each line written to the system
+// One UTF-8 text file (it starts with the UTF-8 mark), one line per event, each line written to the system
 // as soon as it is made (no buffer of our own), so that a run that is killed
 // leaves every line up to its last step. Each line starts with the local time
 // ("2026-12-18 23:45:01.123 "). With no log open every call is a no-op, so

@@ -26,6 +26,7 @@ bool TakeElevatedMarker(std::string& arguments) {
 #include <shellapi.h>
 
 #include "SysLibs.h"
+#include "SysText.h"
 
 bool SysIsElevated() {
   HANDLE token = nullptr;
@@ -50,22 +51,22 @@ bool SysHoldsRaisedRights() {
 bool SysRunElevated(const std::string& arguments, DWORD& exitCode, DWORD& error) {
   exitCode = 0;
   error = 0;
-  char path[MAX_PATH];
-  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (n == 0 || n >= sizeof path) {
-    error = ERROR_FILENAME_EXCED_RANGE;
+  const std::wstring path = TxtWide(SysModulePath());
+  if (path.empty()) {
+    error = GetLastError() ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
     return false;
   }
-  SHELLEXECUTEINFOA info = {};
+  const std::wstring parameters = TxtWide(arguments);
+  SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  info.lpVerb = "runas";
-  info.lpFile = path;
-  info.lpParameters = arguments.c_str();
+  info.lpVerb = L"runas";
+  info.lpFile = path.c_str();
+  info.lpParameters = parameters.c_str();
   info.nShow = SW_SHOWNORMAL;
-  typedef BOOL(WINAPI * TShellExecuteEx)(SHELLEXECUTEINFOA*);
+  typedef BOOL(WINAPI * TShellExecuteEx)(SHELLEXECUTEINFOW*);
   // shell32 is reached through the system folder, never the import table.
-  TShellExecuteEx run = (TShellExecuteEx)(void*)SysLibProc("shell32.dll", "ShellExecuteExA");
+  TShellExecuteEx run = (TShellExecuteEx)(void*)SysLibProc("shell32.dll", "ShellExecuteExW");
   if (!run || !run(&info) || !info.hProcess) {
     error = run ? GetLastError() : ERROR_PROC_NOT_FOUND;
     if (info.hProcess) CloseHandle(info.hProcess);

@@ -92,7 +92,7 @@ uint32_t TSystemHolders::Find(const std::vector<std::string>& files, std::vector
   if (DWORD e = start(&session_, 0, key)) return e;
   open_ = true;
   std::vector<std::wstring> wide;
-  for (const std::string& f : files) wide.push_back(TxtAnsiToWide(f));
+  for (const std::string& f : files) wide.push_back(TxtWide(f));
   std::vector<LPCWSTR> names;
   for (const std::wstring& w : wide) names.push_back(w.c_str());
   if (names.empty()) return 0;
@@ -115,7 +115,7 @@ uint32_t TSystemHolders::List(std::vector<TFileHolder>& holders) {
     if (e) return e;
     for (UINT i = 0; i < count; ++i) {
       TFileHolder h;
-      h.name = TxtWideToAnsi(std::wstring(info[i].strAppName));
+      h.name = TxtUtf8(info[i].strAppName);
       h.pid = info[i].Process.dwProcessId;
       h.service = info[i].ApplicationType == RmService;
       holders.push_back(h);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "Owned.h"
+#include "PathRules.h"
 #include "SysResult.h"
 
 namespace {
@@ -134,7 +135,7 @@ HANDLE FsOpen(const std::string& path, uint32_t mode, uint32_t& error) {
     error = ERROR_INVALID_NAME;
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE file = CreateFileA(path.c_str(), AccessOf(mode), ShareOf(mode), nullptr,
+  HANDLE file = CreateFileW(FsWidePath(path).c_str(), AccessOf(mode), ShareOf(mode), nullptr,
                             DispositionOf(mode), AttributesAndFlagsOf(mode), nullptr);
   if (file == INVALID_HANDLE_VALUE) error = SystemError();
   return file;
@@ -203,18 +204,18 @@ bool FsWriteNewFrom(const std::string& path, TFsProduce produce, const FILETIME*
   }
   file.Reset();
   // What a failed write left (a part of the data) is not kept.
-  if (!ok) DeleteFileA(path.c_str());
+  if (!ok) DeleteFileW(FsWidePath(path).c_str());
   return ok;
 }
 
 DWORD FsChainAttributes(const std::string& path) {
-  if (path.size() <= 3) return GetFileAttributesA(path.c_str());  // the drive root
+  if (path.size() <= 3) return GetFileAttributesW(FsWidePath(path).c_str());  // the drive root
   DWORD attr = INVALID_FILE_ATTRIBUTES;
   size_t end = 2;  // the "\" after "C:"
   do {
     end = path.find('\\', end + 1);
     std::string part = path.substr(0, end);
-    attr = GetFileAttributesA(part.c_str());
+    attr = GetFileAttributesW(FsWidePath(part).c_str());
     if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_REPARSE_POINT))
       return INVALID_FILE_ATTRIBUTES;
     if (end != std::string::npos && !(attr & FILE_ATTRIBUTE_DIRECTORY))
@@ -225,24 +226,25 @@ DWORD FsChainAttributes(const std::string& path) {
 
 bool FsAttrMatch(const std::string& path, uint32_t mask) {
   if (!FsPathFits(path)) return false;
-  DWORD attr = GetFileAttributesA(path.c_str());
+  DWORD attr = GetFileAttributesW(FsWidePath(path).c_str());
   if (attr == INVALID_FILE_ATTRIBUTES) return false;
   return ((attr ? attr : fsAttrZero) & mask) != 0;
 }
 
 TSysResult FsDelete(const std::string& path) {
   if (!FsPathFits(path)) return SysFailure(ERROR_INVALID_NAME);
-  DWORD attr = GetFileAttributesA(path.c_str());
+  const std::wstring wide = FsWidePath(path);
+  DWORD attr = GetFileAttributesW(wide.c_str());
   if (attr == INVALID_FILE_ATTRIBUTES) return SysLastError();
   if (attr & FILE_ATTRIBUTE_DIRECTORY) return SysFailure(ERROR_ACCESS_DENIED);  // as DeleteFile answers
   // Only the read-only attribute stands in the way of a deletion; the others
   // are left alone (changing them opens the file once more, which costs about
   // as much as the deletion itself).
   const bool readOnly = (attr & FILE_ATTRIBUTE_READONLY) != 0;
-  if (readOnly && !SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL)) return SysLastError();
-  if (DeleteFileA(path.c_str())) return SysOk();
+  if (readOnly && !SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL)) return SysLastError();
+  if (DeleteFileW(wide.c_str())) return SysOk();
   TSysResult failed = SysLastError();
-  if (readOnly) SetFileAttributesA(path.c_str(), attr);
+  if (readOnly) SetFileAttributesW(wide.c_str(), attr);
   return failed;
 }
 

@@ -3,8 +3,10 @@
 // attribute, file times in local time, short and long path forms, path
 // validation, folder chains, command-line splitting, enumeration, disk space.
 //
-// Paths are ANSI texts with "\" as separator. Nothing here raises or shows
-// anything: failures come back as false, an empty text or the invalid handle.
+// Paths are UTF-8 texts with "\" as separator; they reach the system's W
+// calls through FsWidePath (PathRules.h), so a path longer than MAX_PATH
+// works too. Nothing here raises or shows anything: failures come back as
+// false, an error, an empty text or the invalid handle.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,10 +20,11 @@
 #include <windows.h>
 #endif
 
-// The longest path the ANSI file functions accept (their buffers hold 260
-// bytes, the terminating zero included). The helpers refuse longer paths
-// themselves, so that every system answers the same (some take longer ones).
-const int32_t fsMaxPath = 259;
+// The longest path the helpers take, in bytes of its UTF-8 text: the
+// system's limit for a "\\?\" path (32767 UTF-16 units) less its prefix
+// ("\\?\UNC\"). A UTF-8 text never has fewer bytes than UTF-16 units, so
+// every path of this length fits the system. Longer ones are refused here.
+const int32_t fsMaxPath = 32759;
 
 inline bool FsPathFits(const std::string& path) {
   return !path.empty() && path.size() <= (size_t)fsMaxPath;
@@ -58,9 +61,13 @@ const uint32_t fsAttrZero = 0x8000;
 const uint32_t fsMaskFolder = 0x10;
 const uint32_t fsMaskPlainFile = 0x80A7;
 
+// The longest name of one file or folder the file systems keep, in UTF-16
+// units (characters; one outside the BMP counts two).
+const int32_t fsMaxName = 255;
+
 // Pure path logic (no system calls).
-// A name holds a byte other than blank and ".", and none of the bytes 0 to 31
-// and < > / | " * ? : \ (backslash).
+// A name holds a byte other than blank and ".", none of the bytes 0 to 31
+// and < > / | " * ? : \ (backslash), and at most fsMaxName characters.
 bool FsIsValidName(const std::string& text);
 // "X:\" alone, or "X:\" followed by valid names joined by "\" (no trailing
 // "\"), at most fsMaxPath bytes.

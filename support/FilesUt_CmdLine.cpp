@@ -3,6 +3,8 @@
 // unquoted paths with blanks work.
 #include "FilesUt.h"
 
+#include "TextCodec.h"
+
 namespace {
 
 bool IsBlankOrQuote(char c) { return c == ' ' || c == '"'; }
@@ -59,13 +61,19 @@ bool FsSplitCommandLine(const std::string& commandLine, std::string& program,
   return FsSplitCommandLineBy(commandLine, IsPlainFile, program, arguments);
 }
 
+namespace {
+
+// The program's own command line as UTF-8 (a path or /DIR= in any script).
+std::string OwnCommandLine() { return TxtUtf8(GetCommandLineW()); }
+
+}  // namespace
+
 bool FsSplitOwnCommandLine(std::string& program, std::string& arguments) {
-  const char* line = GetCommandLineA();
-  return FsSplitCommandLine(line ? line : "", program, arguments);
+  return FsSplitCommandLine(OwnCommandLine(), program, arguments);
 }
 
 std::string FsOwnArguments() {
-  std::string line = GetCommandLineA(), program, arguments;
+  std::string line = OwnCommandLine(), program, arguments;
   if (!FsSplitOwnCommandLine(program, arguments)) return "";
   size_t at = line.find(program);
   if (at == std::string::npos) return "";

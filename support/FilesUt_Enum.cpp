@@ -3,6 +3,8 @@
 #include "FilesUt.h"
 
 #include "Owned.h"
+#include "PathRules.h"
+#include "TextCodec.h"
 
 #ifdef _WIN32
 
@@ -14,14 +16,14 @@ typedef TFuncRef<bool(const std::string& name, DWORD attributes)> TVisit;
 
 bool EachEntry(const std::string& pattern, TVisit visit) {
   if (!FsPathFits(pattern)) return true;
-  WIN32_FIND_DATAA found;
-  TOwnedFind find(FindFirstFileA(pattern.c_str(), &found));
+  WIN32_FIND_DATAW found;
+  TOwnedFind find(FindFirstFileW(FsWidePath(pattern).c_str(), &found));
   if (!find) return true;
   bool go = true;
   do {
     found.cFileName[MAX_PATH - 1] = 0;
-    go = visit(found.cFileName, found.dwFileAttributes);
-  } while (go && FindNextFileA(find.Get(), &found));
+    go = visit(TxtUtf8(found.cFileName), found.dwFileAttributes);
+  } while (go && FindNextFileW(find.Get(), &found));
   return go;
 }
 

@@ -5,13 +5,19 @@
 
 #ifdef _WIN32
 
+#include "PathRules.h"
+#include "SysText.h"
+#include "TextCodec.h"
+
 std::string FsShortPath(const std::string& path) {
   if (!FsPathFits(path)) return std::string();
-  char buf[MAX_PATH];
-  DWORD n = GetShortPathNameA(path.c_str(), buf, sizeof buf);
-  // A result that does not fit is reported with the size it would need.
-  if (n == 0 || n >= sizeof buf) return std::string();
-  return std::string(buf, n);
+  const std::wstring wide = FsWidePath(path);
+  std::wstring form = SysFilledWide([&](wchar_t* buf, DWORD room) { return GetShortPathNameW(wide.c_str(), buf, room); });
+  // The long form's prefix goes again: the short form is for those that
+  // cannot take a long path (an old program's command line).
+  if (form.compare(0, 8, L"\\\\?\\UNC\\") == 0) form = L"\\" + form.substr(7);
+  else if (form.compare(0, 4, L"\\\\?\\") == 0) form = form.substr(4);
+  return TxtUtf8(form);
 }
 
 namespace {
@@ -19,10 +25,10 @@ namespace {
 // The name the file system stores for the last component of path.
 bool StoredName(const std::string& path, std::string& name) {
   if (!FsPathFits(path)) return false;
-  WIN32_FIND_DATAA found;
-  if (!TOwnedFind(FindFirstFileA(path.c_str(), &found))) return false;
+  WIN32_FIND_DATAW found;
+  if (!TOwnedFind(FindFirstFileW(FsWidePath(path).c_str(), &found))) return false;
   found.cFileName[MAX_PATH - 1] = 0;
-  name = found.cFileName;
+  name = TxtUtf8(found.cFileName);
   return true;
 }
 

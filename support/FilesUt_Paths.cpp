@@ -23,11 +23,13 @@ size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/");
 
 bool FsIsValidName(const std::string& text) {
   bool hasNameByte = false;
+  size_t units = 0;  // UTF-16 units: a 4-byte sequence is two, the others one
   for (unsigned char c : text) {
     if (IsForbiddenNameByte(c)) return false;
     if (c != ' ' && c != '.') hasNameByte = true;
+    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
   }
-  return hasNameByte;
+  return hasNameByte && units <= (size_t)fsMaxName;
 }
 
 bool FsIsValidPath(const std::string& text) {

@@ -90,6 +90,7 @@ std::string FolderHolding(const std::string& path, const std::vector<std::string
 #include "Elevation.h"
 #include "RegUt.h"
 #include "SysLibs.h"
+#include "SysText.h"
 
 namespace {
 
@@ -122,21 +123,18 @@ bool ProcessRunsForMachine() { return SysIsElevated() || g_mode.scope != scopeCu
 
 namespace {
 
-std::string EnvFolder(const char* name) {
-  char buf[MAX_PATH];
-  DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
-  return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+std::string WindowsFolder() {
+  return SysFilledText([](wchar_t* buf, DWORD room) { return GetWindowsDirectoryW(buf, room); });
 }
 
 }  // namespace
 
 std::vector<std::string> MachineFolders() {
   std::vector<std::string> folders;
-  char windows[MAX_PATH];
-  UINT n = GetWindowsDirectoryA(windows, sizeof windows);
-  if (n > 0 && n < sizeof windows) folders.push_back(std::string(windows, n));
+  std::string windows = WindowsFolder();
+  if (!windows.empty()) folders.push_back(windows);
   for (const char* name : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
-    std::string folder = EnvFolder(name);
+    std::string folder = SysEnvironment(name);
     if (!folder.empty()) folders.push_back(folder);
   }
   return folders;

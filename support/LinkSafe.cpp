@@ -8,22 +8,13 @@
 #include "Owned.h"
 #include "PathRules.h"
 #include "Strut.h"
+#include "SysText.h"
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
-  int n = MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
-  std::wstring out((size_t)n, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), &out[0], n);
-  return out;
-}
+std::wstring Wide(const std::string& text) { return TxtWide(text); }
 
-std::string Narrow(const std::wstring& text) {
-  int n = WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
-  std::string out((size_t)n, '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), &out[0], n, nullptr, nullptr);
-  return out;
-}
+std::string Narrow(const std::wstring& text) { return TxtUtf8(text); }
 
 TSysResult LastError() { return SysLastError(); }
 
@@ -39,10 +30,10 @@ bool SamePath(const std::string& a, const std::string& b) {
 // the system folder; the empty text for any other path. No user can put a
 // link there: only the system's redirection makes these differ.
 std::string RedirectedForm(const std::string& path) {
-  char system[MAX_PATH] = "", wow[MAX_PATH] = "", windows[MAX_PATH] = "";
-  if (!GetSystemDirectoryA(system, MAX_PATH) || !GetSystemWow64DirectoryA(wow, MAX_PATH) ||
-      !GetSystemWindowsDirectoryA(windows, MAX_PATH))
-    return std::string();
+  const std::string system = SysFilledText([](wchar_t* b, DWORD n) { return GetSystemDirectoryW(b, n); });
+  const std::string wow = SysFilledText([](wchar_t* b, DWORD n) { return GetSystemWow64DirectoryW(b, n); });
+  const std::string windows = SysFilledText([](wchar_t* b, DWORD n) { return GetSystemWindowsDirectoryW(b, n); });
+  if (system.empty() || wow.empty() || windows.empty()) return std::string();
   const std::string from[] = {system, std::string(windows) + "\\Sysnative"};
   const std::string to[] = {wow, system};
   std::string canonical = FsCanonicalPath(path);
@@ -70,7 +61,7 @@ TSysResult FinalPathIs(HANDLE handle, const std::string& path) {
 
 // The object itself, never a link's target: the handle names what the path names.
 TOwnedHandle OpenAt(const std::string& path, DWORD access, DWORD share) {
-  return TOwnedHandle(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+  return TOwnedHandle(CreateFileW(FsWidePath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
@@ -109,7 +100,7 @@ TSysResult DeleteAt(const std::string& path, bool folder) {
 
 // The folder a path reaches, as a name would be made in it (links followed).
 TOwnedHandle OpenReached(const std::string& path, DWORD share) {
-  return TOwnedHandle(CreateFileA(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share,
+  return TOwnedHandle(CreateFileW(FsWidePath(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, share,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
@@ -149,7 +140,7 @@ TSysResult FsHandleIsAt(HANDLE handle, const std::string& path) {
   if (!GetFileInformationByHandle(handle, &info)) return LastError();
   if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return SysFailure(kFsErrorLinked);
   // Some systems show a link only in the name's attributes.
-  DWORD named = GetFileAttributesA(path.c_str());
+  DWORD named = GetFileAttributesW(FsWidePath(path).c_str());
   if (named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT)) return SysFailure(kFsErrorLinked);
   return FinalPathIs(handle, path);
 }
@@ -182,8 +173,8 @@ TSysResult FsForceDirsAt(const std::string& folder) {
   }
   std::vector<TOwnedHandle> held;
   for (const std::string& path : chain) {
-    DWORD attr = GetFileAttributesA(path.c_str());
-    if (attr == INVALID_FILE_ATTRIBUTES && !CreateDirectoryA(path.c_str(), nullptr) &&
+    DWORD attr = GetFileAttributesW(FsWidePath(path).c_str());
+    if (attr == INVALID_FILE_ATTRIBUTES && !CreateDirectoryW(FsWidePath(path).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS)
       return LastError();
     if (TSysResult e = HoldLevel(path, held); !e) return e;

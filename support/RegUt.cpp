@@ -3,9 +3,12 @@
 
 #ifdef _WIN32
 
+#include <cstring>
+
 #include "Owned.h"
 #include "Strut.h"
 #include "SysLibs.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -15,21 +18,39 @@ HKEY g_autoRoot = HKEY_LOCAL_MACHINE;
 // The access mask with the process's view flag.
 REGSAM InView(REGSAM access) { return g_view64 ? access | KEY_WOW64_64KEY : access; }
 
+bool IsTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+// The data of a text value as the programs hold it: UTF-8 with the zeros
+// that end (or, for a list, part) its texts. The system stores UTF-16.
+std::string TextData(const std::string& wideBytes) {
+  std::wstring wide(wideBytes.size() / 2, L'\0');
+  if (!wide.empty()) std::memcpy(&wide[0], wideBytes.data(), wide.size() * 2);
+  return TxtUtf8(wide);
+}
+
+std::string WideData(const std::string& utf8) {
+  // The zero that ends the text is its own character in either form.
+  std::wstring wide = TxtWide(utf8);
+  return std::string((const char*)wide.data(), wide.size() * 2);
+}
+
 // Reads a value's type and data bytes, opening the key for reading only.
 bool ReadRaw(HKEY root, const std::string& subkey, const std::string& name, DWORD& type,
              std::string& data) {
   TOwnedKey key;
   if (!RegKeyOpen(root, subkey, false, *key.Put(), KEY_READ)) return false;
+  const std::wstring wideName = TxtWide(name);
   DWORD size = 0;
-  bool ok = RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+  bool ok = RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
   if (ok) {
     data.assign(size, '\0');
     // The size comes back as the bytes actually read; a value that grew in
     // the meantime fails instead of running past the buffer.
-    ok = RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type,
+    ok = RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type,
                           size ? (BYTE*)&data[0] : nullptr, &size) == ERROR_SUCCESS;
     data.resize(ok && size <= data.size() ? size : 0);
   }
+  if (ok && IsTextType(type)) data = TextData(data);
   return ok;
 }
 
@@ -38,8 +59,9 @@ TSysResult WriteRaw(HKEY root, const std::string& subkey, const std::string& nam
   TOwnedKey key;
   TSysResult opened = RegKeyOpen(root, subkey, create, *key.Put());
   if (!opened) return opened;
-  return SysStatus(RegSetValueExA(key.Get(), name.c_str(), 0, type, (const BYTE*)data.data(),
-                                  (DWORD)data.size()));
+  const std::string bytes = IsTextType(type) ? WideData(data) : data;
+  return SysStatus(RegSetValueExW(key.Get(), TxtWide(name).c_str(), 0, type, (const BYTE*)bytes.data(),
+                                  (DWORD)bytes.size()));
 }
 
 }  // namespace
@@ -65,9 +87,10 @@ TSysResult RegKeyOpen(HKEY root, const std::string& subkey, bool create, HKEY& k
   key = nullptr;
   if (!root) return SysFailure(ERROR_INVALID_HANDLE);
   if ((uint32_t)(uintptr_t)root == regAutoRootValue) root = g_autoRoot;
-  LONG rc = create ? RegCreateKeyExA(root, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+  const std::wstring wide = TxtWide(subkey);
+  LONG rc = create ? RegCreateKeyExW(root, wide.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                      InView(access), nullptr, &key, nullptr)
-                   : RegOpenKeyExA(root, subkey.c_str(), 0, InView(access), &key);
+                   : RegOpenKeyExW(root, wide.c_str(), 0, InView(access), &key);
   if (rc != ERROR_SUCCESS) key = nullptr;
   return SysStatus(rc);
 }
@@ -125,29 +148,30 @@ TSysResult RegValueDelete(HKEY root, const std::string& subkey, const std::strin
   TOwnedKey key;
   TSysResult opened = RegKeyOpen(root, subkey, false, *key.Put());
   if (!opened) return opened;
-  return SysStatus(RegDeleteValueA(key.Get(), name.c_str()));
+  return SysStatus(RegDeleteValueW(key.Get(), TxtWide(name).c_str()));
 }
 
 bool RegKeyIsEmpty(HKEY root, const std::string& subkey) {
   TOwnedKey key;
   if (!RegKeyOpen(root, subkey, false, *key.Put(), KEY_READ)) return false;
   DWORD subkeys = 0, values = 0;
-  bool ok = RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+  bool ok = RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
                              nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   return ok && subkeys == 0 && values == 0;
 }
 
-// RegDeleteKeyExA exists from Windows XP x64 / Vista on: taken at run time, so
+// RegDeleteKeyExW exists from Windows XP x64 / Vista on: taken at run time, so
 // the program still loads where it is missing (32-bit systems need no view).
 TSysResult RegKeyDelete(HKEY root, const std::string& subkey) {
   if ((uint32_t)(uintptr_t)root == regAutoRootValue) root = g_autoRoot;
   if (!root) return SysFailure(ERROR_INVALID_HANDLE);
-  if (!g_view64) return SysStatus(RegDeleteKeyA(root, subkey.c_str()));
-  typedef LONG(WINAPI * TDeleteKeyEx)(HKEY, LPCSTR, REGSAM, DWORD);
+  const std::wstring wide = TxtWide(subkey);
+  if (!g_view64) return SysStatus(RegDeleteKeyW(root, wide.c_str()));
+  typedef LONG(WINAPI * TDeleteKeyEx)(HKEY, LPCWSTR, REGSAM, DWORD);
   static const TDeleteKeyEx deleteKeyEx =
-      (TDeleteKeyEx)(void*)SysLibProc("advapi32.dll", "RegDeleteKeyExA");
+      (TDeleteKeyEx)(void*)SysLibProc("advapi32.dll", "RegDeleteKeyExW");
   if (!deleteKeyEx) return SysFailure(ERROR_PROC_NOT_FOUND);
-  return SysStatus(deleteKeyEx(root, subkey.c_str(), KEY_WOW64_64KEY, 0));
+  return SysStatus(deleteKeyEx(root, wide.c_str(), KEY_WOW64_64KEY, 0));
 }
 
 bool RegSplitKey(const std::string& fullKey, HKEY& root, std::string& subkey) {

@@ -2,6 +2,15 @@
 // scheduled into and taken back from.
 #include "RestartOps.h"
 
+#include "TextCodec.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "Owned.h"
+#include "PathRules.h"
+#endif
+
 namespace {
 
 const wchar_t kSystemPrefix[] = L"\\??\\";
@@ -26,36 +35,33 @@ bool SameAscii(const std::wstring& a, const std::wstring& b) {
   return true;
 }
 
-std::string Ascii(const std::wstring& w);
-
-}  // namespace
-
+// A path of the value as the programs' UTF-8 text.
+std::string Utf8Of(const std::wstring& w) {
 #ifdef _WIN32
-#include <windows.h>
-
-#include "Owned.h"
-#include "TextCodec.h"
-
-namespace {
-std::string Ascii(const std::wstring& w) { return TxtWideToAnsi(w); }
-}  // namespace
+  return TxtUtf8(w);
 #else
-namespace {
-std::string Ascii(const std::wstring& w) {
-  std::string out;
-  for (wchar_t c : w) out += c < 0x80 ? (char)c : '?';
-  return out;
+  std::u16string units;  // wchar_t holds whole code points here
+  for (wchar_t c : w) {
+    char32_t cp = (char32_t)c;
+    if (cp > 0xFFFF && cp <= 0x10FFFF) {
+      units += (char16_t)(0xD800 + ((cp - 0x10000) >> 10));
+      units += (char16_t)(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      units += (char16_t)(cp > 0x10FFFF ? kReplacementChar : cp);
+    }
+  }
+  return TxtFromUtf16(units);
+#endif
 }
 }  // namespace
-#endif
 
 std::vector<TRestartOp> RestartOpsFromStrings(const std::vector<std::wstring>& strings) {
   std::vector<TRestartOp> ops;
   for (size_t i = 0; i + 1 < strings.size(); i += 2) {
     TRestartOp op;
     bool unused = false;
-    op.source = Ascii(PathOf(strings[i], unused));
-    op.target = Ascii(PathOf(strings[i + 1], op.replace));
+    op.source = Utf8Of(PathOf(strings[i], unused));
+    op.target = Utf8Of(PathOf(strings[i + 1], op.replace));
     ops.push_back(op);
   }
   return ops;
@@ -116,8 +122,16 @@ TSysResult WritePending(HKEY key, const std::vector<std::wstring>& strings) {
                                   (DWORD)(data.size() * sizeof(wchar_t))));
 }
 
+// The path as the system keeps it in the value (behind its "\??\"): a long
+// path in its full canonical form, which FsWidePath hands it.
+std::wstring KeptForm(const std::string& path) {
+  std::wstring wide = FsWidePath(path);
+  if (wide.compare(0, 4, L"\\\\?\\") == 0) wide.erase(0, 4);
+  return wide;
+}
+
 TSysResult Schedule(const std::string& source, const std::string& target, DWORD flags) {
-  std::wstring from = TxtAnsiToWide(source), to = TxtAnsiToWide(target);
+  std::wstring from = FsWidePath(source), to = FsWidePath(target);
   return SysCheck(
       MoveFileExW(from.c_str(), target.empty() ? nullptr : to.c_str(), flags | MOVEFILE_DELAY_UNTIL_REBOOT));
 }
@@ -137,14 +151,14 @@ TSysResult UnscheduleRestartOps(const std::string& path, bool& dropped) {
       SysStatus(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.Put()));
   if (!opened) return opened;
   std::vector<std::wstring> strings = ReadPending(key.Get());
-  if (DropRestartOps(strings, TxtAnsiToWide(path)) == 0) return SysOk();
+  if (DropRestartOps(strings, KeptForm(path)) == 0) return SysOk();
   TSysResult written = WritePending(key.Get(), strings);
   dropped = written.Ok();
   return written;
 }
 
 bool FileHeldOpen(const std::string& path) {
-  TOwnedHandle file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE,
+  TOwnedHandle file(CreateFileW(FsWidePath(path).c_str(), GENERIC_WRITE | DELETE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
                                 nullptr));
   if (file) return false;

@@ -4,31 +4,32 @@
 #include <windows.h>
 
 #include "Strut.h"
+#include "SysText.h"
 
 namespace {
-const int kTextBuffer = 260;
 
-std::string TextOf(const char* buf, int n) {
-  // The lengths the system answers include the terminating zero.
-  return n > 0 ? std::string(buf, (size_t)n - 1) : std::string();
+// The lengths the date and time calls answer include the terminating zero;
+// without room they answer 0, with the length needed when asked with none.
+typedef int(WINAPI* TFormatCall)(LCID, DWORD, const SYSTEMTIME*, LPCWSTR, LPWSTR, int);
+
+std::string Formatted(TFormatCall format, const SYSTEMTIME& time) {
+  return SysFilledText([&](wchar_t* buf, DWORD room) -> DWORD {
+    int n = format(LOCALE_USER_DEFAULT, 0, &time, nullptr, buf, (int)room);
+    if (n > 0) return (DWORD)n - 1;
+    return GetLastError() == ERROR_INSUFFICIENT_BUFFER
+               ? (DWORD)format(LOCALE_USER_DEFAULT, 0, &time, nullptr, nullptr, 0)
+               : 0;
+  }, 64);
 }
+
 }  // namespace
 
-std::string TxtDateText(const _SYSTEMTIME& time) {
-  char buf[kTextBuffer];
-  return TextOf(buf, GetDateFormatA(LOCALE_USER_DEFAULT, 0, &time, nullptr, buf, kTextBuffer));
-}
+std::string TxtDateText(const _SYSTEMTIME& time) { return Formatted(GetDateFormatW, time); }
 
-std::string TxtTimeText(const _SYSTEMTIME& time) {
-  char buf[kTextBuffer];
-  return TextOf(buf, GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &time, nullptr, buf, kTextBuffer));
-}
+std::string TxtTimeText(const _SYSTEMTIME& time) { return Formatted(GetTimeFormatW, time); }
 
 std::string TxtTempDir() {
-  char buf[MAX_PATH + 1];
-  DWORD n = GetTempPathA(sizeof buf, buf);
-  if (n == 0 || n >= sizeof buf) return std::string();
-  std::string dir(buf, n);
+  std::string dir = SysFilledText([](wchar_t* buf, DWORD room) { return GetTempPathW(room, buf); });
   if (!dir.empty() && dir.back() == '\\') dir.pop_back();
   return dir;
 }

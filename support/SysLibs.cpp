@@ -4,6 +4,9 @@
 
 #ifdef _WIN32
 
+#include "PathRules.h"
+#include "SysText.h"
+
 namespace {
 
 // Values of the restricted search, for headers of older systems.
@@ -13,19 +16,17 @@ const DWORD kSearchLoadDir = 0x00000100;  // LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR
 typedef BOOL(WINAPI* TSetDefaultDllDirectories)(DWORD flags);
 
 // Whether the system has SetDefaultDllDirectories (and so understands the
-// LOAD_LIBRARY_SEARCH_ flags of LoadLibraryExA).
+// LOAD_LIBRARY_SEARCH_ flags of LoadLibraryExW).
 TSetDefaultDllDirectories DefaultDirsProc() {
-  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   return kernel ? (TSetDefaultDllDirectories)(void*)GetProcAddress(kernel,
                                                                    "SetDefaultDllDirectories")
                 : nullptr;
 }
 
 std::string SystemFolderPath(const std::string& name) {
-  char buf[MAX_PATH];
-  UINT n = GetSystemDirectoryA(buf, sizeof buf);
-  if (n == 0 || n >= sizeof buf) return std::string();
-  std::string path(buf, n);
+  std::string path = SysFilledText([](wchar_t* buf, DWORD room) { return GetSystemDirectoryW(buf, room); });
+  if (path.empty()) return std::string();
   if (path.back() != '\\') path += '\\';
   return path + name;
 }
@@ -38,7 +39,7 @@ void Bind(T& slot, HMODULE lib, const char* name) {
 }  // namespace
 
 bool SysHardenDllSearch() {
-  SetDllDirectoryA("");
+  SetDllDirectoryW(L"");
   TSetDefaultDllDirectories proc = DefaultDirsProc();
   return proc && proc(kSearchSystem32);
 }
@@ -46,20 +47,20 @@ bool SysHardenDllSearch() {
 HMODULE SysLoadLibrary(const std::string& name) {
   if (name.empty()) return nullptr;
   if (DefaultDirsProc()) {
-    HMODULE lib = LoadLibraryExA(name.c_str(), nullptr, kSearchSystem32);
+    HMODULE lib = LoadLibraryExW(TxtWide(name).c_str(), nullptr, kSearchSystem32);
     if (lib) return lib;
   }
   // Without the restricted search: the full path in the system folder, its
   // own dependencies looked up from there.
   std::string path = SystemFolderPath(name);
   if (path.empty()) return nullptr;
-  return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  return LoadLibraryExW(FsWidePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 HMODULE SysLoadLibraryAt(const std::string& path, bool& restricted, DWORD& error) {
   restricted = DefaultDirsProc() != nullptr;
   const DWORD flags = restricted ? kSearchLoadDir | kSearchSystem32 : LOAD_WITH_ALTERED_SEARCH_PATH;
-  HMODULE lib = LoadLibraryExA(path.c_str(), nullptr, flags);
+  HMODULE lib = LoadLibraryExW(FsWidePath(path).c_str(), nullptr, flags);
   error = lib ? 0 : GetLastError();
   return lib;
 }
@@ -78,6 +79,11 @@ const TVersionApi& SysVersionApi() {
     Bind(a.GetFileVersionInfoSizeA, lib, "GetFileVersionInfoSizeA");
     Bind(a.GetFileVersionInfoA, lib, "GetFileVersionInfoA");
     Bind(a.VerQueryValueA, lib, "VerQueryValueA");
+    Bind(a.VerFindFileW, lib, "VerFindFileW");
+    Bind(a.VerInstallFileW, lib, "VerInstallFileW");
+    Bind(a.GetFileVersionInfoSizeW, lib, "GetFileVersionInfoSizeW");
+    Bind(a.GetFileVersionInfoW, lib, "GetFileVersionInfoW");
+    Bind(a.VerQueryValueW, lib, "VerQueryValueW");
     return a;
   }();
   return api;

@@ -48,6 +48,16 @@ struct TVersionApi {
   DWORD(WINAPI* GetFileVersionInfoSizeA)(LPCSTR fileName, LPDWORD handle);
   BOOL(WINAPI* GetFileVersionInfoA)(LPCSTR fileName, DWORD handle, DWORD length, LPVOID data);
   BOOL(WINAPI* VerQueryValueA)(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, PUINT length);
+  // The same services for wide texts (paths through FsWidePath): the A forms
+  // above go once the engine's copy has moved to these.
+  DWORD(WINAPI* VerFindFileW)(DWORD flags, LPCWSTR fileName, LPCWSTR winDir, LPCWSTR appDir,
+                              LPWSTR curDir, PUINT curDirLen, LPWSTR destDir, PUINT destDirLen);
+  DWORD(WINAPI* VerInstallFileW)(DWORD flags, LPCWSTR srcFileName, LPCWSTR destFileName,
+                                 LPCWSTR srcDir, LPCWSTR destDir, LPCWSTR curDir, LPWSTR tmpFile,
+                                 PUINT tmpFileLen);
+  DWORD(WINAPI* GetFileVersionInfoSizeW)(LPCWSTR fileName, LPDWORD handle);
+  BOOL(WINAPI* GetFileVersionInfoW)(LPCWSTR fileName, DWORD handle, DWORD length, LPVOID data);
+  BOOL(WINAPI* VerQueryValueW)(LPCVOID block, LPCWSTR subBlock, LPVOID* buffer, PUINT length);
 };
 const TVersionApi& SysVersionApi();
 #endif

@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "TextCodec.h"
 #endif
 
 TSysResult SysFailure(uint32_t code) {
@@ -28,10 +30,10 @@ TSysResult SysStatus(long status) {
 std::string SysErrorText(uint32_t code) {
   std::string text;
 #ifdef _WIN32
-  char buffer[512];
-  DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                              0, buffer, sizeof buffer, nullptr);
-  text.assign(buffer, size);
+  wchar_t buffer[512];
+  DWORD size = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                              0, buffer, sizeof buffer / sizeof buffer[0], nullptr);
+  text = TxtUtf8(buffer, size);
 #else
   (void)code;
 #endif

@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "PathRules.h"
 #else
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -48,13 +50,13 @@ void Fill(TPackView& view, void* base, uint64_t start, uint64_t span, uint64_t o
 
 bool PackFileOpen(const std::string& path, TPackFile& f) {
   PackFileClose(f);
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+  HANDLE h = CreateFileW(FsWidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size;
   HANDLE m = nullptr;
   if (GetFileSizeEx(h, &size) && size.QuadPart > 0)
-    m = CreateFileMappingA(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    m = CreateFileMappingW(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
   if (!m) {
     CloseHandle(h);
     return false;

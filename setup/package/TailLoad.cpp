@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "FilesUt.h"
+#include "SysText.h"
 #endif
 
 namespace {
@@ -23,18 +24,7 @@ std::vector<uint8_t>& TailPackage() { return Package(); }
 
 #ifdef _WIN32
 
-std::string TailModulePath() {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameA(nullptr, &path[0], (DWORD)path.size());
-    if (n == 0) return std::string();
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
+std::string TailModulePath() { return SysModulePath(); }
 
 bool TailReadFile(const std::string& path, std::vector<uint8_t>& buf) {
   return FsReadAll(path, fsModeRead, buf);

@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "TextCodec.h"
 #endif
 
 namespace {
@@ -16,11 +18,11 @@ void SystemLanguage(std::string& abbrev, std::string& english) {
   abbrev.clear();
   english.clear();
 #ifdef _WIN32
-  char buf[260];
-  int n = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, buf, sizeof buf);
-  if (n > 0) TxtFromPChar(abbrev, buf);
-  n = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SENGLANGUAGE, buf, sizeof buf);
-  if (n > 0) TxtFromPChar(english, buf);
+  wchar_t buf[260];
+  int n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, buf, 260);
+  if (n > 0) abbrev = TxtUtf8(buf);
+  n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SENGLANGUAGE, buf, 260);
+  if (n > 0) english = TxtUtf8(buf);
 #endif
 }
 

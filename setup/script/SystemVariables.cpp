@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "SysText.h"
 #endif
 
 namespace {
@@ -25,9 +27,9 @@ std::string RegText(HKEY root, const char* subkey, const char* name) {
 }
 
 void SetVersionVariables(TSetupContext& ctx) {
-  OSVERSIONINFOA info = {};
+  OSVERSIONINFOW info = {};
   info.dwOSVersionInfoSize = sizeof info;
-  if (!GetVersionExA(&info)) info = OSVERSIONINFOA{};
+  if (!GetVersionExW(&info)) info = OSVERSIONINFOW{};
   SetVariableInt(ctx, "@WINVERMAJ", (int32_t)info.dwMajorVersion);
   SetVariableInt(ctx, "@WINVERMIN", (int32_t)info.dwMinorVersion);
   SetVariableInt(ctx, "@WINPLTFRMN", (int32_t)info.dwPlatformId);
@@ -50,19 +52,15 @@ void SetShellFolderVariables(TSetupContext& ctx) {
   }
 }
 
-typedef UINT(WINAPI* TFolderProc)(LPSTR, UINT);
+typedef UINT(WINAPI* TFolderProc)(LPWSTR, UINT);
 
 std::string SystemFolder(TFolderProc proc) {
-  char buf[260];
-  UINT n = proc(buf, sizeof buf);
-  std::string folder;
-  if (n > 0 && n < sizeof buf) TxtFromBuf(folder, buf, (int32_t)n);
-  return FsNoTrailingBackslashes(folder);
+  return FsNoTrailingBackslashes(SysFilledText([&](wchar_t* buf, DWORD room) { return proc(buf, room); }));
 }
 
 void SetWindowsFolderVariables(TSetupContext& ctx) {
-  SetVariable(ctx, "@W", SystemFolder(GetWindowsDirectoryA));
-  SetVariable(ctx, "@S", SystemFolder(GetSystemDirectoryA));
+  SetVariable(ctx, "@W", SystemFolder(GetWindowsDirectoryW));
+  SetVariable(ctx, "@S", SystemFolder(GetSystemDirectoryW));
   static const char* const kPairs[][2] = {
       {"@CF", "CommonFilesDir"}, {"@PF", "ProgramFilesDir"}, {"@MEDIAF", "MediaPath"},
       {"@CFGF", "ConfigPath"},   {"@DVCF", "DevicePath"},    {"@WINUSER", "RegisteredOwner"}};

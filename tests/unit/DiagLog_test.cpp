@@ -25,6 +25,10 @@ TEST(DiagLog, LinesAreOnDiskBeforeClose) {
   std::string text = ReadFileText(path);
   DiagLogClose();
   std::remove(path.c_str());
+  // The UTF-8 mark first, once.
+  ASSERT_EQ(text.compare(0, 3, "\xEF\xBB\xBF"), 0);
+  text.erase(0, 3);
+  EXPECT_EQ(text.find("\xEF\xBB\xBF"), std::string::npos);
   std::istringstream lines(text);
   std::string a, b, c;
   std::getline(lines, a);
@@ -59,7 +63,7 @@ TEST(DiagLog, FailureLineCarriesTheCode) {
   DiagLogFailure("install log not written: C:\\x", SysFailure(5));
   DiagLogFailure("no cause", SysFailure(0));
   DiagLogClose();
-  std::string text = ReadFileText(path);
+  std::string text = ReadFileText(path).substr(3);  // behind the UTF-8 mark
   std::remove(path.c_str());
   std::istringstream lines(text);
   std::string a, b;

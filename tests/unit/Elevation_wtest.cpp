@@ -42,10 +42,16 @@ const bool g_secondInstance = [] {
 TEST(Elevation, SecondInstanceGetsTheArgumentsAndGivesBackItsExitCode) {
   const std::string file = RecordPath();
   DeleteFileA(file.c_str());
-  const std::string passed = "/S /D=\"C:\\Program Files\\Q P\" /CURRENTUSER";
-  DWORD code = 0, error = 0;
-  ASSERT_TRUE(SysRunElevated(ElevatedArguments(file + " " + passed), code, error)) << error;
-  EXPECT_EQ(code, kSecondInstanceCode);
-  EXPECT_EQ(FsReadAll(file, fsModeRead), passed);
-  DeleteFileA(file.c_str());
+  // The arguments travel as the system's wide command line and come back
+  // as UTF-8 (GetCommandLineW): a folder and a value in any script, exact.
+  for (const std::string passed :
+       {std::string("/S /D=\"C:\\Program Files\\Q P\" /CURRENTUSER"),
+        std::string("/DIR=C:\\\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD1\x8B\\"
+                    "\xE8\xA3\xBD\xE5\x93\x81 /SET:Name=\xCE\x96\xF0\x9F\x93\xA6")}) {
+    DWORD code = 0, error = 0;
+    ASSERT_TRUE(SysRunElevated(ElevatedArguments(file + " " + passed), code, error)) << error;
+    EXPECT_EQ(code, kSecondInstanceCode);
+    EXPECT_EQ(FsReadAll(file, fsModeRead), passed);
+    DeleteFileA(file.c_str());
+  }
 }

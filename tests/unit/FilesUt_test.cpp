@@ -62,11 +62,14 @@ TEST(FsIsValidPath, ZeroByteInsideIsRefused) {
   EXPECT_FALSE(FsIsValidName(std::string("a\0b", 3)));
 }
 
+// Paths beyond MAX_PATH are paths too (they reach the system in the long
+// form); only the system's own limit for those ends them.
 TEST(FsIsValidPath, LongestPathTheSystemTakes) {
-  ASSERT_EQ(PathOfLength(259).size(), 259u);
-  EXPECT_TRUE(FsIsValidPath(PathOfLength(259)));
-  EXPECT_FALSE(FsIsValidPath(PathOfLength(260)));
-  EXPECT_FALSE(FsIsValidPath(PathOfLength(1000)));
+  for (size_t n : {(size_t)259, (size_t)260, (size_t)1000, (size_t)fsMaxPath}) {
+    ASSERT_EQ(PathOfLength(n).size(), n);
+    EXPECT_TRUE(FsIsValidPath(PathOfLength(n))) << n;
+  }
+  EXPECT_FALSE(FsIsValidPath(PathOfLength((size_t)fsMaxPath + 1)));
 }
 
 TEST(FsIsValidName, Table) {
@@ -84,6 +87,24 @@ TEST(FsIsValidName, Table) {
     bool bad = b < 32 || forbidden.count((char)b);
     EXPECT_EQ(FsIsValidName(std::string("a") + (char)b), !bad) << b;
   }
+}
+
+// A name's limit counts characters as the file system does (UTF-16 units),
+// not the bytes of its UTF-8 text.
+TEST(FsIsValidName, AtMostTheFileSystemsCharacters) {
+  auto times = [](const std::string& piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  const std::string ja = "\xE8\xA3\xBD";          // U+88FD, 3 bytes, 1 unit
+  const std::string emoji = "\xF0\x9F\x93\xA6";  // U+1F4E6, 4 bytes, 2 units
+  EXPECT_TRUE(FsIsValidName(times("a", 255)));
+  EXPECT_FALSE(FsIsValidName(times("a", 256)));
+  EXPECT_TRUE(FsIsValidName(times(ja, 255)));
+  EXPECT_FALSE(FsIsValidName(times(ja, 256)));
+  EXPECT_TRUE(FsIsValidName(times(emoji, 127) + "a"));
+  EXPECT_FALSE(FsIsValidName(times(emoji, 128)));
 }
 
 TEST(FsNamePartAndDirPart, Table) {
@@ -108,7 +129,8 @@ TEST(FsNamePartAndDirPart, Table) {
   }
   std::string longPath = "C:\\" + Repeat('x', 1000);
   EXPECT_EQ(FsDirPart(longPath), "C:\\");
-  EXPECT_EQ(FsNamePart(longPath).size(), 1000u);
+  EXPECT_EQ(FsNamePart(longPath), "");  // longer than any file system keeps a name
+  EXPECT_EQ(FsNamePart("C:\\" + Repeat('x', 255)).size(), 255u);
 }
 
 TEST(FsRootPart, DriveOrShare) {
@@ -172,11 +194,11 @@ TEST(FsSplitCommandLineBy, CandidatesBeyondTheLongestPathAreNotTried) {
     return path.size() <= (size_t)fsMaxPath;
   };
   std::string line = "C:\\a";
-  for (int i = 0; i < 2000; ++i) line += " b";
+  for (int i = 0; i < 20000; ++i) line += " b";
   std::string program, arguments;
   EXPECT_TRUE(FsSplitCommandLineBy(line, anything, program, arguments));
   EXPECT_LE(program.size(), (size_t)fsMaxPath);
-  EXPECT_LT(calls, 200);
+  EXPECT_LE(calls, fsMaxPath / 2 + 1);
   EXPECT_EQ(program + " " + arguments, line);
 }
 

@@ -532,28 +532,7 @@ TEST_F(FsFolder, PathOfTheLongestLengthWorks) {
   EXPECT_TRUE(FsDelete(p259));
 }
 
-TEST_F(FsFolder, PathsBeyondTheLongestLengthFailClearly) {
-  for (size_t n : {260u, 261u, 1000u}) {
-    std::string p = PathOfLength(dir, n, true);
-    ASSERT_EQ(p.size(), n);
-    EXPECT_FALSE(FsWriteAll(p, std::string("x"), fsModeReadWrite)) << n;
-    EXPECT_FALSE(Exists(p.substr(0, 259))) << n;
-    EXPECT_EQ(FsReadAll(p, fsModeRead), "") << n;
-    EXPECT_EQ(FsOpen(p, fsModeReadWrite), INVALID_HANDLE_VALUE) << n;
-    EXPECT_FALSE(FsDelete(p)) << n;
-    EXPECT_FALSE(FsAttrMatch(p, 0xFFFFFFFF)) << n;
-    EXPECT_EQ(FsShortPath(p), "") << n;
-    EXPECT_EQ(FsLongPath(p), "") << n;
-    FILETIME t;
-    EXPECT_FALSE(FsGetTime(p, t)) << n;
-    EXPECT_FALSE(FsForceDirs(p)) << n;
-    std::vector<std::string> seen;
-    EXPECT_TRUE(FsEnumFiles(p + "\\*", 0xFFFFFFFF, Collector(seen), true)) << n;
-    EXPECT_TRUE(seen.empty()) << n;
-    std::string program, arguments;
-    EXPECT_FALSE(FsSplitCommandLine(p + " arg", program, arguments)) << n;
-  }
-}
+// Paths beyond MAX_PATH work: FilesUt_Unicode_wtest.
 
 TEST_F(FsFolder, ForbiddenBytesInNames) {
   for (const char* name : {"a*b", "a?b", "a|b", "a<b", "a>b", "a\"b", "a:b", "a\x01" "b"}) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RegUt.h"
+#include "TextCodec.h"
 // After windows.h (through RegUt.h).
 #include <sddl.h>
 
@@ -179,6 +180,42 @@ TEST_F(RegKey, TypeNamesAndTheWrittenData) {
     EXPECT_EQ(text, c.readText) << c.typeName;
     EXPECT_EQ(typeName, c.readType) << c.typeName;
   }
+}
+
+// Keys, value names and data in any script are the system's wide texts,
+// exact: read back here with the W calls.
+TEST_F(RegKey, NamesAndDataInAnyScriptAreExact) {
+  const struct {
+    const char* key;
+    const char* name;
+    const char* data;
+  } cases[] = {
+      {"\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB4\xD1\x83\xD0\xBA\xD1\x82", "DisplayName",
+       "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB4\xD1\x83\xD0\xBA\xD1\x82 1.0"},  // Cyrillic
+      {"ab", "\xD0\x98\xD0\xBC\xD1\x8F", "\xE8\xA3\xBD\xE5\x93\x81"},       // Cyrillic name, Japanese data
+      {"\xCE\x91\\\xCE\x92", "Publisher", "\xF0\x9F\x93\xA6 Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"},
+  };
+  for (const auto& c : cases) {
+    const std::string key = K(c.key);
+    ASSERT_TRUE(RegValueWriteStr(HKEY_CURRENT_USER, key, c.name, true, c.data)) << c.key;
+    HKEY raw;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, TxtWide(key).c_str(), 0, KEY_READ, &raw), ERROR_SUCCESS);
+    wchar_t buf[256] = {0};
+    DWORD type = 0, size = sizeof buf - sizeof(wchar_t);
+    EXPECT_EQ(RegQueryValueExW(raw, TxtWide(c.name).c_str(), nullptr, &type, (BYTE*)buf, &size), ERROR_SUCCESS);
+    RegCloseKey(raw);
+    EXPECT_EQ(type, (DWORD)REG_SZ);
+    EXPECT_EQ(std::wstring(buf), TxtWide(c.data)) << c.name;
+    EXPECT_EQ(size, (TxtWide(c.data).size() + 1) * sizeof(wchar_t)) << "with its terminating zero";
+    std::string text;
+    EXPECT_TRUE(RegValueReadStr(HKEY_CURRENT_USER, key, c.name, text));
+    EXPECT_EQ(text, c.data);
+    EXPECT_TRUE(RegValueDelete(HKEY_CURRENT_USER, key, c.name));
+    EXPECT_TRUE(RegKeyIsEmpty(HKEY_CURRENT_USER, key));
+    EXPECT_TRUE(RegKeyDelete(HKEY_CURRENT_USER, key));
+  }
+  EXPECT_TRUE(RegKeyDelete(HKEY_CURRENT_USER, K("\xCE\x91")));  // the parent of the last key
+  EXPECT_TRUE(RegKeyIsEmpty(HKEY_CURRENT_USER, K()));
 }
 
 TEST_F(RegKey, CreateFlag) {

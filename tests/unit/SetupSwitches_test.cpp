@@ -60,6 +60,11 @@ TEST(SetupSwitches, AcceptedLinesTable) {
       {"/COMPONENTS=", "ui=0 components="},
       {"/SET:SERIAL=123-45 /set:@Mode=", "ui=0 set[SERIAL]=[123-45] set[@Mode]=[]"},
       {"/SET:NAME=\"a b=c\"", "ui=0 set[NAME]=[a b=c]"},
+      // UTF-8 texts pass byte for byte (the command line is read wide).
+      {"/DIR=C:\\\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD1\x8B\\\xE8\xA3\xBD\xE5\x93\x81",
+       "ui=0 dir=[C:\\\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD1\x8B\\\xE8\xA3\xBD\xE5\x93\x81]"},
+      {"/SET:NAME=\xCE\x96\xF0\x9F\x93\xA6 /COMPONENTS=\xC4\x85,\xE8\xA3\xBD",
+       "ui=0 components=[\xC4\x85][\xE8\xA3\xBD] set[NAME]=[\xCE\x96\xF0\x9F\x93\xA6]"},
       {"/LOG=\"C:\\logs\\setup log.txt\"", "ui=0 log=[C:\\logs\\setup log.txt]"},
       {"/NORESTART TEST=1 /s", "ui=2 norestart words=[TEST=1]"},
       {"/?", "ui=0 help"},
