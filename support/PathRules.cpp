@@ -96,11 +96,12 @@ std::string FsNoTrailingBackslashes(const std::string& path) {
 #include <windows.h>
 
 std::string FsFullPathName(const std::string& path) {
-  std::vector<char> buf(MAX_PATH);
+  std::wstring wide = TxtWide(path);
+  std::vector<wchar_t> buf(MAX_PATH);
   for (;;) {
-    DWORD n = GetFullPathNameA(path.c_str(), (DWORD)buf.size(), buf.data(), nullptr);
+    DWORD n = GetFullPathNameW(wide.c_str(), (DWORD)buf.size(), buf.data(), nullptr);
     if (n == 0) return path;
-    if (n < buf.size()) return std::string(buf.data(), n);
+    if (n < buf.size()) return TxtUtf8(buf.data(), n);
     buf.resize(n + 1);
   }
 }
