@@ -38,15 +38,14 @@ void ApplyFrameProps(TWnd* w, const std::string& record) {
                     w->padding.right + insets.right, w->padding.bottom + insets.bottom);
 }
 
-void ApplyLabelProps(const TSetupContext& ctx, TWnd_Label* label, const std::string& section,
-                     const std::string& name, uint32_t extraPos, uint32_t defaultAlign) {
-  std::string r = PropText(ctx, section, name);
+void ApplyLabelProps(const TSetupContext& ctx, TWnd_Label* label, const TLabelProps& props) {
+  std::string r = PropText(ctx, props.section, props.name);
   ApplyFontProps(label->font, r);
   int32_t offset = RecordInt(r, "SHDWOFF", label->shadowX);
   label->SetShadow((COLORREF)RecordInt(r, "SHDWCLR", (int32_t)label->shadowColour), offset, offset);
   label->SetLineSpacing(RecordInt(r, "LINESPC", label->lineSpacing));
-  label->SetAlign((uint32_t)RecordInt(r, "POS", (int32_t)label->OuterOrSelf()->align) | extraPos);
-  label->SetTextFormat((uint32_t)RecordInt(r, "ALIGN", (int32_t)defaultAlign));
+  label->SetAlign((uint32_t)RecordInt(r, "POS", (int32_t)label->OuterOrSelf()->align) | props.extraPos);
+  label->SetTextFormat((uint32_t)RecordInt(r, "ALIGN", (int32_t)props.defaultAlign));
   ApplyFrameProps(label->OuterOrSelf(), r);
 }
 
@@ -119,7 +118,7 @@ void TMainSetup::ShowBackdrop() {
     label->SetTransparent(true);
     label->SetAlign(alTop);
     label->SetText(ScriptText(c, "BACKCLOTH", name));
-    ApplyLabelProps(c, label, "BACKCLOTH", name, alConsumeHeight, tfNoWrap);
+    ApplyLabelProps(c, label, {"BACKCLOTH", name, alConsumeHeight, tfNoWrap});
   }
   owner->Invalidate();
   SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -173,6 +173,14 @@ int SetupMain();
 // Visual-property records.
 void ApplyFontProps(TTxt_Font* font, const std::string& record);
 void ApplyFrameProps(TWnd* window, const std::string& record);
-void ApplyLabelProps(const TSetupContext& ctx, TWnd_Label* label, const std::string& section,
-                     const std::string& name, uint32_t extraPos, uint32_t defaultAlign);
+// Where a label's visual-property record is and what the label keeps
+// without one: VPS_<name> of section, its POS record combined with extraPos,
+// defaultAlign as its text format when the record has no ALIGN.
+struct TLabelProps {
+  std::string section;        // "GLOBAL", "BACKCLOTH"
+  std::string name;           // "Title": the key VPS_Title
+  uint32_t extraPos = 0;      // alignment flags added to the record's POS
+  uint32_t defaultAlign = 0;  // text format without ALIGN (tfNoWrap ...)
+};
+void ApplyLabelProps(const TSetupContext& ctx, TWnd_Label* label, const TLabelProps& props);
 #endif

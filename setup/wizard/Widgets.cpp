@@ -112,7 +112,7 @@ void TMainSetup::BuildWidgets() {
     title = WndNew<TWnd_Label_AutoSize>("", hwnd);
     TWnd* shell = title->WrapPadded(0, Dpi(6), Dpi(4), Dpi(6), Dpi(4));
     title->SetAlign(alTop | alClip);
-    ApplyLabelProps(c, title, "GLOBAL", "Title", 0, 0);
+    ApplyLabelProps(c, title, {"GLOBAL", "Title"});
     title->SetTransparent(true);
     shell->OnPaintBackground = [this, shell](TWnd*, HDC dc, const RECT&, const RECT&) {
       RECT r;
