@@ -20,10 +20,11 @@ fi
 "$root/cmake/wine-run.sh" "$exe" &
 pid=$!
 # Wait for the wizard's window (its caption is the first page's title when
-# the script shows no title band, else the product's setup title).
+# the script shows no title band, else the product's setup title), or the
+# language dialog before it (the sample speaks English and Italian).
 i=0
 while [ $i -lt 300 ]; do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Quav Sample Viewer 1.0 Setup"'; then break; fi
+  if xwininfo -root -tree 2>/dev/null | grep -q -e '"Quav Sample Viewer 1.0 Setup"' -e '"Setup Language"'; then break; fi
   sleep 0.2; i=$((i + 1))
 done
 sleep 1  # let the first paint finish before the screenshot

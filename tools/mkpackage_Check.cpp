@@ -303,4 +303,5 @@ void PkgCheckScript(const TPkgScriptModel& m, const TPkgScriptInput& in, TPkgFin
   CheckLists(c);
   CheckVariables(c);
   CheckRegistration(c);
+  PkgCheckTexts(m, in, f);
 }

@@ -128,6 +128,9 @@ struct TPkgPrepared {
 
 // Checks the written script (already in the code page) and records findings.
 void PkgCheckScript(const TPkgScriptModel& m, const TPkgScriptInput& in, TPkgFindings& f);
+// Part of it (mkpackage_CheckTexts.cpp): a warning for each text a listed
+// page needs that the script does not give and that has no built-in text.
+void PkgCheckTexts(const TPkgScriptModel& m, const TPkgScriptInput& in, TPkgFindings& f);
 // Drops comment lines, reads "@file:" texts and expands folder and wildcard
 // sources; findings for what cannot be read or matches nothing.
 TPkgPrepared PkgExpandScript(const std::vector<TPkgLine>& lines, const TPkgScriptInput& in,

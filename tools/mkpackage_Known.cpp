@@ -16,7 +16,7 @@ const TNames kDialogs{"CONFIRMSETUPCANCEL", "DISKFULL", "EXIT", "FILECORRUPTED",
                       "FILELANGUAGEDIFFERS", "FILENAMEERROR", "FILEOLDER", "FILEUSEDBYWINDOWS",
                       "FILEWRITEERROR", "FILEWRITEPROTECTED", "INSTALL", "NOTENOUGHSPACE",
                       "OUTOFMEMORY", "OWNEDFOLDER", "PRGRMCONFLICT_ABORT", "PRGRMEXIST_NOUPDATE",
-                      "PRGRMEXIST_UPDATE", "PRGRMNOTEXIST_ABORT", "RUNRESTORED"};
+                      "PRGRMEXIST_UPDATE", "PRGRMNOTEXIST_ABORT", "RUNRESTORED", "LANGUAGE"};
 
 // A key table: fixed names, and prefixes after which any name follows
 // ("CPTN_" + a group name).
@@ -28,14 +28,16 @@ struct TKeys {
 
 const TNames kPageKeys{"Title", "Text", "TextMemo", "TextStatus", "TextLink", "BtnPrev",
                        "BtnNext", "BtnCanc", "VPS_Image", "ImageBG", "ImageBG2", "ImageBGHor",
-                       "TitleBG", "TitleBG2", "TitleBGHor", "TitleFG"};
+                       "TitleBG", "TitleBG2", "TitleBGHor", "TitleFG",
+                       // the licence page's choices (CPYR)
+                       "Accept", "TextAccept", "TextDecline"};
 
 const TKeys kSections[] = {
     {"GLOBAL",
      {"InfoVersion", "Pages", "PageTitle", "VPS_Title", "FormFont", "FormWidth", "FormHeight",
       "FormTitle", "ImageWidth", "Product", "ProductId", "Uninstall", "Uninstall text",
       "Obsoletes", "Register", "Version", "Publisher", "DisplayIcon", "URLInfoAbout", "HelpLink",
-      "Comments", "Architecture", "Privileges", "AllowDowngrade"},
+      "Comments", "Architecture", "Privileges", "AllowDowngrade", "CloseApplications", "Languages"},
      {}},
     {"BACKCLOTH", {"Enabled", "UPColor", "DWColor", "ColorHor", "Title", "Text", "VPS_Title", "VPS_Text"}, {}},
     {"SUMMARY", {"Text"}, {}},
@@ -51,6 +53,7 @@ const TKeys kSections[] = {
       "DowngradeText"},
      {}},
     {"DLG_INSTALL", {"Title", "TextFile", "TextLink", "TextReg"}, {}},
+    {"DLG_FILESINUSE", {"Title", "Text", "Close", "DontClose", "Restart"}, {}},
     {"UNINSTALLCMD",
      {"CustomUninstall", "Title", "PAGE1", "PAGE2", "PAGE3", "DLGCANCEL", "DLGSTART",
       "DLGDLLREMOVE", "DLGENDOK", "DLGENDOKNC", "UNBTNPREV", "UNBTNNEXT", "UNBTNCANC",

@@ -126,12 +126,9 @@ int32_t TSetupDialogs::AskDialog(const std::string& section, TDlgButtonSet set, 
 
 void TSetupDialogs::InformRunRestored() {
   const uintptr_t kIconInformation = 32516;  // IDI_INFORMATION
+  // The script's texts, else the built-in ones (ScriptText).
   std::string title = ScriptTextExpanded(ctx_, "DLG_RUNRESTORED", "Title");
   std::string text = ScriptTextExpanded(ctx_, "DLG_RUNRESTORED", "Text");
-  if (title.empty()) title = "Setup";
-  if (text.empty())
-    text = "A setup run that did not end has been undone: the files and settings it had changed "
-           "are as they were before it.";
   ShowSetupMessage(title, text, kIconInformation, btnsOk);
 }
 

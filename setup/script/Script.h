@@ -39,6 +39,7 @@ struct TSetupContext {
   bool elevatedInstance = false;  // started by an earlier instance to run elevated
   bool testFlag = false;     // "TEST" of the command line (first argument only)
   std::string suffix;        // language suffix: "^" and two characters
+  size_t textsLanguage = 0;  // the built-in texts' language: an index of BuiltInLanguages()
   std::string languageName;  // the system language's English name; empty with LNG
   std::string tempDir;       // system temporary folder with a trailing backslash
   std::string productDir;    // "\" + [FILES] DefaultDir, expanded
@@ -60,6 +61,9 @@ void SetupReleasePackage(TSetupContext& ctx);
 std::string ScriptLookup(const TSetupContext& ctx, const std::string& section,
                          const std::string& key, const TTxtKeyFmt& fmt);
 // ScriptLookup with fmtText, trimmed of spaces and unescaped ("|n" gives CR LF).
+// Where the script gives none, the built-in text (BuiltInTexts.h) of the
+// run's language for the section's key, else for [DEFAULT]'s, unescaped and
+// expanded; none for [UNINSTALLCMD], whose texts the log's writer picks.
 std::string ScriptText(const TSetupContext& ctx, const std::string& section,
                        const std::string& key);
 int32_t ScriptInt(const TSetupContext& ctx, const std::string& section, const std::string& key,
@@ -131,7 +135,12 @@ void SetupReadCommandLine(TSetupContext& ctx);
 // Language suffix and name: "^" + the first two characters of LNG when the
 // argument record has it, else of chosen (the /LANG= switch) when not empty
 // (name empty), else from the user-default locale.
+// The built-in texts take the language of that code (BuiltInLanguageForCode),
+// else of the user's UI language (GetUserDefaultUILanguage).
 void SetupChooseLanguage(TSetupContext& ctx, const std::string& chosen = std::string());
+// The run's language from now on, by its code ("DE", "pt-BR"): the suffix
+// and the built-in texts' language (English for a code none has).
+void SetupUseLanguage(TSetupContext& ctx, const std::string& code);
 // Opens the running executable's package and takes [SETUPINFO] as the
 // script. A package that is damaged (its header, index, trailer or script
 // fails its checks) is closed: without a script the version check fails, so

@@ -2,6 +2,8 @@
 // fall-backs.
 #include "Script.h"
 
+#include "BuiltInTexts.h"
+
 TSetupContext::TSetupContext() {}
 
 TSetupContext::~TSetupContext() { SetupReleasePackage(*this); }
@@ -20,12 +22,50 @@ std::string ScriptLookup(const TSetupContext& ctx, const std::string& section,
   return v;
 }
 
-std::string ScriptText(const TSetupContext& ctx, const std::string& section,
-                       const std::string& key) {
+namespace {
+
+// A built-in text with each of its references (UTF-8 marks, one name, none
+// inside another) replaced by the variable's value, expanded as the
+// script's own texts are.
+std::string ExpandBuiltIn(const TSetupContext& ctx, const std::string& text) {
+  static const std::string kOpen("\xC2\xAB"), kClose("\xC2\xBB");
+  std::string out;
+  size_t at = 0;
+  for (;;) {
+    size_t open = text.find(kOpen, at);
+    size_t close = open == std::string::npos ? open : text.find(kClose, open + kOpen.size());
+    if (close == std::string::npos) return out + text.substr(at);
+    out += text.substr(at, open - at);
+    const std::string name = text.substr(open + kOpen.size(), close - open - kOpen.size());
+    out += ExpandText(ctx, GetVariable(ctx, name));
+    at = close + kClose.size();
+  }
+}
+
+// The script's text, else the built-in one (builtIn set): trimmed and
+// unescaped, not yet expanded.
+std::string LookupText(const TSetupContext& ctx, const std::string& section,
+                       const std::string& key, bool& builtIn) {
   std::string v = ScriptLookup(ctx, section, key, fmtText);
   TxtTrimSpaces(v);
+  builtIn = v.empty() && !TxtSame(section, "UNINSTALLCMD", 0);
+  if (builtIn) {
+    v = BuiltInText(ctx.textsLanguage, section, key);
+    if (v.empty()) v = BuiltInText(ctx.textsLanguage, "DEFAULT", key);
+    builtIn = !v.empty();
+  }
   TxtUnescape(v, 0, -1, escCrLf, '|');
   return v;
+}
+
+}  // namespace
+
+std::string ScriptText(const TSetupContext& ctx, const std::string& section,
+                       const std::string& key) {
+  bool builtIn = false;
+  std::string v = LookupText(ctx, section, key, builtIn);
+  // A built-in text is always expanded: it names the product.
+  return builtIn ? ExpandBuiltIn(ctx, v) : v;
 }
 
 int32_t ScriptInt(const TSetupContext& ctx, const std::string& section, const std::string& key,
@@ -40,7 +80,9 @@ std::string ScriptList(const TSetupContext& ctx, const std::string& section,
 
 std::string ScriptTextExpanded(const TSetupContext& ctx, const std::string& section,
                                const std::string& key) {
-  return ExpandText(ctx, ScriptText(ctx, section, key));
+  bool builtIn = false;
+  std::string v = LookupText(ctx, section, key, builtIn);
+  return builtIn ? ExpandBuiltIn(ctx, v) : ExpandText(ctx, v);
 }
 
 std::string PageText(const TSetupContext& ctx, const std::string& code, const std::string& key) {
@@ -54,7 +96,7 @@ int32_t PageInt(const TSetupContext& ctx, const std::string& code, const std::st
 
 std::string PageTextExpanded(const TSetupContext& ctx, const std::string& code,
                              const std::string& key) {
-  return ExpandText(ctx, PageText(ctx, code, key));
+  return ScriptTextExpanded(ctx, "PAGE_" + code, key);
 }
 
 std::string PropText(const TSetupContext& ctx, const std::string& section, const std::string& key) {

@@ -1,5 +1,6 @@
 // script: the start-up steps that set up the script context: the command
 // line, the language, the package and its script, the version check.
+#include "BuiltInTexts.h"
 #include "Elevation.h"
 #include "FilesUt.h"
 #include "Tail.h"
@@ -23,6 +24,15 @@ void SystemLanguage(std::string& abbrev, std::string& english) {
   if (n > 0) abbrev = TxtUtf8(buf);
   n = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SENGLANGUAGE, buf, 260);
   if (n > 0) english = TxtUtf8(buf);
+#endif
+}
+
+// The user's UI language; English where there is no system to ask.
+uint16_t UiLanguage() {
+#ifdef _WIN32
+  return (uint16_t)GetUserDefaultUILanguage();
+#else
+  return 0x0409;
 #endif
 }
 
@@ -54,12 +64,17 @@ void SetupReadCommandLine(TSetupContext& ctx) {
 void SetupChooseLanguage(TSetupContext& ctx, const std::string& chosen) {
   std::string letters = RecordText(ctx.args, "LNG");
   if (letters.empty()) letters = chosen;
-  if (!letters.empty()) {
-    ctx.languageName.clear();
-  } else {
-    SystemLanguage(letters, ctx.languageName);
-  }
+  if (!letters.empty()) return SetupUseLanguage(ctx, letters);
+  SystemLanguage(letters, ctx.languageName);
   ctx.suffix = "^" + TxtCopy(letters, 0, 2);
+  ctx.textsLanguage = BuiltInLanguageForLangId(UiLanguage());
+}
+
+void SetupUseLanguage(TSetupContext& ctx, const std::string& code) {
+  ctx.suffix = "^" + TxtCopy(code, 0, 2);
+  ctx.languageName.clear();
+  size_t language = 0;
+  ctx.textsLanguage = BuiltInLanguageForCode(code, language) ? language : 0;
 }
 
 void SetupLoadScriptFrom(TSetupContext& ctx, const std::string& path) {

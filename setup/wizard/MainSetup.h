@@ -11,6 +11,7 @@
 //   ItemLists.cpp            the three owner-drawn lists
 //   Appearance.cpp           visual-property records, page image, title, backdrop
 //   InstallDlg.cpp           message dialogs, progress window, the dialogs' windows
+//   LanguageDlg.cpp          the language dialog before the first page
 #pragma once
 #include <cstdint>
 #include <string>
@@ -79,6 +80,7 @@ class TMainSetup : public TWnd_Main, public TWizardSession {
   void BuildWidgets();
   void BuildButtonRow();
   void BuildPages();
+  void BuildLicenceChoices(TWnd* cpyr);
   TWnd_ListBox* NewItemList(TWnd* parent, const TListLayout& layout, uint32_t style,
                             uint32_t exStyle);
 
@@ -130,6 +132,8 @@ class TMainSetup : public TWnd_Main, public TWizardSession {
   TWnd_Edit* targetBox = nullptr;
   TWnd_Edit* shortcutBox = nullptr;
   TWnd_Button* linkBox = nullptr;
+  TWnd_Button* licenceAccept = nullptr;   // the licence page's choices (when asked)
+  TWnd_Button* licenceDecline = nullptr;
   TWnd_Edit* summaryBox = nullptr;
 
  protected:
@@ -159,6 +163,7 @@ class TMainSetup : public TWnd_Main, public TWizardSession {
   void RunEnded() override;
   void CloseAfterRun() override;
   uintptr_t LibraryWindow() override { return (uintptr_t)hwnd; }
+  bool AskLanguage(const std::vector<std::string>& names, size_t& chosen) override;  // LanguageDlg.cpp
 
  private:
   // The group list's description line of its caret item.

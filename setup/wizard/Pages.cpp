@@ -38,12 +38,25 @@ void TWizardFlow::ShowPage(int32_t index) {
   currentCode_ = PageCode(index);
   DiagLogLine("page " + currentCode_);
   backEnabled_ = index < pgSend && FindPage(-1) >= 0;
+  nextEnabled_ = NextAllowed(index);
+  SetButtonsEnabled(backEnabled_, nextEnabled_);
+  PageShown(index);
+}
+
+bool TWizardFlow::NextAllowed(int32_t index) const {
+  if (index == pgCpyr && licenceAsked_ && !licenceAccepted_) return false;
   // Up to INST Next stays enabled until the run completed, so that leaving
   // the last page before the end page can start it; after that only a
   // following page enables it.
-  nextEnabled_ = FindPage(+1) >= 0 || (index <= pgInst && !runCompleted_);
+  return FindPage(+1) >= 0 || (index <= pgInst && !runCompleted_);
+}
+
+void TWizardFlow::TakeLicenceAccepted(bool accepted) {
+  licenceAccepted_ = accepted;
+  DiagLogLine(accepted ? "licence accepted" : "licence not accepted");
+  if (current_ != pgCpyr) return;
+  nextEnabled_ = NextAllowed(current_);
   SetButtonsEnabled(backEnabled_, nextEnabled_);
-  PageShown(index);
 }
 
 int32_t TWizardFlow::GoPage(int32_t step) {
@@ -56,6 +69,8 @@ bool TWizardFlow::NextClicked() {
   // What ends the run is what this click's questions answered.
   dialogs_.ClearEndCode();
   int32_t c = current_;
+  // Not past a licence that is not accepted (Enter on the page, a library's click).
+  if (c == pgCpyr && licenceAsked_ && !licenceAccepted_) return false;
   int32_t n = FindPage(+1);
   if (runCompleted_ && n < 0) return false;  // nothing follows a completed run
   if (!PageHook(c + 1, n + 1)) return false;

@@ -26,20 +26,17 @@ void Refuse(TSetupCore& core, const char* text) {
                                      core.dialogs.Buttons(btnsOk));
 }
 
-std::string DialogText(const TSetupContext& ctx, const char* key, const char* def) {
-  std::string text = ScriptText(ctx, "DIALOGS", key);
-  return text.empty() ? std::string(def) : text;
-}
+// A [DIALOGS] text: the script's, else the built-in one.
+std::string DialogText(const TSetupContext& ctx, const char* key) { return ScriptText(ctx, "DIALOGS", key); }
 
 // The scope question: all users unless "Only for me" is pressed (unattended,
 // no person answers: the first button, all users, is taken).
-TInstallScope AskScope(TSetupCore& core, const char* textKey, const char* text) {
+TInstallScope AskScope(TSetupCore& core, const char* textKey) {
   const TSetupContext& c = core.ctx;
-  std::vector<TDlgButton> buttons = {
-      {DialogText(c, "DlgBtnAllUsers", "&All users"), dlgYes},
-      {DialogText(c, "DlgBtnCurrentUser", "Only for &me"), dlgNo}};
-  int32_t answer = core.dialogs.Windows().ShowMessage(DialogText(c, "ScopeTitle", "Setup"),
-                                                      DialogText(c, textKey, text), dlgIconQuestion, buttons);
+  std::vector<TDlgButton> buttons = {{DialogText(c, "DlgBtnAllUsers"), dlgYes},
+                                     {DialogText(c, "DlgBtnCurrentUser"), dlgNo}};
+  int32_t answer = core.dialogs.Windows().ShowMessage(DialogText(c, "ScopeTitle"), DialogText(c, textKey),
+                                                      dlgIconQuestion, buttons);
   return answer == dlgNo ? scopeCurrentUser : scopeAllUsers;
 }
 
@@ -73,9 +70,7 @@ TInstallScope ChosenScope(TSetupCore& core, const TInstallMode& mode) {
   if (machine && user) {
     DiagLogLine("the product is installed for all users and for the current user");
     if (switched) return scope;
-    return AskScope(core, "ScopeTwiceText",
-                    "This product is installed twice on this computer: for all users and for you "
-                    "alone. Which installation is to be updated?");
+    return AskScope(core, "ScopeTwiceText");
   }
   if (machine || user) {
     TInstallScope earlier = machine ? scopeAllUsers : scopeCurrentUser;
@@ -85,9 +80,7 @@ TInstallScope ChosenScope(TSetupCore& core, const TInstallMode& mode) {
     return earlier;
   }
   if (switched) return scope;
-  return AskScope(core, "ScopeText",
-                  "Install for all users of this computer (administrator rights needed), or only "
-                  "for you?");
+  return AskScope(core, "ScopeText");
 }
 
 // Hands the run to an elevated instance; answers its exit code.

@@ -148,6 +148,7 @@ void TMainSetup::BuildPages() {
   AutoLabel(page(pgRead), alTop | alClip, 0, Dpi(8), 0, Dpi(8), PageText(c, "READ", "Text"));
   TextBox(page(pgRead), alFill, PageText(c, "READ", "TextMemo"));
 
+  if (LicenceAsked()) BuildLicenceChoices(page(pgCpyr));
   AutoLabel(page(pgCpyr), alBottom | alClip, 0, Dpi(8), 0, Dpi(8), PageText(c, "CPYR", "Text"));
   TextBox(page(pgCpyr), alFill, PageText(c, "CPYR", "TextMemo"));
 
@@ -225,6 +226,28 @@ void TMainSetup::BuildPages() {
   AutoLabel(page(pgSend), alTop | alClip, 0, Dpi(8), 0, Dpi(20), PageText(c, "SEND", "Text"));
   programList = NewItemList(page(pgSend), kProgramListLayout, LBS_MULTIPLESEL, 0);
   programList->OnClick = [this](TWnd*) { ProgramListChanged(); };
+}
+
+// The licence page's two choices at its bottom, "I do not accept" chosen.
+void TMainSetup::BuildLicenceChoices(TWnd* cpyr) {
+  const TSetupContext& c = TSetupCore::ctx;
+  TWnd_Button** radios[] = {&licenceDecline, &licenceAccept};  // from the bottom up
+  const char* keys[] = {"TextDecline", "TextAccept"};
+  for (int i = 0; i < 2; ++i) {
+    TWnd_Button* radio = TWnd_Button::NewRadio(PageText(c, "CPYR", keys[i]), cpyr->Handle());
+    radio->SetHeight(Dpi(16));
+    radio->SetGaps(0, Dpi(2));
+    radio->SetAlign(alBottom | alClip);
+    *radios[i] = radio;
+  }
+  licenceDecline->SetChecked(true);
+  auto choose = [this](bool accepted) {
+    licenceAccept->SetChecked(accepted);
+    licenceDecline->SetChecked(!accepted);
+    TakeLicenceAccepted(accepted);
+  };
+  licenceAccept->OnClick = [choose](TWnd*) { choose(true); };
+  licenceDecline->OnClick = [choose](TWnd*) { choose(false); };
 }
 
 TWnd_ListBox* TMainSetup::NewItemList(TWnd* parent, const TListLayout& layout, uint32_t s,

@@ -96,6 +96,14 @@ class TWizardFlow {
   bool RunCompleted() const { return runCompleted_; }
   bool NextEnabled() const { return nextEnabled_; }
   bool BackEnabled() const { return backEnabled_; }
+  // The licence page's two choices (CPYR): while they are on, Next leaves
+  // the page only once "I accept" is chosen. Off for an unattended run and
+  // for [PAGE_CPYR] Accept=False.
+  void AskLicence(bool on) { licenceAsked_ = on; }
+  bool LicenceAsked() const { return licenceAsked_; }
+  bool LicenceAccepted() const { return licenceAccepted_; }
+  // The choice changed: Next follows it while the page is shown.
+  void TakeLicenceAccepted(bool accepted);
 
  protected:
   // ---- what decisions do outside the flow ----
@@ -117,6 +125,8 @@ class TWizardFlow {
 
  private:
   bool FolderTest(const std::string& folder);
+  // Whether Next may be pressed on page index.
+  bool NextAllowed(int32_t index) const;
 
   int32_t current_ = -1;
   std::string currentCode_;
@@ -126,4 +136,6 @@ class TWizardFlow {
   bool shortcutPassed_ = false;
   bool nextEnabled_ = false;
   bool backEnabled_ = false;
+  bool licenceAsked_ = false;
+  bool licenceAccepted_ = false;
 };

@@ -41,6 +41,11 @@ void TWizardSession::Start() {
   SetupChooseLanguage(c, TSetupCore::switches.language);
   SetupLoadScript(c);
   LogPackage(c);
+  if (!ChooseLanguage()) {
+    exitCode = exitRefused;
+    SetFinished();
+    return;
+  }
   TSetupCore::dialogs.ReadButtonCaptions();
   unattended.SetCloseChoice(
       UnattendedCloseChoice(switches, ScriptBool(ScriptText(c, "GLOBAL", "CloseApplications"), true)));
@@ -58,15 +63,18 @@ void TWizardSession::Start() {
   ReadGroupState(c, groups);
   anyDescription = AnyGroupDescription(c, groups.all);
   userFields = ScriptText(c, "USER_FIELDS", "Fields");
+  // A person accepts the licence; an unattended run needs no acceptance.
+  const TSetupSwitches& sw = TSetupCore::switches;
+  AskLicence(!sw.Unattended() && ScriptBool(PageText(c, "CPYR", "Accept"), true));
 
+  // Before the windows: the built-in texts they show name the product.
+  SetupSetScriptVariables(c);
   BuildWindows();
   SetupFillSystemVariables(c);
   // What a setup library may show: 0 a person answers, 1 /SILENT (a box of
   // its own would wait for one), 2 no window may wait (/VERYSILENT,
   // /SILENT /SUPPRESSMSGBOXES).
-  const TSetupSwitches& sw = TSetupCore::switches;
   SetVariable(c, "@UNATTENDED", sw.NoBoxes() ? "2" : sw.Unattended() ? "1" : "0");
-  SetupSetScriptVariables(c);
   SetPageShown(c, "CUST", false);
   ShowLooks();
   bool versionOk = ScriptVersionOk(c);

@@ -14,6 +14,7 @@
 //   WizardChoices.cpp    setup types and groups, folders, shortcut box, user fields
 //   CommandSwitches.cpp  the command line's choices put into the pages
 //   UnattendedRun.cpp    the walk of an unattended run (/SILENT, /VERYSILENT)
+//   LanguageDlg.cpp      the language dialog's question (ChooseLanguage)
 #pragma once
 #include <cstdint>
 #include <string>
@@ -102,6 +103,11 @@ class TWizardSession : public TSetupCore, public TWizardFlow {
   void Release();
   // The close request: asks DLG_EXIT unless nothing is left, and the library.
   bool CloseQuery();
+  // The run's language, once the script is read: the language dialog when
+  // the script offers two or more languages (LanguageChoice.h) and a person
+  // answers (no /LANG=, no LNG=, not unattended). False when the person left
+  // it.
+  bool ChooseLanguage();
   // A refusal of ApplyPageSwitches (empty: none): logged, shown to a person,
   // and the start-up stops with exit code 1639.
   void RefuseSwitches(const std::string& why);
@@ -217,6 +223,14 @@ class TWizardSession : public TSetupCore, public TWizardFlow {
   virtual void CloseAfterRun() {}
   // The window the setup library is given (0: none).
   virtual uintptr_t LibraryWindow() { return 0; }
+  // The language dialog: the offered languages' names, chosen preselected;
+  // answers false when the person leaves (nothing is installed). Without
+  // windows it takes the preselected one.
+  virtual bool AskLanguage(const std::vector<std::string>& names, size_t& chosen) {
+    (void)names;
+    (void)chosen;
+    return true;
+  }
 
   bool PageHook(int32_t from, int32_t to) override;
   bool CheckTargetOwner() override;

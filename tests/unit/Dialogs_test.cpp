@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AnsiText.h"
+#include "BuiltInTexts.h"
 #include "ScriptedWindows.h"
 #include "Dialogs.h"
 
@@ -105,13 +106,17 @@ TEST_F(Dialogs, ResultCodesOfTheTable) {
   for (const Row& r : rows) {
     SCOPED_TRACE(DialogRow(r.dlg).section);
     SetVariable(ctx, "@SETUPRESULT", "x");
-    // A missing section gives empty title and text, the buttons as usual.
-    win.Answer("", {r.answer});
+    // A missing section gives the built-in English title and text, the
+    // buttons as usual.
+    const std::string title = BuiltInText(0, DialogRow(r.dlg).section, "Title");
+    ASSERT_FALSE(title.empty());
+    win.Answer(title, {r.answer});
     win.seen.clear();
     EXPECT_EQ(dlg.AskDialog(r.dlg), r.answer);
     EXPECT_EQ(Result(), r.result);
     ASSERT_EQ(win.seen.size(), 1u);
-    EXPECT_EQ(win.seen[0].title, "");
+    EXPECT_EQ(win.seen[0].title, title);
+    EXPECT_FALSE(win.seen[0].text.empty());
     EXPECT_EQ(Captions(win.seen[0].buttons), Captions(dlg.Buttons(r.set)));
   }
 }

@@ -46,7 +46,7 @@ TEST(UnattendedWindows, DialogsAnsweredFromTheTableAndLogged) {
   std::remove(path.c_str());
   for (const char* line :
        {"DLG_FILEOLDER \"Newer file\" answered No (unattended): the installed file is newer: it is kept\r\n",
-        "dialog DLG_FILEOLDER: No\r\n", "DLG_FILEUSEDBYWINDOWS \"\" answered Cancel (unattended)",
+        "dialog DLG_FILEOLDER: No\r\n", "DLG_FILEUSEDBYWINDOWS \"File in Use\" answered Cancel (unattended)",
         "dialog DLG_FILEWRITEPROTECTED: Yes\r\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
 }

@@ -45,6 +45,20 @@ inline std::string TextOf(HWND h) {
   return buf;
 }
 
+// The window's Unicode text in UTF-8.
+inline std::string Utf8TextOf(HWND h) {
+  wchar_t buf[1024] = L"";
+  SendMessageTimeoutW(h, WM_GETTEXT, 1024, (LPARAM)buf, SMTO_NORMAL, 5000, nullptr);
+  char out[4096] = "";
+  WideCharToMultiByte(CP_UTF8, 0, buf, -1, out, sizeof out, nullptr, nullptr);
+  return out;
+}
+
+// Whether the window shows the text (UTF-8, or the script's Windows-1252):
+// byte for byte in its ANSI text (the system's code page, or the bytes
+// given to the ANSI calls), or as its Unicode text.
+inline bool Shows(HWND h, const std::string& text) { return TextOf(h) == text || Utf8TextOf(h) == text; }
+
 // Runs a program to its end; answers its exit code (or -1).
 inline int RunToEnd(const std::string& commandLine) {
   STARTUPINFOA si = {};
@@ -74,7 +88,7 @@ inline BOOL CALLBACK MatchTop(HWND h, LPARAM lp) {
   GetWindowThreadProcessId(h, &pid);
   if (pid != q.pid || !IsWindowVisible(h) || lstrcmpiA(ClassOf(h).c_str(), q.cls->c_str()))
     return TRUE;
-  if (!q.caption->empty() && TextOf(h) != *q.caption) return TRUE;
+  if (!q.caption->empty() && !Shows(h, *q.caption)) return TRUE;
   q.found = h;
   return FALSE;
 }
@@ -88,7 +102,7 @@ struct TChildQuery {
 inline BOOL CALLBACK MatchChild(HWND h, LPARAM lp) {
   TChildQuery& q = *(TChildQuery*)lp;
   if (!IsWindowVisible(h) || lstrcmpiA(ClassOf(h).c_str(), q.cls->c_str())) return TRUE;
-  if (!q.text->empty() && TextOf(h) != *q.text) return TRUE;
+  if (!q.text->empty() && !Shows(h, *q.text)) return TRUE;
   if (q.n-- > 0) return TRUE;
   q.found = h;
   return FALSE;

@@ -146,7 +146,7 @@ struct WizardDpi : ::testing::TestWithParam<int32_t> {
 TEST_P(WizardDpi, SampleWizardScalesWithTheSystemDpi) {
   const int32_t dpi = GetParam();
   TDpiSetting setting((DWORD)dpi);
-  ASSERT_TRUE(setup.Start(HostPath(QV_SAMPLE_EXE), ""));
+  ASSERT_TRUE(setup.Start(HostPath(QV_SAMPLE_EXE), "/LANG=EN"));  // no language dialog
   HWND w = setup.Wait(kMain, kTitle);
   ASSERT_TRUE(w);
   ASSERT_TRUE(WaitFor([&] { return FindChild(w, "Button", "&Next >") != nullptr; }));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "BuiltInTexts.h"
 #include "FilesUt.h"
 #include "MachineKit.h"
 #include "PackageBytes.h"
@@ -92,7 +93,9 @@ struct WizardRun : ::testing::Test {
                      const std::string& extra = "") {
     std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=Wizard test\r\nPageTitle=False\r\n"
                     "FormTitle=Setup " + name + "\r\nUninstall=" + uninstKey +
-                    "\r\nUninstall text=Wizard test " + name + "\r\nPages=" + pages + "\r\n";
+                    "\r\nUninstall text=Wizard test " + name + "\r\nPages=" + pages + "\r\n"
+                    // The Italian variants serve LNG=IT: nobody is asked.
+                    "Languages=EN\r\n";
     s += "[DEFAULT]\r\nBtnPrev=&Back\r\nBtnNext=&Next\r\nBtnCanc=&Cancel\r\n"
          "BtnPrev^IT=&Indietro\r\nBtnNext^IT=&Avanti\r\nBtnCanc^IT=&Annulla\r\n";
     std::string code;
@@ -100,6 +103,8 @@ struct WizardRun : ::testing::Test {
       s += std::string("[PAGE_") + c + "]\r\nTitle=P-" + c + "\r\nTitle^IT=IT-" + c +
            "\r\nText=Page " + c + "\r\n" +
            (std::string(c) == "SEND" ? "BtnCanc=&Finish\r\n" : "") +
+           // The licence choices have tests of their own (Wizard_Texts_wtest).
+           (std::string(c) == "CPYR" ? "Accept=False\r\n" : "") +
            (std::string(c) == "CUST" ? "TextStatus=Needs «@INSTAMOUNT»\r\n" : "");
     s += "[USER_FIELDS]\r\nFields=USERNAME\r\nCPTN_USERNAME=Name:\r\nINIT_USERNAME=Initial\r\n";
     s += "[FILES_GROUPS]\r\nGroups=BASE;OPT1;OPT2;UNINST\r\nTypes=" + types + "\r\nGRPS_Fix=UNINST\r\n"
@@ -443,7 +448,10 @@ TEST_F(WizardRun, ItalianTexts) {
   EXPECT_TRUE(Button(w, "&Avanti"));
   EXPECT_TRUE(Button(w, "&Annulla"));
   Click(Button(w, "&Annulla"));
-  AnswerDialog("DLG_EXIT", "&Yes");
+  // The script gives no [DIALOGS] captions: the built-in Italian ones.
+  size_t italian = 0;
+  ASSERT_TRUE(BuiltInLanguageForCode("IT", italian));
+  AnswerDialog("DLG_EXIT", BuiltInText(italian, "DIALOGS", "DlgBtnYes"));
   ASSERT_TRUE(setup.WaitExit());
 }
 
@@ -721,6 +729,15 @@ struct SampleProduct : ::testing::Test {
 TEST_F(SampleProduct, EveryPageAndTheDialogs) {
   const std::string kTitle = "Quav Sample Viewer 1.0 Setup";
   ASSERT_TRUE(setup.Start(HostPath(QV_SAMPLE_EXE), ""));
+  // The sample speaks English and Italian: the language dialog comes first,
+  // English preselected on an English system.
+  HWND language = setup.Wait(kMain, "Setup Language");
+  ASSERT_TRUE(language);
+  HWND choices = FindChild(language, "ListBox", "");
+  ASSERT_TRUE(choices);
+  EXPECT_EQ(SendMessageA(choices, LB_GETCURSEL, 0, 0), 0);
+  Screen("00-language");
+  Click(FindChild(language, "Button", "&Ok"));
   HWND w = setup.Wait(kMain, kTitle);
   ASSERT_TRUE(w);
   // What shows that a page is current.
@@ -763,6 +780,12 @@ TEST_F(SampleProduct, EveryPageAndTheDialogs) {
     Click(next);
     ASSERT_TRUE(WaitFor(pages[i].shown)) << pages[i].file;
     Screen(pages[i].file);
+    if (std::string(pages[i].file) == "03-cpyr") {
+      // Next waits for the licence to be accepted.
+      EXPECT_FALSE(IsEnabled(FindChild(w, "Button", "&Next >")));
+      Click(FindChild(w, "Button", "I &accept the agreement"));
+      ASSERT_TRUE(WaitFor([&] { return IsEnabled(FindChild(w, "Button", "&Next >")); }));
+    }
     if (std::string(pages[i].file) == "07-fldr") {
       HWND box = FindChild(w, "Edit", target);
       ASSERT_TRUE(box) << target;

@@ -1,0 +1,79 @@
+// wizard: the language dialog before the first page: the session's choice
+// of the run's language (ChooseLanguage) and the wizard's window that asks
+// it (AskLanguage): the question, the offered languages by their own names
+// with the preselected one selected, Ok and Cancel.
+#include "MainSetup.h"
+#ifdef _WIN32
+#include "DiagLog.h"
+#include "DpiScale.h"
+#include "LanguageChoice.h"
+
+namespace {
+
+const int32_t kMargin = 10;
+const int32_t kVisibleRows = 8;
+
+// /LANG= or LNG= names the language: nobody is asked.
+bool LanguageForced(const TSetupContext& ctx, const TSetupSwitches& switches) {
+  return !switches.language.empty() || !RecordText(ctx.args, "LNG").empty();
+}
+
+}  // namespace
+
+bool TWizardSession::ChooseLanguage() {
+  TSetupContext& c = TSetupCore::ctx;
+  if (switches.Unattended() || LanguageForced(c, switches)) return true;
+  std::vector<TOfferedLanguage> offered = ScriptLanguages(c);
+  if (offered.size() < 2) return true;
+  size_t chosen = PreselectedLanguage(offered, (uint16_t)GetUserDefaultUILanguage());
+  // The dialog speaks the language it preselects.
+  SetupUseLanguage(c, offered[chosen].code);
+  std::vector<std::string> names;
+  for (const TOfferedLanguage& o : offered) names.push_back(o.name);
+  if (!AskLanguage(names, chosen) || chosen >= offered.size()) {
+    DiagLogLine("the language dialog was left: nothing is installed");
+    return false;
+  }
+  SetupUseLanguage(c, offered[chosen].code);
+  DiagLogLine("language chosen: " + offered[chosen].code);
+  // An elevated instance started for this run speaks the same language
+  // without asking again.
+  c.argumentText += " /LANG=" + offered[chosen].code;
+  return true;
+}
+
+bool TMainSetup::AskLanguage(const std::vector<std::string>& names, size_t& chosen) {
+  const TSetupContext& c = TSetupCore::ctx;
+  TWnd_TxtDialogBox* box = new TWnd_TxtDialogBox();
+  // Owned (by the wizard's hidden owner): a window without one ends the
+  // program's message loop when it closes.
+  box->Create("", owner ? owner->Handle() : hwnd);
+  box->font->SetFromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT));
+  HICON setupIcon = LoadIconW(GetModuleHandleW(nullptr), L"ICONSETUP");
+  if (setupIcon) box->SetIcon(setupIcon, 0);
+  box->label->SetAutoSize(true);
+  TWnd_ListBox* list = new TWnd_ListBox();
+  list->CreateStyled("", box->Handle(), WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+  for (const std::string& name : names) list->AddString(name);
+  list->SelectIndex((int32_t)chosen);
+  const int32_t margin = Dpi(kMargin);
+  list->WrapPadded(0, margin, 0, margin, 0);
+  list->SetHeight(Dpi(13) * kVisibleRows + Dpi(4));
+  list->SetAlign(alTop | alClip);
+  box->AddButton(ScriptText(c, "DIALOGS", "DlgBtnOk"), dlgOk);
+  box->AddButton(ScriptText(c, "DIALOGS", "DlgBtnCancel"), dlgCancel);
+  box->SetTexts(ScriptText(c, "DLG_LANGUAGE", "Title"), ScriptText(c, "DLG_LANGUAGE", "Text"));
+  TWnd* text = box->label->Outermost();
+  box->SetClientSize(std::max<int32_t>(Dpi(280), text->desiredWidth),
+                     text->desiredHeight + list->Outermost()->height + margin + box->extraHeight);
+  box->CentreOnScreen();
+  SetFocus(list->Handle());
+  int32_t answer = box->ShowModal();
+  int32_t index = list->SelectedIndex();
+  delete list;
+  delete box;
+  if (answer != dlgOk || index < 0) return false;
+  chosen = (size_t)index;
+  return true;
+}
+#endif

@@ -1,0 +1,370 @@
+// The built-in texts through the real setup program: a script that gives no
+// texts of its own shows every page, button and dialog in the user's
+// language (English; German in the CTest entry Wizard_Texts_de, which runs
+// under LC_ALL=de_DE.UTF-8), the language dialog before the first page, and
+// the licence page's two choices. Each test leaves the machine as before.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "AnsiText.h"
+#include "BuiltInTexts.h"
+#include "FilesUt.h"
+#include "MachineKit.h"
+#include "TextCodec.h"
+#include "WizardDriver.h"
+
+using namespace wiz;
+
+namespace {
+
+const char kRoot[] = "C:\\qvtexts";
+const char kMain[] = "WNDMAIN";
+const char kProduct[] = "Texttest";
+
+size_t Language(const char* code) {
+  size_t index = 0;
+  EXPECT_TRUE(BuiltInLanguageForCode(code, index)) << code;
+  return index;
+}
+
+// The language the programs choose on this system.
+size_t SystemLanguage() { return BuiltInLanguageForLangId(GetUserDefaultUILanguage()); }
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// A built-in text as the setup program shows it: line breaks CR LF, the
+// product named (UTF-8).
+std::string Shown(size_t language, const std::string& section, const std::string& key) {
+  std::string text = BuiltInText(language, section, key);
+  Replace(text, "|n", "\r\n");
+  Replace(text, "\xC2\xAB@PRODUCT\xC2\xBB", kProduct);
+  return text;
+}
+
+// A button's caption on a page: the page's own built-in text, else [DEFAULT]'s.
+std::string Button(size_t language, const std::string& code, const char* key) {
+  std::string own = BuiltInText(language, "PAGE_" + code, key);
+  return Shown(language, own.empty() ? "DEFAULT" : "PAGE_" + code, key);
+}
+
+struct TTextQuery {
+  const std::string* text;
+  HWND found;
+};
+BOOL CALLBACK MatchText(HWND h, LPARAM lp) {
+  TTextQuery& q = *(TTextQuery*)lp;
+  if (!IsWindowVisible(h) || !Shows(h, *q.text)) return TRUE;
+  q.found = h;
+  return FALSE;
+}
+// A visible descendant of any class that shows the text.
+HWND FindText(HWND top, const std::string& text) {
+  TTextQuery q = {&text, nullptr};
+  EnumChildWindows(top, MatchText, (LPARAM)&q);
+  return q.found;
+}
+
+struct TProcessTitle {
+  DWORD pid;
+  const std::string* title;
+  HWND found;
+};
+BOOL CALLBACK MatchTitle(HWND h, LPARAM lp) {
+  TProcessTitle& q = *(TProcessTitle*)lp;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  if (pid != q.pid || !IsWindowVisible(h) || !Shows(h, *q.title)) return TRUE;
+  q.found = h;
+  return FALSE;
+}
+
+// One test's product in C:\qvtexts\<test>: files a.txt and b.txt, a
+// shortcut in its start-menu folder, the uninstaller.
+struct BuiltInTexts : ::testing::Test {
+  std::string name, base, target, src, exe, menu;
+  TSetupProcess setup;
+
+  void SetUp() override {
+    name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    base = std::string(kRoot) + "\\" + name;
+    target = base + "\\App";
+    src = base + "\\src";
+    exe = base + "\\setup.exe";
+    menu = machine::ProgramsFolder() + "\\QvTexts_" + name;
+    CleanUp();
+    FsForceDirs(src);
+    FsWriteAll(src + "\\a.txt", "base file", fsModeReadWrite);
+    FsWriteAll(src + "\\b.txt", "option", fsModeReadWrite);
+    // The German entry runs under a German locale: it must have taken.
+    if (const char* expected = std::getenv("QV_EXPECT_LANGUAGE"))
+      ASSERT_EQ(BuiltInLanguages()[SystemLanguage()].code, expected);
+  }
+  void TearDown() override {
+    setup.Kill();
+    CleanUp();
+  }
+  void CleanUp() {
+    SetFileAttributesA((target + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    machine::RemoveTree(base);
+    machine::RemoveTree(menu);
+  }
+
+  // A script with no text the programs have a built-in one for: only the
+  // read-me, the licence and the captions of types, groups and fields.
+  std::string Script(const std::string& pages, const std::string& extra = "", const std::string& cpyr = "") {
+    std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=" + std::string(kProduct) + "\r\nPages=" + pages + "\r\n" +
+                    extra;
+    s += "[PAGE_READ]\r\nTextMemo=Read me.\r\n[PAGE_CPYR]\r\nTextMemo=The licence.\r\n" + cpyr;
+    s += "[USER_FIELDS]\r\nFields=USERNAME\r\nCPTN_USERNAME=Name:\r\nINIT_USERNAME=Someone\r\n";
+    s += "[FILES_GROUPS]\r\nGroups=BASE;OPT;UNINST\r\nTypes=FULL\r\nGRPS_Fix=UNINST\r\nGRPS_FULL=BASE;?OPT\r\n"
+         "CPTN_FULL=Full\r\nCPTN_OPT=Option\r\n";
+    s += "[FILES]\r\nDefaultPath=" + base + "\r\nDefaultDir=App\r\nList=\r\n"
+         "\"Groups=BASE÷÷Name=«@T»\\a.txt÷÷Source=a.txt\r\n"
+         "\"Groups=OPT÷÷Name=«@T»\\b.txt÷÷Source=b.txt\r\n"
+         "\"Groups=UNINST÷÷Name=«@T»\\QvUninst.exe÷÷Pack id=[UNINSTALLER]÷÷LogWritten=False\r\n";
+    s += "[MENU]\r\nDefaultDir=QvTexts_" + name + "\r\nList=\r\n\"Groups=BASE÷÷Name=«@SMFOLDER»\\App÷÷Link=«@T»\\a.txt\r\n";
+    return Ansi(s);
+  }
+  void Build(const std::string& script) {
+    ASSERT_TRUE(FsWriteAll(base + "\\product.ini", script, fsModeReadWrite));
+    std::string cmd = "\"" + HostPath(QV_MKPACKAGE_EXE) + "\" build --stub \"" + HostPath(QV_INSTALLER_EXE) +
+                      "\" --script \"" + base + "\\product.ini\" --root \"" + src + "\" --out \"" + exe +
+                      "\" --entry [UNINSTALLER]=\"" + HostPath(QV_UNINST_EXE) + "\"";
+    ASSERT_EQ(RunToEnd(cmd), 0) << cmd;
+  }
+  void Screen(const std::string& file) {
+    std::string dir = HostPath(QV_SCREENS_DIR);
+    CreateDirectoryA(dir.c_str(), nullptr);
+    SaveScreen(dir + "\\texts-" + BuiltInLanguages()[SystemLanguage()].code + "-" + file + ".bmp");
+  }
+  // A visible top-level window of the process showing that title.
+  HWND WaitTitle(const TSetupProcess& p, const std::string& title) {
+    TProcessTitle q = {p.Pid(), &title, nullptr};
+    WaitFor([&] {
+      EnumWindows(MatchTitle, (LPARAM)&q);
+      return q.found != nullptr;
+    });
+    return q.found;
+  }
+  // A message dialog of the set's built-in title, text and buttons; answers
+  // it with the button of key.
+  void AnswerDialog(size_t lang, const char* section, const std::vector<const char*>& buttons,
+                    const char* answer, const std::string& shot) {
+    HWND d = WaitTitle(setup, Shown(lang, section, "Title"));
+    ASSERT_TRUE(d) << section;
+    // A text that names a file is compared by the other tests.
+    const std::string text = Shown(lang, section, "Text");
+    if (text.find("\xC2\xAB") == std::string::npos) EXPECT_TRUE(FindText(d, text)) << section;
+    for (const char* b : buttons) EXPECT_TRUE(FindChild(d, "Button", Shown(lang, "DIALOGS", b))) << b;
+    setup.Settle(d);
+    Screen(shot);
+    Click(FindChild(d, "Button", Shown(lang, "DIALOGS", answer)));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(d) || !IsWindowVisible(d); })) << section;
+  }
+  std::string Log() { return FsReadAll(target + "\\Instlog.lsl", fsModeRead); }
+  // The uninstaller started on the log speaks the language of the install.
+  void ExpectUninstallerSpeaks(size_t lang) {
+    TSetupProcess uninstaller;
+    ASSERT_TRUE(uninstaller.Start(target + "\\QvUninst.exe", "\"" + target + "\\Instlog.lsl\""));
+    HWND w = WaitTitle(uninstaller, Shown(lang, "UNINSTALLCMD", "Title"));
+    EXPECT_TRUE(w) << Shown(lang, "UNINSTALLCMD", "Title");
+    if (w) {
+      uninstaller.Settle(w);
+      Screen("uninstaller");
+    }
+    uninstaller.Kill();
+  }
+};
+
+// Every page in its order, with what shows that it is current (its title
+// and text).
+const char* const kCodes[] = {"INTR", "READ", "CPYR", "USER", "TYPS", "CUST", "FLDR", "SHRT", "INST"};
+
+TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
+  const size_t lang = SystemLanguage();
+  Build(Script("INTR;READ;CPYR;USER;TYPS;CUST;FLDR;SHRT;INST;SEND"));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = setup.Wait(kMain, Shown(lang, "GLOBAL", "FormTitle"));
+  ASSERT_TRUE(w) << Shown(lang, "GLOBAL", "FormTitle");
+  int shot = 1;
+  for (const char* code : kCodes) {
+    const std::string page = std::string("PAGE_") + code;
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(WaitFor([&] { return FindText(w, Shown(lang, page, "Title")) != nullptr; }));
+    EXPECT_TRUE(FindText(w, Shown(lang, page, "Text")));
+    HWND next = FindChild(w, "Button", Button(lang, code, "BtnNext"));
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(FindChild(w, "Button", Button(lang, code, "BtnPrev")));
+    HWND cancel = FindChild(w, "Button", Button(lang, code, "BtnCanc"));
+    EXPECT_TRUE(cancel);
+    if (std::string(code) == "CPYR") {
+      EXPECT_FALSE(IsEnabled(next));
+      HWND accept = FindChild(w, "Button", Shown(lang, page, "TextAccept"));
+      ASSERT_TRUE(accept);
+      EXPECT_TRUE(FindChild(w, "Button", Shown(lang, page, "TextDecline")));
+      Click(accept);
+      ASSERT_TRUE(WaitFor([&] { return IsEnabled(next); }));
+    }
+    if (std::string(code) == "FLDR") EXPECT_TRUE(FindChild(w, "Button", Shown(lang, "DIALOGS", "DlgBtnBrowse")));
+    setup.Settle(w);
+    Screen((shot < 10 ? "0" : "") + std::to_string(shot++) + "-" + code);
+    if (std::string(code) == "INTR") {
+      Click(cancel);
+      AnswerDialog(lang, "DLG_EXIT", {"DlgBtnYes", "DlgBtnNo"}, "DlgBtnNo", "dlg-exit");
+    }
+    if (std::string(code) == "FLDR") {
+      HWND box = FindChild(w, "Edit", target);
+      ASSERT_TRUE(box);
+      SetText(box, "C:\\bad|name");
+      Click(next);
+      AnswerDialog(lang, "DLG_FILENAMEERROR", {"DlgBtnOk"}, "DlgBtnOk", "dlg-filenameerror");
+      SetText(box, target);
+    }
+    if (std::string(code) == "INST") {
+      // A read-only file in the way: the question comes over the progress window.
+      FsForceDirs(target);
+      FsWriteAll(target + "\\a.txt", "old", fsModeReadWrite);
+      SetFileAttributesA((target + "\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    Click(next);
+  }
+  const std::string progressTitle = Shown(lang, "DLG_INSTALL", "Title");
+  HWND question = WaitTitle(setup, Shown(lang, "DLG_FILEWRITEPROTECTED", "Title"));
+  ASSERT_TRUE(question);
+  EXPECT_TRUE(setup.Find(kMain, progressTitle)) << progressTitle;
+  AnswerDialog(lang, "DLG_FILEWRITEPROTECTED", {"DlgBtnAll", "DlgBtnYes", "DlgBtnNo"}, "DlgBtnYes",
+               "dlg-filewriteprotected");
+  ASSERT_TRUE(WaitFor([&] { return FindText(w, Shown(lang, "PAGE_SEND", "Title")) != nullptr; }));
+  EXPECT_TRUE(FindText(w, Shown(lang, "PAGE_SEND", "Text")));
+  HWND finish = FindChild(w, "Button", Button(lang, "SEND", "BtnCanc"));
+  ASSERT_TRUE(finish);
+  setup.Settle(w);
+  Screen("10-SEND");
+  Click(finish);
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_EQ(setup.ExitCode(), 0u);
+  EXPECT_EQ(FsReadAll(target + "\\a.txt", fsModeRead), "base file");
+  ExpectUninstallerSpeaks(lang);
+}
+
+// The pages of the tests below: the licence, the ready page, the end.
+const char kShortPages[] = "CPYR;INST;SEND";
+const char kThree[] = "Languages=EN;DE;FR\r\n";
+
+TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReachesTheUninstaller) {
+  Build(Script(kShortPages, kThree));
+  const size_t system = SystemLanguage();
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND dlg = setup.Wait(kMain, Shown(system, "DLG_LANGUAGE", "Title"));
+  ASSERT_TRUE(dlg);
+  EXPECT_TRUE(FindText(dlg, Shown(system, "DLG_LANGUAGE", "Text")));
+  HWND list = FindChild(dlg, "ListBox", "");
+  ASSERT_TRUE(list);
+  ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
+  // English, Deutsch, Français: the system's language preselected.
+  const std::string code = BuiltInLanguages()[system].code;
+  const int preselected = code == "DE" ? 1 : code == "FR" ? 2 : 0;
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), preselected);
+  setup.Settle(dlg);
+  Screen("dlg-language");
+  // Another language than the system's.
+  const int pick = preselected == 1 ? 2 : 1;
+  const size_t chosen = Language(pick == 1 ? "DE" : "FR");
+  SelectItem(list, pick, true, false);
+  Click(FindChild(dlg, "Button", Shown(system, "DIALOGS", "DlgBtnOk")));
+  HWND w = setup.Wait(kMain, Shown(chosen, "GLOBAL", "FormTitle"));
+  ASSERT_TRUE(w);
+  Click(FindChild(w, "Button", Shown(chosen, "PAGE_CPYR", "TextAccept")));
+  HWND next = FindChild(w, "Button", Button(chosen, "CPYR", "BtnNext"));
+  ASSERT_TRUE(WaitFor([&] { return IsEnabled(next); }));
+  Click(next);
+  HWND install = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (install = FindChild(w, "Button", Button(chosen, "INST", "BtnNext"))) != nullptr; }));
+  Click(install);
+  HWND finish = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (finish = FindChild(w, "Button", Button(chosen, "SEND", "BtnCanc"))) != nullptr; }));
+  Click(finish);
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_EQ(setup.ExitCode(), 0u);
+  // The log names the language, and holds the uninstaller's texts in it.
+  const std::string log = Log();
+  EXPECT_NE(log.find(std::string("\r\nLanguage=^") + (pick == 1 ? "DE" : "FR") + "\r\n"), std::string::npos) << log;
+  std::string title;
+  ASSERT_TRUE(TxtUtf8ToCp1252(Shown(chosen, "UNINSTALLCMD", "Title"), title));
+  EXPECT_NE(log.find("\r\nTitle=" + title + "\r\n"), std::string::npos) << log;
+  ExpectUninstallerSpeaks(chosen);
+}
+
+TEST_F(BuiltInTexts, NoLanguageDialogWithLangOrUnattendedAndLeavingItInstallsNothing) {
+  Build(Script(kShortPages, kThree));
+  const size_t german = Language("DE");
+  // /LANG=DE: German at once.
+  ASSERT_TRUE(setup.Start(exe, "/LANG=DE"));
+  HWND w = setup.Wait(kMain, Shown(german, "GLOBAL", "FormTitle"));
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(setup.Find(kMain, Shown(SystemLanguage(), "DLG_LANGUAGE", "Title")));
+  Click(FindChild(w, "Button", Button(german, "CPYR", "BtnCanc")));
+  AnswerDialog(german, "DLG_EXIT", {"DlgBtnYes", "DlgBtnNo"}, "DlgBtnYes", "dlg-exit-lang-de");
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_EQ(setup.ExitCode(), 1602u);
+  // Unattended: neither the language nor the licence is asked.
+  TSetupProcess silent;
+  ASSERT_TRUE(silent.Start(exe, "/VERYSILENT"));
+  ASSERT_TRUE(silent.WaitExit());
+  EXPECT_EQ(silent.ExitCode(), 0u);
+  EXPECT_TRUE(machine::Exists(target + "\\a.txt"));
+  machine::RemoveTree(base + "\\App");
+  // Cancel in the language dialog leaves the setup: nothing installed.
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND dlg = setup.Wait(kMain, Shown(SystemLanguage(), "DLG_LANGUAGE", "Title"));
+  ASSERT_TRUE(dlg);
+  Click(FindChild(dlg, "Button", Shown(SystemLanguage(), "DIALOGS", "DlgBtnCancel")));
+  ASSERT_TRUE(setup.WaitExit());
+  EXPECT_EQ(setup.ExitCode(), 1602u);
+  EXPECT_FALSE(machine::Exists(target + "\\a.txt"));
+}
+
+TEST_F(BuiltInTexts, LicenceChoicesHoldNextUntilAcceptedAndAcceptFalseTurnsThemOff) {
+  const size_t lang = SystemLanguage();
+  Build(Script(kShortPages));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  HWND w = setup.Wait(kMain, Shown(lang, "GLOBAL", "FormTitle"));
+  ASSERT_TRUE(w);
+  HWND accept = FindChild(w, "Button", Shown(lang, "PAGE_CPYR", "TextAccept"));
+  HWND decline = FindChild(w, "Button", Shown(lang, "PAGE_CPYR", "TextDecline"));
+  HWND next = FindChild(w, "Button", Button(lang, "CPYR", "BtnNext"));
+  ASSERT_TRUE(accept && decline && next);
+  EXPECT_EQ(SendMessageA(decline, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageA(accept, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_FALSE(IsEnabled(next));
+  Click(accept);
+  ASSERT_TRUE(WaitFor([&] { return IsEnabled(next); }));
+  EXPECT_EQ(SendMessageA(decline, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  Click(decline);
+  ASSERT_TRUE(WaitFor([&] { return !IsEnabled(next); }));
+  Click(accept);
+  ASSERT_TRUE(WaitFor([&] { return IsEnabled(next); }));
+  Click(next);
+  ASSERT_TRUE(WaitFor([&] { return FindText(w, Shown(lang, "PAGE_INST", "Title")) != nullptr; }));
+  setup.Kill();
+
+  // An information page: no choices, Next as on any page.
+  Build(Script(kShortPages, "", "Accept=False\r\n"));
+  ASSERT_TRUE(setup.Start(exe, ""));
+  w = setup.Wait(kMain, Shown(lang, "GLOBAL", "FormTitle"));
+  ASSERT_TRUE(w);
+  next = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (next = FindChild(w, "Button", Button(lang, "CPYR", "BtnNext"))) != nullptr; }));
+  EXPECT_TRUE(IsEnabled(next));
+  EXPECT_FALSE(FindChild(w, "Button", Shown(lang, "PAGE_CPYR", "TextAccept")));
+  EXPECT_FALSE(FindChild(w, "Button", Shown(lang, "PAGE_CPYR", "TextDecline")));
+}
+
+}  // namespace
