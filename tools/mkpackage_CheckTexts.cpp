@@ -94,9 +94,10 @@ void CheckPageTexts(TTextChecker& c) {
   const std::vector<std::string> pages = Items(Value(c.m, "GLOBAL", "Pages", pagesLine));
   CheckMemo(c, pages, pagesLine, "READ", "an empty read-me box");
   CheckMemo(c, pages, pagesLine, "CPYR", "an empty licence");
-  if (Listed(pages, "USER"))
-    CheckCaptions(c, "USER_FIELDS", Items(Value(c.m, "USER_FIELDS", "Fields", line)), line ? line : pagesLine,
-                  "page USER: the user field");
+  if (Listed(pages, "USER")) {
+    const std::vector<std::string> fields = Items(Value(c.m, "USER_FIELDS", "Fields", line));
+    CheckCaptions(c, "USER_FIELDS", fields, line, "page USER: the user field");
+  }
   const std::vector<std::string> types = Items(Value(c.m, "FILES_GROUPS", "Types", line));
   if (Listed(pages, "TYPS")) CheckCaptions(c, "FILES_GROUPS", types, line, "page TYPS: the setup type");
   if (Listed(pages, "CUST"))

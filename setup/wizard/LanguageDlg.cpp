@@ -4,7 +4,10 @@
 // with the preselected one selected, Ok and Cancel.
 #include "MainSetup.h"
 #ifdef _WIN32
+#include <algorithm>
+
 #include "DiagLog.h"
+#include "DCTxtOut.h"
 #include "DpiScale.h"
 #include "LanguageChoice.h"
 
@@ -56,20 +59,29 @@ bool TMainSetup::AskLanguage(const std::vector<std::string>& names, size_t& chos
   list->CreateStyled("", box->Handle(), WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
   for (const std::string& name : names) list->AddString(name);
   list->SelectIndex((int32_t)chosen);
+  // The window is gone when the modal loop returns: the selection is kept
+  // as it changes.
+  int32_t index = (int32_t)chosen;
+  list->OnClick = [list, &index](TWnd*) { index = list->SelectedIndex(); };
   const int32_t margin = Dpi(kMargin);
+  const int32_t listHeight = Dpi(13) * std::min<int32_t>((int32_t)names.size(), kVisibleRows) + Dpi(6);
   list->WrapPadded(0, margin, 0, margin, 0);
-  list->SetHeight(Dpi(13) * kVisibleRows + Dpi(4));
+  list->SetHeight(listHeight);
   list->SetAlign(alTop | alClip);
   box->AddButton(ScriptText(c, "DIALOGS", "DlgBtnOk"), dlgOk);
   box->AddButton(ScriptText(c, "DIALOGS", "DlgBtnCancel"), dlgCancel);
   box->SetTexts(ScriptText(c, "DLG_LANGUAGE", "Title"), ScriptText(c, "DLG_LANGUAGE", "Text"));
-  TWnd* text = box->label->Outermost();
-  box->SetClientSize(std::max<int32_t>(Dpi(280), text->desiredWidth),
-                     text->desiredHeight + list->Outermost()->height + margin + box->extraHeight);
+  // The question's line with its margins, the list, the button row with its.
+  SIZE line = {0, 0};
+  {
+    TWndDC dc(*box->label);
+    MeasureString(ScriptText(c, "DLG_LANGUAGE", "Text"), dc.Handle(), line);
+  }
+  box->SetClientSize(std::max<int32_t>(Dpi(280), line.cx + 2 * margin),
+                     line.cy + 2 * margin + listHeight + margin + Dpi(pushButtonHeight) + 2 * margin);
   box->CentreOnScreen();
   SetFocus(list->Handle());
   int32_t answer = box->ShowModal();
-  int32_t index = list->SelectedIndex();
   delete list;
   delete box;
   if (answer != dlgOk || index < 0) return false;

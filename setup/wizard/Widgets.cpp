@@ -184,7 +184,9 @@ void TMainSetup::BuildPages() {
     TakeTarget(text);
   };
   TWnd_Button* browse = TWnd_Button::NewPush(TSetupCore::dialogs.BrowseCaption(), fldr->Handle());
-  browse->SetSize(Dpi(pushButtonWidth), Dpi(pushButtonHeight));
+  // As wide as its caption needs (German's "Durchsuchen..." is longer than a push button).
+  browse->SetSize(std::max<int32_t>(Dpi(pushButtonWidth), TextWidth(browse, TSetupCore::dialogs.BrowseCaption()) + Dpi(20)),
+                  Dpi(pushButtonHeight));
   browse->SetGaps(0, Dpi(8));
   browse->SetAlign(alConsumeHeight | 0x01);
   browse->OnClick = [this](TWnd*) { BrowseTarget(); };

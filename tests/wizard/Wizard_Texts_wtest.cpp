@@ -65,14 +65,14 @@ BOOL CALLBACK MatchText(HWND h, LPARAM lp) {
   return FALSE;
 }
 // A visible descendant of any class that shows the text.
-HWND FindText(HWND top, const std::string& text) {
+HWND ShownChild(HWND top, const std::string& text) {
   TTextQuery q = {&text, nullptr};
   EnumChildWindows(top, MatchText, (LPARAM)&q);
   return q.found;
 }
 
 struct TProcessTitle {
-  DWORD pid;
+  DWORD pid;  // 0: any process
   const std::string* title;
   HWND found;
 };
@@ -80,7 +80,7 @@ BOOL CALLBACK MatchTitle(HWND h, LPARAM lp) {
   TProcessTitle& q = *(TProcessTitle*)lp;
   DWORD pid = 0;
   GetWindowThreadProcessId(h, &pid);
-  if (pid != q.pid || !IsWindowVisible(h) || !Shows(h, *q.title)) return TRUE;
+  if ((q.pid && pid != q.pid) || !IsWindowVisible(h) || !Shows(h, *q.title)) return TRUE;
   q.found = h;
   return FALSE;
 }
@@ -110,20 +110,25 @@ struct BuiltInTexts : ::testing::Test {
     setup.Kill();
     CleanUp();
   }
+  std::string UninstallKey() const { return "QvTexts_" + name; }
   void CleanUp() {
-    SetFileAttributesA((target + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
     machine::RemoveTree(base);
     machine::RemoveTree(menu);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE,
+                  ("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + UninstallKey()).c_str());
   }
 
   // A script with no text the programs have a built-in one for: only the
-  // read-me, the licence and the captions of types, groups and fields.
+  // read-me, the licence and the captions of types, groups and fields. The
+  // page list without CUST has no optional group (CUST would show).
   std::string Script(const std::string& pages, const std::string& extra = "", const std::string& cpyr = "") {
-    std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=" + std::string(kProduct) + "\r\nPages=" + pages + "\r\n" +
-                    extra;
+    const bool optional = pages.find("CUST") != std::string::npos;
+    // Registered: the uninstaller finds the log's fingerprint and opens on its page.
+    std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=" + std::string(kProduct) + "\r\nPages=" + pages +
+                    "\r\nUninstall=" + UninstallKey() + "\r\nRegister=True\r\n" + extra;
     s += "[PAGE_READ]\r\nTextMemo=Read me.\r\n[PAGE_CPYR]\r\nTextMemo=The licence.\r\n" + cpyr;
     s += "[USER_FIELDS]\r\nFields=USERNAME\r\nCPTN_USERNAME=Name:\r\nINIT_USERNAME=Someone\r\n";
-    s += "[FILES_GROUPS]\r\nGroups=BASE;OPT;UNINST\r\nTypes=FULL\r\nGRPS_Fix=UNINST\r\nGRPS_FULL=BASE;?OPT\r\n"
+    s += "[FILES_GROUPS]\r\nGroups=BASE;OPT;UNINST\r\nTypes=FULL\r\nGRPS_Fix=UNINST\r\nGRPS_FULL=BASE;" + std::string(optional ? "?" : "") + "OPT\r\n"
          "CPTN_FULL=Full\r\nCPTN_OPT=Option\r\n";
     s += "[FILES]\r\nDefaultPath=" + base + "\r\nDefaultDir=App\r\nList=\r\n"
          "\"Groups=BASE÷÷Name=«@T»\\a.txt÷÷Source=a.txt\r\n"
@@ -161,7 +166,7 @@ struct BuiltInTexts : ::testing::Test {
     ASSERT_TRUE(d) << section;
     // A text that names a file is compared by the other tests.
     const std::string text = Shown(lang, section, "Text");
-    if (text.find("\xC2\xAB") == std::string::npos) EXPECT_TRUE(FindText(d, text)) << section;
+    if (text.find("\xC2\xAB") == std::string::npos) EXPECT_TRUE(ShownChild(d, text)) << section;
     for (const char* b : buttons) EXPECT_TRUE(FindChild(d, "Button", Shown(lang, "DIALOGS", b))) << b;
     setup.Settle(d);
     Screen(shot);
@@ -170,16 +175,37 @@ struct BuiltInTexts : ::testing::Test {
   }
   std::string Log() { return FsReadAll(target + "\\Instlog.lsl", fsModeRead); }
   // The uninstaller started on the log speaks the language of the install.
+  // It runs as its private copy (another process): its window is found by
+  // its title, and it is left without removing anything.
   void ExpectUninstallerSpeaks(size_t lang) {
     TSetupProcess uninstaller;
     ASSERT_TRUE(uninstaller.Start(target + "\\QvUninst.exe", "\"" + target + "\\Instlog.lsl\""));
-    HWND w = WaitTitle(uninstaller, Shown(lang, "UNINSTALLCMD", "Title"));
-    EXPECT_TRUE(w) << Shown(lang, "UNINSTALLCMD", "Title");
-    if (w) {
-      uninstaller.Settle(w);
-      Screen("uninstaller");
-    }
-    uninstaller.Kill();
+    const std::string title = Shown(lang, "UNINSTALLCMD", "Title");
+    TProcessTitle q = {0, &title, nullptr};
+    WaitFor([&] {
+      EnumWindows(MatchTitle, (LPARAM)&q);
+      return q.found != nullptr;
+    });
+    ASSERT_TRUE(q.found) << title;
+    uninstaller.Settle(q.found);
+    Screen("uninstaller");
+    DWORD pid = 0;
+    GetWindowThreadProcessId(q.found, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_TRUE(process);
+    PostMessageA(q.found, WM_CLOSE, 0, 0);
+    // Leaving asks whether to leave: Yes (the first button of its question).
+    bool ended = WaitFor([&] {
+      if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
+      TProcessTitle box = {pid, &title, nullptr};
+      EnumWindows(MatchTitle, (LPARAM)&box);
+      if (box.found && box.found != q.found)
+        if (HWND yes = FindChild(box.found, "Button", "")) Click(yes);
+      return false;
+    });
+    if (!ended) TerminateProcess(process, 99);
+    CloseHandle(process);
+    EXPECT_TRUE(ended);
   }
 };
 
@@ -197,8 +223,8 @@ TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
   for (const char* code : kCodes) {
     const std::string page = std::string("PAGE_") + code;
     SCOPED_TRACE(code);
-    ASSERT_TRUE(WaitFor([&] { return FindText(w, Shown(lang, page, "Title")) != nullptr; }));
-    EXPECT_TRUE(FindText(w, Shown(lang, page, "Text")));
+    ASSERT_TRUE(WaitFor([&] { return ShownChild(w, Shown(lang, page, "Title")) != nullptr; }));
+    EXPECT_TRUE(ShownChild(w, Shown(lang, page, "Text")));
     HWND next = FindChild(w, "Button", Button(lang, code, "BtnNext"));
     ASSERT_TRUE(next);
     EXPECT_TRUE(FindChild(w, "Button", Button(lang, code, "BtnPrev")));
@@ -214,7 +240,8 @@ TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
     }
     if (std::string(code) == "FLDR") EXPECT_TRUE(FindChild(w, "Button", Shown(lang, "DIALOGS", "DlgBtnBrowse")));
     setup.Settle(w);
-    Screen((shot < 10 ? "0" : "") + std::to_string(shot++) + "-" + code);
+    Screen((shot < 10 ? "0" : "") + std::to_string(shot) + "-" + code);
+    ++shot;
     if (std::string(code) == "INTR") {
       Click(cancel);
       AnswerDialog(lang, "DLG_EXIT", {"DlgBtnYes", "DlgBtnNo"}, "DlgBtnNo", "dlg-exit");
@@ -228,21 +255,21 @@ TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
       SetText(box, target);
     }
     if (std::string(code) == "INST") {
-      // A read-only file in the way: the question comes over the progress window.
+      // A newer file in the way: the question comes over the progress window.
       FsForceDirs(target);
-      FsWriteAll(target + "\\a.txt", "old", fsModeReadWrite);
-      SetFileAttributesA((target + "\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+      FsWriteAll(target + "\\a.txt", "newer", fsModeReadWrite);
     }
     Click(next);
   }
   const std::string progressTitle = Shown(lang, "DLG_INSTALL", "Title");
-  HWND question = WaitTitle(setup, Shown(lang, "DLG_FILEWRITEPROTECTED", "Title"));
+  HWND question = WaitTitle(setup, Shown(lang, "DLG_FILEOLDER", "Title"));
+  if (!question) Screen("failed-no-question");
   ASSERT_TRUE(question);
   EXPECT_TRUE(setup.Find(kMain, progressTitle)) << progressTitle;
-  AnswerDialog(lang, "DLG_FILEWRITEPROTECTED", {"DlgBtnAll", "DlgBtnYes", "DlgBtnNo"}, "DlgBtnYes",
-               "dlg-filewriteprotected");
-  ASSERT_TRUE(WaitFor([&] { return FindText(w, Shown(lang, "PAGE_SEND", "Title")) != nullptr; }));
-  EXPECT_TRUE(FindText(w, Shown(lang, "PAGE_SEND", "Text")));
+  AnswerDialog(lang, "DLG_FILEOLDER", {"DlgBtnAll", "DlgBtnYes", "DlgBtnNo"}, "DlgBtnYes",
+               "dlg-fileolder");
+  ASSERT_TRUE(WaitFor([&] { return ShownChild(w, Shown(lang, "PAGE_SEND", "Title")) != nullptr; }));
+  EXPECT_TRUE(ShownChild(w, Shown(lang, "PAGE_SEND", "Text")));
   HWND finish = FindChild(w, "Button", Button(lang, "SEND", "BtnCanc"));
   ASSERT_TRUE(finish);
   setup.Settle(w);
@@ -264,7 +291,7 @@ TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReaches
   ASSERT_TRUE(setup.Start(exe, ""));
   HWND dlg = setup.Wait(kMain, Shown(system, "DLG_LANGUAGE", "Title"));
   ASSERT_TRUE(dlg);
-  EXPECT_TRUE(FindText(dlg, Shown(system, "DLG_LANGUAGE", "Text")));
+  EXPECT_TRUE(ShownChild(dlg, Shown(system, "DLG_LANGUAGE", "Text")));
   HWND list = FindChild(dlg, "ListBox", "");
   ASSERT_TRUE(list);
   ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
@@ -280,6 +307,7 @@ TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReaches
   SelectItem(list, pick, true, false);
   Click(FindChild(dlg, "Button", Shown(system, "DIALOGS", "DlgBtnOk")));
   HWND w = setup.Wait(kMain, Shown(chosen, "GLOBAL", "FormTitle"));
+  if (!w) Screen("failed-chosen");
   ASSERT_TRUE(w);
   Click(FindChild(w, "Button", Shown(chosen, "PAGE_CPYR", "TextAccept")));
   HWND next = FindChild(w, "Button", Button(chosen, "CPYR", "BtnNext"));
@@ -308,6 +336,7 @@ TEST_F(BuiltInTexts, NoLanguageDialogWithLangOrUnattendedAndLeavingItInstallsNot
   // /LANG=DE: German at once.
   ASSERT_TRUE(setup.Start(exe, "/LANG=DE"));
   HWND w = setup.Wait(kMain, Shown(german, "GLOBAL", "FormTitle"));
+  if (!w) Screen("failed-lang-de");
   ASSERT_TRUE(w);
   EXPECT_FALSE(setup.Find(kMain, Shown(SystemLanguage(), "DLG_LANGUAGE", "Title")));
   Click(FindChild(w, "Button", Button(german, "CPYR", "BtnCanc")));
@@ -352,7 +381,9 @@ TEST_F(BuiltInTexts, LicenceChoicesHoldNextUntilAcceptedAndAcceptFalseTurnsThemO
   Click(accept);
   ASSERT_TRUE(WaitFor([&] { return IsEnabled(next); }));
   Click(next);
-  ASSERT_TRUE(WaitFor([&] { return FindText(w, Shown(lang, "PAGE_INST", "Title")) != nullptr; }));
+  bool inst = WaitFor([&] { return ShownChild(w, Shown(lang, "PAGE_INST", "Title")) != nullptr; });
+  if (!inst) Screen("failed-licence-next");
+  ASSERT_TRUE(inst);
   setup.Kill();
 
   // An information page: no choices, Next as on any page.
