@@ -3,6 +3,9 @@
 // title band per page, and the full-screen backdrop.
 #include "MainSetup.h"
 #ifdef _WIN32
+#include <algorithm>
+
+#include "DCTxtOut.h"
 #include "Dcout.h"
 #include "DpiScale.h"
 #include "Package.h"
@@ -12,6 +15,18 @@ namespace {
 bool Has(const std::string& record, const char* key) { return !RecordText(record, key).empty(); }
 
 COLORREF BtnFace() { return GetSysColor(COLOR_BTNFACE); }
+
+// A button of the row with its caption, as wide as the caption needs and
+// never narrower than a push button (German "Fertig stellen").
+void SetCaption(TWnd_Button* button, const std::string& caption) {
+  button->SetText(caption);
+  SIZE size = {0, 0};
+  {
+    TWndDC dc(*button);
+    MeasureString(caption, dc.Handle(), size);
+  }
+  button->SetWidth(std::max<int32_t>(Dpi(pushButtonWidth), size.cx + Dpi(16)));
+}
 
 }  // namespace
 
@@ -86,9 +101,9 @@ void TMainSetup::RefreshPageImage() {
 void TMainSetup::RefreshPageChrome() {
   TSetupContext& c = TSetupCore::ctx;
   const std::string code = CurrentCode();
-  backButton->SetText(PageText(c, code, "BtnPrev"));
-  nextButton->SetText(PageText(c, code, "BtnNext"));
-  cancelButton->SetText(PageText(c, code, "BtnCanc"));
+  SetCaption(backButton, PageText(c, code, "BtnPrev"));
+  SetCaption(nextButton, PageText(c, code, "BtnNext"));
+  SetCaption(cancelButton, PageText(c, code, "BtnCanc"));
   std::string text = PageText(c, code, "Title");
   if (!pageTitle || !title) {
     SetText(text);
