@@ -262,7 +262,7 @@ class TSetupDialogs {
   TSetupContext& ctx_;
   TSetupWindows& windows_;
   std::string captions_[kCaptionCount];
-  std::string itemText_;  // the text key's text, not yet expanded
+  std::string itemKey_;   // the [DLG_INSTALL] key of the label's text
   bool cancel_ = false;
   TExitCode endCode_ = exitSuccess;
   bool asking_ = false;  // a question is up

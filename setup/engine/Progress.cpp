@@ -46,7 +46,9 @@ void TSetupDialogs::ShowPosition() {
 }
 
 void TSetupDialogs::ShowLabel() {
-  windows_.ProgressSetLabel(ExpandText(ctx_, itemText_));
+  // Looked up each time: a built-in text is expanded where it is read, and
+  // the label names the current item.
+  windows_.ProgressSetLabel(itemKey_.empty() ? std::string() : ScriptTextExpanded(ctx_, "DLG_INSTALL", itemKey_));
   labelPending_ = false;
 }
 
@@ -84,7 +86,7 @@ void TSetupDialogs::StepProgress(uint64_t amount) {
 }
 
 void TSetupDialogs::SetProgressTextKey(const std::string& key) {
-  itemText_ = ScriptText(ctx_, "DLG_INSTALL", key);
+  itemKey_ = key;
   // A new list: its first item shows at once, in a label measured again.
   shownOnce_ = false;
   labelChars_ = -1;

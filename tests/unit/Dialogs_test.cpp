@@ -158,6 +158,14 @@ TEST_F(Dialogs, ShowProgressItemShortensTheItemAndShowsTheTextKey) {
   SetVariable(ctx, "@INSTITEM", "HKEY_CURRENT_USER\\x");
   EXPECT_FALSE(dlg.ShowProgressItem());
   EXPECT_EQ(win.label, "Key HKEY_CURRENT_USER\\x");
+  // A key the script leaves out: the built-in text, naming each item as it comes.
+  dlg.SetProgressTextKey("TextLink");
+  SetVariable(ctx, "@INSTITEM", "a.lnk");
+  EXPECT_FALSE(dlg.ShowProgressItem());
+  EXPECT_EQ(win.label, "Creating shortcut:\r\na.lnk");
+  SetVariable(ctx, "@INSTITEM", "b.lnk");
+  EXPECT_FALSE(dlg.ShowProgressItem());
+  EXPECT_EQ(win.label, "Creating shortcut:\r\nb.lnk");
 }
 
 // A Cancel (or the progress window's close box) while a question of the run
