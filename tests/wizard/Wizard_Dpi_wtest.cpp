@@ -181,6 +181,11 @@ TEST_P(WizardDpi, SampleWizardScalesWithTheSystemDpi) {
     setup.Settle(w);
     ExpectSoundLayout(w, dpi, pages[i].name);
     Screen(w, pages[i].name);
+    // Next waits for the licence to be accepted.
+    if (std::string(pages[i].name) == "03-cpyr") {
+      Click(FindChild(w, "Button", "I &accept the agreement"));
+      ASSERT_TRUE(WaitFor([&] { return IsEnabled(FindChild(w, "Button", "&Next >")); }));
+    }
   }
   // The question before leaving: a toolkit message box.
   Click(FindChild(w, "Button", "&Cancel"));
