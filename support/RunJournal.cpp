@@ -80,6 +80,11 @@ int FieldCount(char kind) {
     case jrnCount:
     case jrnScheduled:
       return 2;
+    case jrnServicesTemps:
+    case jrnOutdatedKey:
+      return 1;
+    case jrnCommitted:
+      return 0;
   }
   return -1;
 }
@@ -102,6 +107,12 @@ TJournalStep StepOf(char kind, std::vector<std::string>& f) {
       return TJournalValue{f[0], f[1], false, std::string(), std::string()};
     case jrnCount:
       return TJournalCount{f[0], (int32_t)std::strtol(f[1].c_str(), nullptr, 10)};
+    case jrnServicesTemps:
+      return TJournalServicesTemps{f[0], f.size() > 1 ? f[1] : std::string()};
+    case jrnOutdatedKey:
+      return TJournalOutdatedKey{f[0]};
+    case jrnCommitted:
+      return TJournalCommitted{};
   }
   return TJournalScheduled{f[0], f[1]};
 }
@@ -134,7 +145,17 @@ struct TFieldsOf {
   }
   std::vector<std::string> operator()(const TJournalCount& s) const { return {s.path, std::to_string(s.before)}; }
   std::vector<std::string> operator()(const TJournalScheduled& s) const { return {s.source, s.target}; }
+  std::vector<std::string> operator()(const TJournalServicesTemps& s) const { return {s.folder, s.existing}; }
+  std::vector<std::string> operator()(const TJournalOutdatedKey& s) const { return {s.key}; }
+  std::vector<std::string> operator()(const TJournalCommitted&) const { return {}; }
 };
+
+// The kinds whose undo only deletes what the run made: still taken after a
+// line that cannot be read.
+bool DeletesOnly(const TJournalStep& step) {
+  return std::holds_alternative<TJournalCreated>(step) || std::holds_alternative<TJournalMadeFolder>(step) ||
+         std::holds_alternative<TJournalServicesTemps>(step);
+}
 
 }  // namespace
 
@@ -153,10 +174,22 @@ bool operator==(const TJournalCount& a, const TJournalCount& b) { return a.path 
 bool operator==(const TJournalScheduled& a, const TJournalScheduled& b) {
   return a.source == b.source && a.target == b.target;
 }
+bool operator==(const TJournalServicesTemps& a, const TJournalServicesTemps& b) {
+  return a.folder == b.folder && a.existing == b.existing;
+}
+bool operator==(const TJournalOutdatedKey& a, const TJournalOutdatedKey& b) { return a.key == b.key; }
+bool operator==(const TJournalCommitted&, const TJournalCommitted&) { return true; }
+
+bool JournalCommitted(const TJournal& journal) {
+  for (const TJournalStep& step : journal.steps)
+    if (std::holds_alternative<TJournalCommitted>(step)) return true;
+  return false;
+}
 
 TJournalKind JournalKind(const TJournalStep& step) {
-  static const TJournalKind kinds[] = {jrnFolder, jrnCreated, jrnMadeFolder, jrnBackup,
-                                       jrnValue,  jrnCount,   jrnScheduled};
+  static const TJournalKind kinds[] = {jrnFolder, jrnCreated,   jrnMadeFolder,    jrnBackup,
+                                       jrnValue,  jrnCount,     jrnScheduled,     jrnServicesTemps,
+                                       jrnOutdatedKey, jrnCommitted};
   return kinds[step.index()];
 }
 
@@ -177,12 +210,14 @@ TJournal JournalRead(const std::string& text) {
   size_t at = header.size();
   while (at < text.size()) {
     size_t end = text.find("\r\n", at);
-    TJournalStep step;
-    if (end == std::string::npos || !ReadLine(text, at, end, step)) {
+    if (end == std::string::npos) {
       journal.torn = true;
       break;
     }
-    journal.steps.push_back(step);
+    TJournalStep step;
+    bool read = ReadLine(text, at, end, step);
+    if (!read) journal.torn = true;
+    if (read && (!journal.torn || DeletesOnly(step))) journal.steps.push_back(step);
     at = end + 2;
   }
   return journal;

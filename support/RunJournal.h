@@ -15,8 +15,13 @@
 // field the bytes '%', TAB, CR, LF and every other byte below 0x20 are
 // written as '%' and two upper-case hexadecimal digits. A last line without
 // CR LF was cut off while it was written: its step never began, and it is
-// left out. The text is read from outside the program (a file on the disk):
-// reading takes any bytes.
+// left out. A line that cannot be read in the middle (after a power cut the
+// disk may hold a journal's later lines and not an earlier one: only the
+// lines before a change of what the machine had are waited for) ends the
+// steps that are undone as written; after it only the steps whose undo
+// deletes what the run made ('C', 'D', 'T') are still taken, so that the new
+// files those lines name go too. The text is read from outside the program
+// (a file on the disk): reading takes any bytes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,6 +37,9 @@ enum TJournalKind : char {
   jrnValue = 'V',
   jrnCount = 'S',
   jrnScheduled = 'R',
+  jrnServicesTemps = 'T',
+  jrnOutdatedKey = 'O',
+  jrnCommitted = 'K',
 };
 
 // 'P': the run's private folder (with its trailing backslash): removed with
@@ -76,9 +84,27 @@ struct TJournalScheduled {
   std::string source, target;
 };
 
+// 'T': a folder in which the version services are about to make their
+// temporary copies ("ver*.tmp"), with the names of those already there
+// (separated by '|', which no file name holds): the undo and the end of the
+// run delete the others.
+struct TJournalServicesTemps {
+  std::string folder, existing;
+};
+// 'O': a registry key (the full key text) that goes once the run has
+// committed: the registration an update replaces. Nothing to undo.
+struct TJournalOutdatedKey {
+  std::string key;
+};
+// 'K': the run's commit: from this line on nothing of the run is undone; a
+// start that finds it finishes what the end of the run does after it
+// (outdated keys, the services' temporaries, the backups, the run folder).
+struct TJournalCommitted {};
+
 // A step: one of the kinds above.
-using TJournalStep = std::variant<TJournalFolder, TJournalCreated, TJournalMadeFolder, TJournalBackup,
-                                  TJournalValue, TJournalCount, TJournalScheduled>;
+using TJournalStep =
+    std::variant<TJournalFolder, TJournalCreated, TJournalMadeFolder, TJournalBackup, TJournalValue, TJournalCount,
+                 TJournalScheduled, TJournalServicesTemps, TJournalOutdatedKey, TJournalCommitted>;
 
 bool operator==(const TJournalFolder& a, const TJournalFolder& b);
 bool operator==(const TJournalCreated& a, const TJournalCreated& b);
@@ -88,12 +114,18 @@ bool operator==(const TJournalBackup& a, const TJournalBackup& b);
 bool operator==(const TJournalValue& a, const TJournalValue& b);
 bool operator==(const TJournalCount& a, const TJournalCount& b);
 bool operator==(const TJournalScheduled& a, const TJournalScheduled& b);
+bool operator==(const TJournalServicesTemps& a, const TJournalServicesTemps& b);
+bool operator==(const TJournalOutdatedKey& a, const TJournalOutdatedKey& b);
+bool operator==(const TJournalCommitted& a, const TJournalCommitted& b);
 
 struct TJournal {
   bool valid = false;   // the header was there
   bool torn = false;    // a last line was cut off, or a line could not be read
   std::vector<TJournalStep> steps;
 };
+
+// Whether the journal holds its run's commit ('K').
+bool JournalCommitted(const TJournal& journal);
 
 // The header line with its CR LF.
 extern const char kJournalHeader[];
@@ -103,7 +135,9 @@ TJournalKind JournalKind(const TJournalStep& step);
 // The line of a step, ended by CR LF.
 std::string JournalLine(const TJournalStep& step);
 // The journal in a text: the steps of the lines up to the first that is cut
-// off or cannot be read (an unknown kind, a bad escape, too few fields).
+// off or cannot be read (an unknown kind, a bad escape, too few fields), and
+// after a line that cannot be read the 'C', 'D' and 'T' steps of the whole
+// lines that follow.
 // Fields after a kind's own are passed over; a number is read as far as it
 // goes (as every version wrote them: decimal); a value step's "1" without
 // type and data reads as a value that was not there.

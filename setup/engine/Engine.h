@@ -228,10 +228,15 @@ void ReplaceAllText(std::string& text, const std::string& from, const std::strin
 void RecoverInterruptedSetup(TSetupDialogs& dialogs);
 // The folder below which MakeRunTempDir makes a run's folder.
 std::string RunTempBase(const TSetupContext& ctx);
-// Writes the log text at the log path beside the old log and replaces it only
-// when the whole text was written; answers whether it was, or the Windows
-// error of the step that failed.
-TSysResult WriteInstallLog(const std::string& logPath, const std::string& text);
+// The name the new install log is written under beside logPath (its name
+// and ".new") until it takes logPath's place.
+std::string InstallLogFreshPath(const std::string& logPath);
+// Writes the log text at fresh (InstallLogFreshPath; a new file being
+// read-only), on the disk before it answers; the cause of a failure.
+TSysResult WriteInstallLogBeside(const std::string& fresh, const std::string& text);
+// Puts the log written at fresh in place of the one at logPath (replaced in
+// one rename); the cause of a failure (the old log is then as it was).
+TSysResult PutInstallLogInPlace(const std::string& fresh, const std::string& logPath);
 // A new folder of the system temporary folder under a name no other folder
 // has, with a trailing backslash (empty when none could be made): only this
 // run uses it, so nobody can have put a file where it writes one.

@@ -318,6 +318,8 @@ void InstallThroughServices(TInstallRun& run, TFileCopy& copy) {
     KeepTargetAside(run, copy);
   else
     run.journal.Created(copy.target);
+  // The services' temporary copy in the target folder is known before it is made.
+  run.journal.ServicesTemps(copy.destDir);
   uint32_t r = TryInstallFile(copy, VIFF_DONTDELETEOLD);
   NoteServicesTemp(run, copy, r);
   r = RetryEarlierFile(run, copy, r);

@@ -13,10 +13,10 @@ bool TRunJournal::Active() const { return false; }
 #include "PathRules.h"
 #include "Strut.h"
 #include "SysResult.h"
+#include "TextCodec.h"
 
 namespace {
 
-const char kJournalName[] = "Journal.qvj";
 const char kBackupDir[] = "Backup\\";
 
 uint64_t TimeValue(const FILETIME& t) { return ((uint64_t)t.dwHighDateTime << 32) | t.dwLowDateTime; }
@@ -25,10 +25,17 @@ uint64_t TimeValue(const FILETIME& t) { return ((uint64_t)t.dwHighDateTime << 32
 // exists is always complete.
 bool CopyAside(const std::string& path, const std::string& backup) {
   std::string part = backup + ".part";
-  if (!CopyFileA(path.c_str(), part.c_str(), FALSE)) return false;
-  if (MoveFileA(part.c_str(), backup.c_str())) return true;
+  if (!CopyFileW(FsWidePath(path).c_str(), FsWidePath(part).c_str(), FALSE)) return false;
+  if (MoveFileW(FsWidePath(part).c_str(), FsWidePath(backup).c_str())) return true;
   FsDelete(part);
   return false;
+}
+
+// The kinds whose line reaches the disk itself before the change it
+// announces: those that protect what the machine had, and the commit.
+bool Flushed(TJournalKind kind) {
+  return kind == jrnBackup || kind == jrnValue || kind == jrnCount || kind == jrnScheduled || kind == jrnOutdatedKey ||
+         kind == jrnCommitted;
 }
 
 }  // namespace
@@ -42,12 +49,13 @@ bool TRunJournal::Active() const { return file_.Valid(); }
 TSysResult TRunJournal::Begin(const std::string& runFolder) {
   if (Active()) End();
   steps_.clear();
+  tempFolders_.clear();
   backups_ = 0;
   if (runFolder.empty()) return SysFailure(ERROR_PATH_NOT_FOUND);
   folder_ = runFolder;
-  path_ = runFolder + kJournalName;
+  path_ = runFolder + kJournalFileName;
   backupDir_ = runFolder + kBackupDir;
-  file_.Reset(CreateFileA(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+  file_.Reset(CreateFileW(FsWidePath(path_).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file_) {
     TSysResult opened = SysLastError();
@@ -59,7 +67,7 @@ TSysResult TRunJournal::Begin(const std::string& runFolder) {
   TSysResult begun = SysCheck(WriteFile(file_.Get(), kJournalHeader, (DWORD)std::string(kJournalHeader).size(),
                                         &written, nullptr) &&
                               FlushFileBuffers(file_.Get()) &&
-                              CreateDirectoryA(FsNoTrailingBackslashes(backupDir_).c_str(), nullptr));
+                              CreateDirectoryW(FsWidePath(FsNoTrailingBackslashes(backupDir_)).c_str(), nullptr));
   if (!begun) {
     DiagLogFailure("run journal not begun: " + path_, begun);
   } else {
@@ -68,7 +76,7 @@ TSysResult TRunJournal::Begin(const std::string& runFolder) {
   }
   if (!begun) {
     file_.Reset();
-    RemoveDirectoryA(FsNoTrailingBackslashes(backupDir_).c_str());
+    RemoveDirectoryW(FsWidePath(FsNoTrailingBackslashes(backupDir_)).c_str());
     FsDelete(path_);
     return begun;
   }
@@ -87,9 +95,9 @@ void TRunJournal::Add(const TJournalStep& step) {
   // the disk itself before the change, with every line before it; a file or
   // folder the run is about to create is not waited for (a flush per new file
   // would cost more than the file): after a power loss a few new files may
-  // stay behind, while nothing the machine had is lost.
-  TJournalKind kind = JournalKind(step);
-  if (kind == jrnBackup || kind == jrnValue || kind == jrnCount || kind == jrnScheduled) FlushFileBuffers(file_.Get());
+  // stay behind, while nothing the machine had is lost. The commit is on the
+  // disk before anything the end of the run does after it.
+  if (Flushed(JournalKind(step))) FlushFileBuffers(file_.Get());
   FaultStep("install");
 }
 
@@ -128,20 +136,21 @@ bool TRunJournal::MakeFolders(const std::string& folder) {
 
 std::string TRunJournal::BackUp(const std::string& path, bool inPlace) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!Active() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+  if (!Active() || !GetFileAttributesExW(FsWidePath(path).c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return std::string();
   std::string dir = backupDir_ + std::to_string(++backups_);
-  if (!CreateDirectoryA(dir.c_str(), nullptr)) return std::string();
+  if (!CreateDirectoryW(FsWidePath(dir).c_str(), nullptr)) return std::string();
   std::string backup = dir + "\\" + FsNamePart(path);
   // The step goes first: a run killed after the move finds its backup named.
   Add(TJournalBackup{LongForm(path), backup, data.dwFileAttributes, TimeValue(data.ftCreationTime),
                      TimeValue(data.ftLastAccessTime), TimeValue(data.ftLastWriteTime)});
-  bool kept = inPlace ? CreateHardLinkA(backup.c_str(), path.c_str(), nullptr) != 0
-                     : MoveFileA(path.c_str(), backup.c_str()) != 0;
+  bool kept = inPlace ? CreateHardLinkW(FsWidePath(backup).c_str(), FsWidePath(path).c_str(), nullptr) != 0
+                     : MoveFileW(FsWidePath(path).c_str(), FsWidePath(backup).c_str()) != 0;
   if (kept) return backup;
   if ((inPlace || GetLastError() == ERROR_NOT_SAME_DEVICE) && CopyAside(path, backup)) return backup;
-  RemoveDirectoryA(dir.c_str());
+  DiagLogFailure("no backup could be kept of " + path, SysLastError());
+  RemoveDirectoryW(FsWidePath(dir).c_str());
   return std::string();
 }
 
@@ -171,6 +180,23 @@ void TRunJournal::Count(const std::string& path, int32_t before) {
   Add(TJournalCount{path, before});
 }
 
+void TRunJournal::ServicesTemps(const std::string& folder) {
+  if (!Active()) return;
+  std::string dir = FsNoTrailingBackslashes(folder);
+  if (dir.find('~') != std::string::npos) {
+    std::string full = FsLongPath(dir);
+    if (!full.empty()) dir = full;
+  }
+  for (const std::string& f : tempFolders_)
+    if (TxtSame(f, dir, 0)) return;
+  tempFolders_.push_back(dir);
+  std::string existing;
+  for (const std::string& name : ServicesTempNames(dir)) existing += (existing.empty() ? "" : "|") + name;
+  Add(TJournalServicesTemps{dir, existing});
+}
+
+void TRunJournal::OutdatedKey(const std::string& fullKey) { Add(TJournalOutdatedKey{fullKey}); }
+
 void TRunJournal::End() {
   if (!Active()) return;
   file_.Reset();
@@ -183,7 +209,12 @@ void TRunJournal::End() {
   steps_.clear();
 }
 
-void TRunJournal::Commit() { End(); }
+void TRunJournal::Commit() {
+  if (!Active()) return;
+  Add(TJournalCommitted{});
+  FinishJournalSteps(steps_);
+  End();
+}
 
 void TRunJournal::RollBack() {
   if (!Active()) return;
@@ -197,7 +228,7 @@ uint64_t BackupCopyBytes(const std::vector<std::string>& paths, const std::strin
   for (const std::string& path : paths) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (TxtSame(FsRootPart(path), root, 0) ||
-        !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        !GetFileAttributesExW(FsWidePath(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       continue;
     bytes += ((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow;

@@ -23,9 +23,15 @@
 // journal notes the original's attributes and times, and a roll-back gives
 // them back.
 //
-// A completed run ends the journal first (from then on nothing is undone) and
-// then deletes the backups. A stopped run undoes the journal's steps, last
-// first, then ends it. At start-up, the journals of runs that never ended
+// A completed run writes its commit line (on the disk before anything
+// after it): from then on nothing is undone. What the end does after the
+// commit (the registration an update replaces, the version services'
+// temporary copies, the backups, the run folder with everything in it) is
+// done by the run, or by the next start that finds the commit. A stopped run
+// undoes the journal's steps, last first, then ends it: its value goes, then
+// its files and its run folder. A run folder that no value names any more
+// (a run or a clean-up killed after its value went) is removed by the next
+// start of its scope. At start-up, the journals of runs that never ended
 // are undone the same way before anything else happens, each once: its
 // machine value goes when it has been undone, and an undo broken off is
 // started again from the start (every step sets things to what they were).
@@ -47,6 +53,11 @@
 #include "Owned.h"
 #include "RunJournal.h"
 #include "SysResult.h"
+
+// The journal file's name in its run folder ("Journal.qvj"), and the prefix
+// of a run folder's name ("QVS", then eight hexadecimal digits and ".tmp").
+extern const char kJournalFileName[];
+extern const char kRunFolderPrefix[];
 
 // The journal of a running install (on Windows; elsewhere an empty shell, so
 // that the run's state builds everywhere).
@@ -89,8 +100,16 @@ class TRunJournal {
   void Scheduled(const std::string& source, const std::string& target);
   // A shared-library count about to change from before (0: no value).
   void Count(const std::string& path, int32_t before);
+  // The version services are about to make their temporary copies
+  // ("ver*.tmp") in folder: the first time for the folder in the run, the
+  // copies already there are noted; the undo and the end of the run delete
+  // the others.
+  void ServicesTemps(const std::string& folder);
+  // A registry key (the full key text) that goes when the run has committed.
+  void OutdatedKey(const std::string& fullKey);
 
-  // The run completed: the journal ends, then the backups go.
+  // The run completed: its commit line reaches the disk, then the end's work
+  // (FinishJournalSteps), then the journal ends.
   void Commit();
   // The run stopped: every step is undone, last first; then the journal ends.
   void RollBack();
@@ -107,6 +126,7 @@ class TRunJournal {
   std::string path_;       // the journal file
   std::string backupDir_;  // folder_ + "Backup\"
   std::vector<TJournalStep> steps_;
+  std::vector<std::string> tempFolders_;  // the folders of ServicesTemps so far
   uint32_t backups_ = 0;
   std::string shortDir_, longDir_;  // the last folder's form as given and its long form
 };
@@ -124,10 +144,23 @@ void UndoJournalSteps(const std::vector<TJournalStep>& steps);
 // original's times and attributes. A backup that is not there was never
 // taken or is back already: false.
 bool UndoBackup(const TJournalBackup& step);
-// Deletes what a journal leaves after its steps were undone or its run
-// completed: its backups and their folders, the journal file and the
-// private folder when empty.
+// What the end of a committed run does after its commit, in the run or at
+// the next start (each step once more changes nothing): the outdated keys
+// deleted, the version services' temporary copies the run left deleted.
+void FinishJournalSteps(const std::vector<TJournalStep>& steps);
+// The names of the services' temporary copies ("ver*.tmp") in folder.
+std::vector<std::string> ServicesTempNames(const std::string& folder);
+// Deletes the services' temporary copies in the step's folder that it does
+// not name.
+void DeleteServicesTemps(const TJournalServicesTemps& step);
+// Deletes what a journal leaves after its steps were undone or finished:
+// the journal file, its backups and the run folder with everything in it
+// (its temporary copies; nothing is followed through a link).
 void RemoveJournalFiles(const std::vector<TJournalStep>& steps, const std::string& journalPath);
+// Removes the folder and everything in it, through handles checked to be at
+// their paths (a link inside is removed itself, never followed); what
+// cannot go (a file held open) stays.
+void RemoveRunFolder(const std::string& folder);
 
 // Where the journals of a kind of run are named and lie.
 struct TJournalScope {
@@ -149,10 +182,16 @@ TJournalScope ProcessJournalScope();
 std::string JournalRefusal(const TJournalScope& scope, const std::string& journalPath,
                            const std::string& valueName, const TJournal& journal);
 
-// Undoes the journals of the scope's runs that never ended, each once; a
-// journal still held open by its running install is left alone. Answers
-// their paths.
+// Undoes the journals of the scope's runs that never ended, each once
+// (a journal that holds its commit is finished instead); a journal still
+// held open by its running install is left alone. Then removes the run
+// folders of the scope's run root that no value names (RemoveOrphanRunFolders).
+// Answers the paths of the journals undone.
 std::vector<std::string> RecoverInterruptedRuns(const TJournalScope& scope);
+// The run folders of the scope's run root (named as MakeRunTempDir names
+// them) that no journal value names and whose journal, if any, no running
+// install holds: removed with everything in them.
+void RemoveOrphanRunFolders(const TJournalScope& scope);
 
 // The bytes of the files at the paths that a backup would have to copy: those
 // on another volume than the folder.

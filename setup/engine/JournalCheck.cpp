@@ -13,8 +13,6 @@
 
 namespace {
 
-const char kJournalFileName[] = "Journal.qvj";
-
 // Why the journal file does not lie as a run of the scope leaves it: named
 // "Journal.qvj" in a folder right below the run root, whose name is the
 // value's; a folder that is a link, or (for the machine's runs) not a
@@ -33,7 +31,7 @@ std::string PlaceRefusal(const TJournalScope& scope, const std::string& journalP
     TFolderCheck check = ProtectedFolderCheck(folder);
     if (!check.Ok()) return "its folder is not protected: " + check.why;
   } else {
-    DWORD attributes = GetFileAttributesA(folder.c_str());
+    DWORD attributes = GetFileAttributesW(FsWidePath(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
       return "its folder is a link or gone";
   }
@@ -86,6 +84,18 @@ struct TStepRefusal {
     std::string why = Target(step.source);
     return why.empty() ? Target(step.target) : why;
   }
+  std::string operator()(const TJournalServicesTemps& step) const { return Target(step.folder); }
+  // The only key a run deletes whole is a registration below the uninstall
+  // key of its scope's root.
+  std::string operator()(const TJournalOutdatedKey& step) const {
+    HKEY root;
+    std::string subkey;
+    if (!RegSplitKey(step.key, root, subkey) || !RegBelowUninstallKeys(subkey))
+      return "it names a key to delete that is no registration: " + step.key;
+    if (!scope.machine && root != HKEY_CURRENT_USER) return "a per-user run names the key " + step.key;
+    return std::string();
+  }
+  std::string operator()(const TJournalCommitted&) const { return std::string(); }
 };
 
 }  // namespace

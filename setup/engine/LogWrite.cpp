@@ -1,5 +1,6 @@
 // engine: completing the install log: the merge with a previous log, the
-// uninstaller's texts, and writing the file.
+// uninstaller's texts, and writing the file beside the old one and putting it
+// in its place (the order with the fingerprint and the commit: Run.cpp).
 #include <unordered_set>
 
 #include "Engine.h"
@@ -7,6 +8,9 @@
 
 #ifdef _WIN32
 #include "FilesUt.h"
+#include "Owned.h"
+#include "PathRules.h"
+#include "SysResult.h"
 #endif
 
 namespace {
@@ -82,26 +86,31 @@ void CopyUninstallTexts(TInstallRun& run) {
 
 #ifdef _WIN32
 
-TSysResult WriteInstallLog(const std::string& logPath, const std::string& text) {
-  // The new log is written beside the old one and takes its place only when
-  // it is complete, so a failed write never costs the old log.
-  const std::string fresh = logPath + ".new";
+std::string InstallLogFreshPath(const std::string& logPath) { return logPath + ".new"; }
+
+TSysResult WriteInstallLogBeside(const std::string& fresh, const std::string& text) {
   // A run that installed nothing into the target folder still leaves its log
   // there.
-  FsForceDirs(FsDirPart(logPath));
-  FsDelete(fresh);
-  if (!FsWriteAll(fresh, text, fsModeReadWriteRO)) {
-    TSysResult failed = SysLastError();
-    FsDelete(fresh);
-    return failed;
-  }
-  DWORD oldAttr = GetFileAttributesA(logPath.c_str());
-  if (oldAttr != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(logPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (MoveFileExA(fresh.c_str(), logPath.c_str(), MOVEFILE_REPLACE_EXISTING)) return SysOk();
-  TSysResult failed = SysLastError();
-  if (oldAttr != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(logPath.c_str(), oldAttr);
-  FsDelete(fresh);
-  return failed;
+  FsForceDirs(FsDirPart(fresh));
+  const std::wstring path = FsWidePath(fresh);
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  TOwnedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_READONLY,
+                                nullptr));
+  if (!file) return SysLastError();
+  DWORD written = 0;
+  // On the disk before the log takes its place and the run commits: a power
+  // cut after the commit finds the whole log.
+  return SysCheck(WriteFile(file.Get(), text.data(), (DWORD)text.size(), &written, nullptr) &&
+                  written == text.size() && FlushFileBuffers(file.Get()));
+}
+
+TSysResult PutInstallLogInPlace(const std::string& fresh, const std::string& logPath) {
+  const std::wstring from = FsWidePath(fresh), to = FsWidePath(logPath);
+  DWORD oldAttr = GetFileAttributesW(to.c_str());
+  if (oldAttr != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+  TSysResult moved = SysCheck(MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  if (!moved && oldAttr != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(to.c_str(), oldAttr);
+  return moved;
 }
 
 #endif

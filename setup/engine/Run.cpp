@@ -40,12 +40,12 @@ std::string MakeRunTempDir(const TSetupContext& ctx) {
   if (base.empty()) return base;
   if (!ProcessRunsForMachine()) {
     DWORD error = 0;
-    std::string dir = PlainFolderMakeNew(base, "QVS", error);
+    std::string dir = PlainFolderMakeNew(base, kRunFolderPrefix, error);
     if (dir.empty()) DiagLogFailure("no run folder in " + base, SysFailure(error));
     return dir;
   }
   TFolderCheck check;
-  std::string dir = ProtectedFolderMakeNew(base, "QVS", check);
+  std::string dir = ProtectedFolderMakeNew(base, kRunFolderPrefix, check);
   if (dir.empty()) DiagLogFailure("no protected run folder in " + base + ": " + check.why, SysFailure(check.error));
   return dir;
 }
@@ -176,16 +176,62 @@ void RollBackRun(TInstallRun& run) {
   run.journal.RollBack();
 }
 
-void DeleteOutdatedRegistration(TInstallRun& run) {
+// The registration an update under another key name replaces: journaled
+// before the commit, deleted after it (by the run, or by the next start).
+void NoteOutdatedRegistration(TInstallRun& run) {
   std::string oldKey = TxtReadKey(run.previousLog, "", kLogUninstallKey, fmtText);
   TxtTrimSpaces(oldKey);
   if (oldKey.empty() || TxtSame(oldKey, GetVariable(run.ctx, "@UNINSTKEY"), 0)) return;
   // The earlier registration lies in the root of the earlier install's scope.
   HKEY root = InstallModeFromLog(run.previousLog).scope == scopeCurrentUser ? HKEY_CURRENT_USER
                                                                             : HKEY_LOCAL_MACHINE;
-  RegKeyDelete(root, std::string(kUninstallKeyPrefix) + oldKey);
+  run.journal.OutdatedKey(RegRootName(root) + "\\" + kUninstallKeyPrefix + oldKey);
 }
 
+// The fingerprint of the new log, journaled with what the registration held
+// before (a run undone gets it back). Answers the step that undoes it; the
+// run gives the earlier value back through it when the log cannot take its
+// place.
+TJournalValue StoreFingerprint(TInstallRun& run, const std::string& logText) {
+  const std::string uninstKey = GetVariable(run.ctx, "@UNINSTKEY");
+  const std::string subkey = LogFingerprintKey(uninstKey);
+  TJournalValue before;
+  if (subkey.empty()) return before;
+  before.key = RegRootName(RegAutoRoot()) + "\\" + subkey;
+  before.name = kLogFingerprintValue;
+  before.existed = RegValueReadText(RegAutoRoot(), subkey, kLogFingerprintValue, before.data, before.type);
+  run.journal.Value(before.key, before.name, before.existed, before.type, before.data);
+  if (!LogFingerprintStore(uninstKey, logText)) DiagLogLine("the install log's fingerprint not stored: " + before.key);
+  return before;
+}
+
+// The new log in place of the old one, with its fingerprint, in an order in
+// which no moment leaves a log and a fingerprint that disagree once the next
+// start has done its work: the new log written beside the old one (on the
+// disk), the old one kept as a backup, the fingerprint stored, the log
+// renamed into place, then the commit. Before the commit a stopped or killed
+// run gets the old log and fingerprint back; after it the run is complete.
+TSysResult PlaceInstallLog(TInstallRun& run, const std::string& path) {
+  const std::string& text = run.log.Text();
+  const std::string fresh = InstallLogFreshPath(path);
+  run.journal.Created(fresh);
+  TSysResult placed = WriteInstallLogBeside(fresh, text);
+  if (!placed) {
+    FsDelete(fresh);
+    return placed;
+  }
+  // The earlier log stays at its place (linked into the backups) until the
+  // new one replaces it.
+  std::string oldLog = run.journal.BackUp(path, true);
+  if (oldLog.empty()) run.journal.Created(path);
+  const TJournalValue fingerprint = StoreFingerprint(run, text);
+  placed = PutInstallLogInPlace(fresh, path);
+  if (placed) return placed;
+  if (!fingerprint.key.empty()) UndoJournalSteps({fingerprint});
+  if (!oldLog.empty()) run.journal.PutBack(oldLog);
+  FsDelete(fresh);
+  return placed;
+}
 
 // The completed run's log. Answers false when it could not be written (the dialog
 // has then set the result code; a Cancel there stopped the run).
@@ -198,22 +244,15 @@ bool CompleteRun(TInstallRun& run, const std::string& runLog) {
   MergePreviousList(run, kListLinks);
   CopyUninstallTexts(run);
   std::string path = InstallLogPath(run);
-  // The earlier log is kept aside until the run has ended.
-  std::string oldLog = run.journal.BackUp(path);
-  if (oldLog.empty()) run.journal.Created(path);
-  TSysResult written = WriteInstallLog(path, run.log.Text());
-  if (written) {
+  TSysResult placed = PlaceInstallLog(run, path);
+  if (placed) {
     DiagLogLine("install log written: " + path);
+    NoteOutdatedRegistration(run);
     // The run is complete: from here on nothing of it is undone.
     run.journal.Commit();
-    // The uninstaller removes what the log says only when the log is still
-    // the one written here.
-    LogFingerprintStore(GetVariable(run.ctx, "@UNINSTKEY"), run.log.Text());
-    DeleteOutdatedRegistration(run);
     return true;
   }
-  DiagLogFailure("install log not written: " + path, written);
-  if (!oldLog.empty()) run.journal.PutBack(oldLog);
+  DiagLogFailure("install log not written: " + path, placed);
   SetVariable(run.ctx, "@INSTITEM", path);
   StopOnCancel(run, run.dialogs.AskFileWriteError());
   if (run.Stopped()) RollBackRun(run);

@@ -139,8 +139,115 @@ TEST_F(Journal, CommitKeepsTheNewStateAndDeletesTheBackups) {
   EXPECT_EQ(Machine(), after);
   EXPECT_EQ(PointerCount(), 0);
   EXPECT_EQ(engine::Snapshot(base + "\\Run"), "");
+  EXPECT_FALSE(Exists(run)) << "the run folder goes with what is left in it";
   EXPECT_TRUE(RecoverInterruptedRuns(Scope()).empty());
   EXPECT_EQ(Machine(), after);
+}
+
+// The version services' temporary copies ("ver*.tmp") in a folder the run
+// named before their call go with the run's end, undone or completed; one
+// that was there before the run stays. So do the run's own temporary files
+// in its run folder.
+TEST_F(Journal, TheServicesTemporariesAndTheRunsOwnFilesGoWithTheRunsEnd) {
+  for (bool commit : {false, true}) {
+    FsForceDirs(run);
+    MakeFile(app + "\\VER0001.tmp", "there before the run");
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    j.ServicesTemps(app);
+    j.ServicesTemps(app + "\\");  // once per folder
+    MakeFile(app + "\\VER1A2B.tmp", "left by the services");
+    MakeFile(app + "\\ver77.TMP", "");
+    MakeFile(run + "a.txt", "the run's temporary copy");
+    MakeFile(run + "Sub\\b.txt", "");
+    commit ? j.Commit() : j.RollBack();
+    EXPECT_TRUE(Exists(app + "\\VER0001.tmp")) << commit;
+    EXPECT_FALSE(Exists(app + "\\VER1A2B.tmp")) << commit;
+    EXPECT_FALSE(Exists(app + "\\ver77.TMP")) << commit;
+    EXPECT_FALSE(Exists(run)) << commit;
+    EXPECT_EQ(PointerCount(), 0) << commit;
+  }
+}
+
+// A run killed after its commit line is complete: the next start finishes
+// its end (the outdated key deleted, the services' temporaries and the
+// backups gone) and undoes nothing, so no box says that a run was undone.
+TEST_F(Journal, ARunKilledAfterItsCommitIsFinishedNotUndone) {
+  const std::string outdated = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvJournalTestOutdated";
+  machine::SetText(outdated, "DisplayName", "the replaced registration");
+  auto there = [&] {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, outdated.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  };
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    Update(j);
+    if (HasFatalFailure()) return;
+    j.ServicesTemps(app);
+    MakeFile(app + "\\VER9.tmp", "");
+    j.OutdatedKey("HKEY_CURRENT_USER\\" + outdated);
+  }
+  const std::string after = Machine();
+  std::string text = ReadBytes(run + "Journal.qvj");
+  ASSERT_TRUE(FsWriteAll(run + "Journal.qvj", text + JournalLine(TJournalCommitted{}), fsModeReadWrite));
+  EXPECT_TRUE(RecoverInterruptedRuns(Scope()).empty());
+  EXPECT_EQ(Machine(), after);
+  EXPECT_FALSE(there());
+  EXPECT_FALSE(Exists(app + "\\VER9.tmp"));
+  EXPECT_FALSE(Exists(run));
+  EXPECT_EQ(PointerCount(), 0);
+}
+
+// After a power cut the journal on the disk may miss a line in its middle
+// (only the lines before a change of what the machine had are waited for):
+// the new files its later lines name go too; what the machine had comes
+// back from the lines before.
+TEST_F(Journal, NewFilesNamedAfterALostLineGoToo) {
+  const std::string before = Machine();
+  {
+    TRunJournal j;
+    ASSERT_TRUE(j.Begin(run));
+    ASSERT_FALSE(j.BackUp(app + "\\a.txt").empty());
+    MakeFile(app + "\\a.txt", "version 2");
+  }
+  std::string text = ReadBytes(run + "Journal.qvj") + std::string(60, '\0') + "\r\n" +
+                     JournalLine(TJournalCreated{app + "\\late.txt"}) +
+                     JournalLine(TJournalMadeFolder{app + "\\Late"}) +
+                     JournalLine(TJournalCreated{app + "\\Late\\deep.txt"});
+  MakeFile(app + "\\late.txt", "new");
+  MakeFile(app + "\\Late\\deep.txt", "new");
+  ASSERT_TRUE(FsWriteAll(run + "Journal.qvj", text, fsModeReadWrite));
+  EXPECT_EQ(RecoverInterruptedRuns(Scope()).size(), 1u);
+  EXPECT_EQ(Machine(), before);
+  EXPECT_FALSE(Exists(app + "\\late.txt"));
+  EXPECT_FALSE(Exists(app + "\\Late"));
+}
+
+// A start removes its scope's run folders that no journal value names (a
+// run, or its clean-up, killed after its value went), with everything in
+// them; a folder whose journal a running install still holds, and any
+// folder not named as run folders are, stay.
+TEST_F(Journal, AStartRemovesRunFoldersNoJournalNames) {
+  const std::string orphan = base + "\\QVS0000ABCD.tmp", going = base + "\\QVS0000ABCE.tmp";
+  MakeFile(orphan + "\\Backup\\1\\a.txt", "a backup");
+  MakeFile(orphan + "\\f0.dat", "a temporary copy");
+  MakeFile(base + "\\QVSnothex0.tmp\\x.txt", "");
+  FsForceDirs(going + "\\");
+  TRunJournal j;
+  ASSERT_TRUE(j.Begin(going + "\\"));
+  j.Created(app + "\\x.txt");
+  // The running install's value is gone (as at its end): only its held journal keeps it.
+  for (const TJournalPointer& p : JournalPointers(HKEY_LOCAL_MACHINE)) JournalPointerDelete(p);
+  EXPECT_TRUE(RecoverInterruptedRuns(Scope()).empty());
+  EXPECT_FALSE(Exists(orphan));
+  EXPECT_TRUE(Exists(going + "\\Journal.qvj"));
+  EXPECT_TRUE(Exists(base + "\\QVSnothex0.tmp\\x.txt"));
+  EXPECT_TRUE(Exists(app + "\\a.txt"));
+  j.RollBack();
+  EXPECT_FALSE(Exists(going));
 }
 
 TEST_F(Journal, ABackupPutBackAtOnceIsNotUndoneAgain) {
@@ -345,6 +452,7 @@ TEST_F(Journal, ARunOfA64BitProductLeavesNoValueInEitherView) {
     j.Created(app + "\\x.txt");
     j.Commit();
   }
+  FsForceDirs(run);
   TRunJournal k;
   ASSERT_TRUE(k.Begin(run));
   k.RollBack();

@@ -1,6 +1,7 @@
 // The run journal's text: every step comes back as written, whatever bytes
-// its fields hold; a line cut off while it was written, or damaged, ends the
-// journal there; a text without the header is no journal.
+// its fields hold; a line cut off while it was written ends the journal
+// there; after a damaged line only the steps that delete what the run made
+// are taken; a text without the header is no journal.
 #include "RunJournal.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@ std::vector<TJournalStep> Sample() {
                         std::string("a%b\r\nc\x01\xA7\xF7", 9)},
           TJournalValue{"HKEY_CURRENT_USER\\Software\\X", "", false, "", ""},
           TJournalScheduled{"C:\\App\\qvn1.tmp", "C:\\App\\b.dll"},
+          TJournalServicesTemps{"C:\\App\\Sub", "VER1.tmp|ver2.TMP"},
+          TJournalOutdatedKey{"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Old"},
+          TJournalCommitted{},
           TJournalCount{"C:\\Windows\\System32\\lib.dll", -1}};
 }
 
@@ -62,7 +66,13 @@ TEST(RunJournal, ALineCutOffWhileWrittenIsLeftOut) {
   }
 }
 
-TEST(RunJournal, DamagedLinesEndTheJournalThere) {
+// After a power cut the disk may hold later lines of a journal and not an
+// earlier one (only the lines before a change of what the machine had are
+// waited for): the steps before the damage are undone as written, and of
+// the whole lines after it those that delete what the run made (a new file,
+// a new folder, the services' temporaries), never one that changes what the
+// machine had.
+TEST(RunJournal, AfterADamagedLineOnlyWhatTheRunMadeIsTaken) {
   const std::string head = std::string(kJournalHeader) + JournalLine(Sample()[1]);
   const struct {
     const char* name;
@@ -76,11 +86,15 @@ TEST(RunJournal, DamagedLinesEndTheJournalThere) {
       {"raw control byte", std::string("C\tC:\\a\x01\r\n")},
       {"no tab after the kind", "Cx\ty\r\n"},
       {"empty line", "\r\n"},
+      {"zeros the disk never wrote", std::string(40, '\0') + "C\tC:\\x\r\n"},
   };
   for (const auto& c : cases) {
-    TJournal j = JournalRead(head + c.line + JournalLine(Sample()[2]));
+    TJournal j = JournalRead(head + c.line + JournalLine(Sample()[3]) + JournalLine(Sample()[2]) +
+                             JournalLine(Sample()[4]) + JournalLine(Sample()[7]) + JournalLine(Sample()[9]) +
+                             JournalLine(Sample()[8]));
     EXPECT_TRUE(j.torn) << c.name;
-    ExpectSteps(j, {Sample()[1]});
+    ExpectSteps(j, {Sample()[1], Sample()[2], Sample()[7]});
+    EXPECT_FALSE(JournalCommitted(j)) << c.name;
   }
   EXPECT_FALSE(JournalRead("QVJOURNAL 2\r\n").valid);
   EXPECT_FALSE(JournalRead("").valid);
