@@ -1,5 +1,13 @@
 // Uuninst: the removal run.
 //
+// A removal can be killed at any moment and run again to its end: what it
+// still has to remove stays listed in the log, which stays (with its
+// fingerprint and the registration that starts the removal) until every
+// item it lists is gone. Then the registration goes at once (its key with
+// all its values in one deletion), then the log; the uninstaller's own file
+// goes last (Uuninst_SelfRemove.h). A run again after a kill finds the items
+// already gone and removes the rest.
+//
 // An item that is still there after its removal (a file in use, access
 // denied) stays listed: the log is written back with it (and with the items
 // the user kept), the registration stays, and the closing message of an
@@ -17,6 +25,7 @@
 #include "LinkSafe.h"
 #include "PathRules.h"
 #include "RegUt.h"
+#include "Uuninst_SelfRemove.h"
 #include "Uuninst_Start.h"
 
 namespace {
@@ -123,6 +132,9 @@ bool RemoveFile(const std::string& record, void* context) {
   std::string path = RecordText(record, "Name");
   if (path.empty()) return true;
   if (!RemovalAllowed(run.state, "file", path)) return Refused(run, record);
+  // The uninstaller's own file (installed with the product and listed) goes
+  // last, after the original program has ended, as an unlisted one does.
+  if (UninstallIsOriginalFile(path)) return true;
   // A file that is not there (removed by an earlier run, or never a plain
   // file) releases no shared count and asks nothing.
   if (IsRemovableFile(path) && ReleaseSharedFile(run.state, run.prompts, path)) {
@@ -181,21 +193,71 @@ bool RemoveShortcut(const std::string& record, void* context) {
   return true;
 }
 
-// The shortcut's own folder only: the program group's parents stay.
-void RemoveShortcutFolder(const std::string& folder, TRun&) {
-  if (IsRemovableFolder(folder)) FsRemoveFolderAt(folder);
+// The outermost folder of the program group that holds folder: the group
+// ("Start" of the log, below the programs folder) may be nested
+// ("Publisher\Product"), and the install made each of its levels; empty
+// when folder is not the group's.
+std::string GroupTop(const std::string& folder, const std::string& fullLog) {
+  std::string group = FsNoTrailingBackslashes(LogHeaderValue(fullLog, kLogStart));
+  const std::string dir = FsNoTrailingBackslashes(folder);
+  if (group.empty() || dir.size() <= group.size() + 1 || dir[dir.size() - group.size() - 1] != '\\' ||
+      !TxtSame(dir.substr(dir.size() - group.size()), group, 0))
+    return std::string();
+  return dir.substr(0, dir.size() - group.size()) + group.substr(0, group.find('\\'));
+}
+
+// The shortcut's own folder, and the levels of a nested program group above
+// it while they are empty; the programs folder and anything above the
+// group stay.
+void RemoveShortcutFolder(const std::string& folder, TRun& run) {
+  if (!IsRemovableFolder(folder)) return;
+  std::string top = GroupTop(folder, run.state.fullLog);
+  if (top.empty())
+    FsRemoveFolderAt(folder);
+  else
+    FsRemoveEmptyDirs(folder, top);
+}
+
+// The registration's values: those outside the registration's own key one
+// by one, then the key with the rest (the fingerprint among them) in one
+// deletion, so that no moment leaves a registration without its removal's
+// command or its fingerprint. A key that holds subkeys goes value by value,
+// the fingerprint last.
+void RemoveRegistration(TRun& run) {
+  const TUninstallState& state = run.state;
+  const HKEY root = UninstallRegistrationRoot(state.fullLog);
+  const std::string own = RegUninstallKey(UninstallKeyName(state.fullLog));
+  const std::string ownFull = RegRootName(root) + "\\" + own;
+  struct TOthers {
+    TRun& run;
+    const std::string& ownFull;
+  } others{run, ownFull};
+  run.remembered.clear();
+  run.list = kListRegisters;
+  WalkLogList(state.fullLog, kLogUninstallReg, kListRegisters,
+              [](const std::string& record, void* context) {
+                TOthers& o = *(TOthers*)context;
+                if (TxtSame(RecordText(record, "Key"), o.ownFull, 0)) return true;
+                return RemoveRegistryValue(record, &o.run);
+              },
+              &others);
+  UseRemembered(run, DeleteEmptyKey);
+  if (!RegKeyDelete(root, own) && !RegKeyIsEmpty(root, own)) {
+    RemoveRegistryList(run, state.fullLog, kLogUninstallReg);
+    LogFingerprintRemove(root, UninstallKeyName(state.fullLog));
+  }
 }
 
 void RemoveEverything(TRun& run) {
   TUninstallState& state = run.state;
   RemoveRegistryList(run, state.workingLog, kLogUninstall);
 
-  std::string fileFolders;
   {
     // A 64-bit product's files in the system folder are the 64-bit ones.
     TNativeFileSystem native;
     Walk(run, state.workingLog, kLogUninstall, kListFiles, RemoveFile);
   }
+  std::string fileFolders;
   fileFolders.swap(run.remembered);
   // The shortcuts go before the log is settled, so that one left behind is
   // listed in it too.
@@ -206,25 +268,26 @@ void RemoveEverything(TRun& run) {
   if (state.trust != logTrusted) Walk(run, state.fullLog, kLogUninstallReg, kListRegisters, KeepRegistrationValue);
   {
     TNativeFileSystem native;
-    FsDeleteFileAt(state.logPath);
-    FaultStep("removal");
-    if (RemovedEverything(run))
-      RemoveInstallFolder(run);
-    else
-      RewriteLog(run);
+    // The emptied folders go while the log still keeps the install folder.
     run.remembered.swap(fileFolders);
     UseRemembered(run, RemoveFolderChain);
-    DeleteFoldersAtRestart(state, run.installFolder);
+    if (!RemovedEverything(run)) {
+      RewriteLog(run);
+      DeleteFoldersAtRestart(state, run.installFolder);
+      return;
+    }
   }
-
-  if (!RemovedEverything(run)) return;
-  if (state.trust == logTrusted) {
-    // The fingerprint goes first, so the registration's key can go when empty.
-    LogFingerprintRemove(UninstallRegistrationRoot(state.fullLog), UninstallKeyName(state.fullLog));
-    FaultStep("removal");
-    RemoveRegistryList(run, state.fullLog, kLogUninstallReg);
-  } else {
+  FaultStep("removal");
+  // Everything the log lists is gone: the registration, then the log.
+  if (state.trust == logTrusted)
+    RemoveRegistration(run);
+  else
     Walk(run, state.fullLog, kLogUninstallReg, kListRegisters, RemoveRegistryValue);
+  {
+    TNativeFileSystem native;
+    FsDeleteFileAt(state.logPath);
+    RemoveInstallFolder(run);
+    DeleteFoldersAtRestart(state, run.installFolder);
   }
 }
 

@@ -41,6 +41,8 @@ bool TakePrivateCopyMarker(std::string& arguments) {
 #include "Owned.h"
 #include "PathRules.h"
 #include "ProtectedFolder.h"
+#include "DiagLog.h"
+#include "SysResult.h"
 #include "Uuninst_Start.h"
 
 namespace {
@@ -193,6 +195,16 @@ bool StartCopy(const std::string& copy, const std::string& folder, HANDLE file, 
   return true;
 }
 
+// The copy and then its folder, deleted by the system at the next restart
+// (a removal without administrator rights cannot ask for it: they stay in
+// the user's temporary folder).
+void ScheduleDeletion(const std::string& copy) {
+  const std::string folder = FsNoTrailingBackslashes(FsDirPart(copy));
+  for (const std::string& path : {copy, folder})
+    if (!MoveFileExW(FsWidePath(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
+      DiagLogFailure("not handed to the system for deletion at the next restart: " + path, SysLastError());
+}
+
 // The copy's exit code; a copy that ended without reporting failed.
 int32_t AwaitReport(HANDLE report) {
   int32_t code = 0;
@@ -217,6 +229,16 @@ TSysResult DeleteOriginal(HANDLE file, const std::string& path) {
 
 bool UninstallIsPrivateCopy() { return Original().process != nullptr; }
 
+bool UninstallIsOriginalFile(const std::string& path) {
+  static std::string original;
+  static bool read = false;
+  if (!read) {
+    read = true;
+    if (Original().file) original = FsCanonicalPath(FsFinalPath(Original().file));
+  }
+  return !original.empty() && TxtSame(FsCanonicalPath(path), original, 0);
+}
+
 bool UninstallMoveToPrivateCopy(int32_t& exitCode) {
   if (MarkerValueEnd(FsOwnArguments()) != std::string::npos) return false;
   std::string own = OwnPath();
@@ -227,12 +249,15 @@ bool UninstallMoveToPrivateCopy(int32_t& exitCode) {
   std::string copy = folder + FsNamePart(own);
   HANDLE report = nullptr;
   std::string program = BytesOf(file.Get());
-  bool moved = !folder.empty() && !program.empty() && FsWriteAll(copy, program, fsModeReadWrite) &&
-               StartCopy(copy, folder, file.Get(), report);
+  bool written = !folder.empty() && !program.empty() && FsWriteAll(copy, program, fsModeReadWrite);
+  // The system deletes the copy and its folder at the next restart, however
+  // the removal ends (a removal killed at once too).
+  if (written) ScheduleDeletion(copy);
+  bool moved = written && StartCopy(copy, folder, file.Get(), report);
   file.Reset();
   if (!moved) {
-    if (!folder.empty()) DeleteFileA(copy.c_str());
-    if (!folder.empty()) RemoveDirectoryA(folder.c_str());
+    if (!folder.empty()) DeleteFileW(FsWidePath(copy).c_str());
+    if (!folder.empty()) RemoveDirectoryW(FsWidePath(folder).c_str());
     return false;
   }
   // A person's removal goes on in the copy's window while this program ends
@@ -281,7 +306,5 @@ void UninstallRemoveOriginal(const TUninstallState& state) {
   if (original.file) CloseHandle(original.file);
   CloseHandle(original.process);
   original = TOriginal();
-  MoveFileExA(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-  MoveFileExA(FsNoTrailingBackslashes(FsDirPart(own)).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 #endif

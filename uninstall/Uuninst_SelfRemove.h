@@ -45,6 +45,10 @@ bool UninstallIsPrivateCopy();
 // for this process, such as a distribution tool, learns the result. False:
 // run here.
 bool UninstallMoveToPrivateCopy(int32_t& exitCode);
+// Whether path is the original program this private copy stands in for (the
+// file it inherited): the removal leaves it to UninstallRemoveOriginal, as
+// it does an uninstaller the log does not list. False for any other program.
+bool UninstallIsOriginalFile(const std::string& path);
 // Called by the private copy when its removal has ended, before it waits for
 // the original to end: hands the exit code to the original (nothing when
 // this program is not a private copy).
@@ -53,6 +57,8 @@ void UninstallReportToOriginal(int32_t exitCode);
 // product the original program goes (only the file the copy inherited, when
 // it lies in the product's folder and holds this program's bytes, after the
 // original process has ended), then the folders it leaves empty up to the
-// product's folder; the copy is always deleted at the next restart.
+// product's folder. The copy and its folder are handed to the system for
+// deletion at the next restart when the copy is made, so that even a
+// removal killed at once leaves nothing else of them.
 void UninstallRemoveOriginal(const TUninstallState& state);
 #endif

@@ -73,6 +73,7 @@ struct TProduct {
   std::vector<TPayload> files;
   std::vector<std::pair<std::string, std::string>> links;  // name below the menu folder, file below @T
   std::string uninstaller;  // where the package's uninstaller goes; empty: none in the package
+  bool uninstallerListed = false;  // the log lists it (no LogWritten=False), as the guide shows
   std::string registrationProgram;  // the registration's program (default: uninstaller)
   std::string groupsScript;  // the [FILES_GROUPS] section (UTF-8); empty: BASE in type FULL
   std::string pages;         // "Pages" of [GLOBAL]; empty: none
@@ -141,8 +142,8 @@ inline std::string ScriptOf(const TProduct& p) {
          "Source=s" + std::to_string(i) + (p.files[i].missing ? j + MissingEntry(i) : std::string()) +
          Ansi(p.files[i].fields) + "\r\n";
   if (!p.uninstaller.empty())
-    s += "\"Groups=BASE" + j + "Name=" + p.uninstaller + j + "Pack id=[UNINSTALLER]" + j +
-         "LogWritten=False\r\n";
+    s += "\"Groups=BASE" + j + "Name=" + p.uninstaller + j + "Pack id=[UNINSTALLER]" +
+         (p.uninstallerListed ? std::string() : j + "LogWritten=False") + "\r\n";
   std::string program = p.registrationProgram.empty() ? p.uninstaller : p.registrationProgram;
   std::string reg = "\"Groups=BASE" + j + "Key=HKEY_LOCAL_MACHINE\\" + kUninstall + Ansi("«@UNINSTKEY»") + j;
   if (p.engineRegistration) reg.clear();

@@ -53,6 +53,9 @@ inline TVersions MakeVersions(const std::string& name, size_t files, size_t adde
     p.product = "Crash " + name + (i == 0 ? " 1" : " 2");
     p.target = target;
     p.uninstaller = target + "\\QvUninst.exe";
+    // The uninstaller listed in the log, as the guide installs it: the
+    // removal recognises its own file and takes it last.
+    p.uninstallerListed = true;
     p.registerRecords = "\"Groups=BASE÷÷Key=HKEY_CURRENT_USER\\Software\\QvAcceptTest\\QvCrash_" + name +
                         "\\Values÷÷Name=Version÷÷Type=TEXT÷÷Data=" + std::to_string(i + 1) + "\r\n";
   }
