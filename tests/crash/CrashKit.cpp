@@ -13,15 +13,25 @@ uint64_t Digest(const std::string& bytes) {
   return hash;
 }
 
-// The install log with the times of this year blanked: the run's own
-// (its date, the uninstaller's and the shortcuts' records), never those the
-// product's files carry.
+// The install log with the run's own times blanked: the header's date and
+// time, those of the earlier version's run that an update's merged list
+// names, and every date and time of this year (the uninstaller's and the
+// shortcuts' records), never those the product's files carry.
 std::string LogWithoutTimes(const std::string& log) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   std::string year = std::to_string(now.wYear) + "/", out = log;
   for (size_t at = out.find(year); at != std::string::npos; at = out.find(year, at + 1))
     if (at + 19 <= out.size() && out[at + 13] == ':' && out[at + 16] == ':') out.replace(at, 19, 19, '-');
+  auto blankAfter = [&out](const std::string& start, const std::string& end) {
+    for (size_t at = out.find(start); at != std::string::npos; at = out.find(start, at + 1)) {
+      size_t from = at + start.size(), to = out.find(end, from);
+      if (to != std::string::npos) out.replace(from, to - from, to - from, '-');
+    }
+  };
+  blankAfter("\nDate=", "\r");
+  blankAfter("\nTime=", "\r");
+  blankAfter("previously installed at ", " :");
   return out;
 }
 
@@ -135,13 +145,21 @@ std::string Upper(std::string text) {
 // private copy schedules itself so): not left behind.
 std::set<std::string> PendingDeletes() {
   std::set<std::string> paths;
-  char data[65536];
-  DWORD size = sizeof data - 2;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
-                   "PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr, data, &size) != ERROR_SUCCESS)
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_QUERY_VALUE,
+                    &key) != ERROR_SUCCESS)
     return paths;
+  DWORD size = 0, type = 0;
+  std::vector<char> data;
+  LONG r = RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type, nullptr, &size);
+  if (r == ERROR_SUCCESS) {
+    data.resize(size + 2, 0);
+    r = RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type, (BYTE*)data.data(), &size);
+  }
+  RegCloseKey(key);
+  if (r != ERROR_SUCCESS) return paths;
   std::vector<std::string> items;
-  for (const char* at = data; at < data + size && *at; at += strlen(at) + 1) items.push_back(at);
+  for (const char* at = data.data(); at < data.data() + size; at += strlen(at) + 1) items.push_back(at);
   for (size_t i = 0; i + 1 < items.size(); i += 2)
     if (items[i + 1].empty()) paths.insert(Upper(items[i].substr(items[i].compare(0, 4, "\\??\\") ? 0 : 4)));
   return paths;

@@ -9,6 +9,8 @@
 //   crash_series steps-update              the update ended by the test seam
 //                                          after each journal step in turn
 //   crash_series steps-removal             the removal ended after each step
+//   crash_series steps-... 0 1 check       the same as a test of the suite:
+//                                          fails unless every run is exact
 //
 // After an update the machine must equal v1 or v2 exactly; after a removal
 // it must be as before the install. Each run prints one line; the series
@@ -27,6 +29,9 @@ using crash::TVersions;
 // before it looks at its command line's pages, which then refuse it.
 const char kRecoverOnly[] = "/VERYSILENT /TYPE=NOSUCHTYPE";
 const char kInstall[] = "/VERYSILENT";
+// A step table's answer when a run is not exact: a finding of make
+// crash-test, a failure of the test suite.
+const int kFindings = 3;
 
 struct TTally {
   int runs = 0, exact = 0, differs = 0, hung = 0;
@@ -209,6 +214,10 @@ int StepsUpdate(const TVersions& v) {
     if (!hung && !setup.SeamFired()) {
       std::printf("step %d: not reached, the run completed (exit code %lu): %d steps\n", n,
                   (unsigned long)setup.RootCode(), n - 1);
+      // The run that went through must be exact too.
+      std::vector<std::string> d = crash::Differences(s2, crash::State(v));
+      if (setup.RootCode() != 0) d.push_back("! exit code " + std::to_string(setup.RootCode()));
+      tally.Add("the whole run", d, v, false);
       break;
     }
     int code = crash::RunToEnd(crash::Exe(v.v2), kRecoverOnly);
@@ -218,7 +227,7 @@ int StepsUpdate(const TVersions& v) {
   }
   crash::CleanMachine(v);
   tally.Print("steps-update");
-  return 0;
+  return tally.runs > 0 && tally.exact == tally.runs ? 0 : kFindings;
 }
 
 int StepsRemoval(const TVersions& v) {
@@ -233,9 +242,12 @@ int StepsRemoval(const TVersions& v) {
     bool hung = !removal.Wait(crash::kBoundMs);
     removal.Kill();
     if (!hung && !removal.SeamFired()) {
-      std::printf("step %d: not reached, the removal completed (exit code %lu, leaves: %s): %d steps\n", n,
-                  (unsigned long)removal.RootCode(),
-                  crash::Kinds(crash::Differences(clean, crash::State(v)), v).c_str(), n - 1);
+      std::printf("step %d: not reached, the removal completed (exit code %lu): %d steps\n", n,
+                  (unsigned long)removal.RootCode(), n - 1);
+      // The removal that went through must leave the clean machine and say so.
+      std::vector<std::string> d = crash::Differences(clean, crash::State(v));
+      if (removal.RootCode() != 0) d.push_back("! exit code " + std::to_string(removal.RootCode()));
+      tally.Add("the whole removal", d, v, false);
       break;
     }
     std::string what = "step " + std::to_string(n);
@@ -245,7 +257,7 @@ int StepsRemoval(const TVersions& v) {
   }
   crash::CleanMachine(v);
   tally.Print("steps-removal");
-  return 0;
+  return tally.runs > 0 && tally.exact == tally.runs ? 0 : kFindings;
 }
 
 }  // namespace
@@ -269,6 +281,8 @@ int main(int argc, char** argv) {
   if (series == "steps-removal") result = StepsRemoval(v);
   ArmSeam(false);
   machine::RemoveTree(crash::kPkgs);
+  const bool check = argc > 4 && std::string(argv[4]) == "check";
+  if (result == kFindings) result = check ? 1 : 0;
   if (result == 2) std::printf("usage: crash_series random-update|random-removal RUNS SEED | steps-update|steps-removal\n");
   return result;
 }
