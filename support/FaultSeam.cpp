@@ -25,6 +25,7 @@ namespace {
 
 const char kMarkerKey[] = "Software\\Quav Setup\\Tests";
 const char kMarkerValue[] = "Fault steps";
+const char kFiredValue[] = "Fault fired";
 const char kStepVariable[] = "QV_TEST_END_AT_STEP";
 
 bool MachineMarked() {
@@ -60,6 +61,11 @@ TArmed& Armed() {
 void FaultStep(const char* run) {
   TArmed& armed = Armed();
   if (armed.run.empty() || armed.run != run) return;
-  if (++armed.done == armed.step) TerminateProcess(GetCurrentProcess(), kFaultExitCode);
+  if (++armed.done != armed.step) return;
+  // The tests learn that the seam ended a process of the tree from the
+  // machine's marker key, as no exit code of a grandchild reaches them.
+  const std::string fired = armed.run + ":" + std::to_string(armed.step);
+  RegSetKeyValueA(HKEY_LOCAL_MACHINE, kMarkerKey, kFiredValue, REG_SZ, fired.c_str(), (DWORD)fired.size() + 1);
+  TerminateProcess(GetCurrentProcess(), kFaultExitCode);
 }
 #endif

@@ -7,7 +7,8 @@
 // (each after it has reached the system, or the disk where the journal
 // flushes it), and then its commit (the journal's machine value gone). A
 // removal's steps are its removals: each registry value, file and shortcut,
-// the install log, the log's fingerprint, the uninstaller's original file.
+// the moment before the registration and the log go, the uninstaller's
+// original file.
 //
 // Two things arm it, and both must be there:
 //   - the machine is marked for such tests: the DWORD value "Fault steps" = 1
@@ -17,8 +18,9 @@
 //   - the environment variable QV_TEST_END_AT_STEP = "install:N" or
 //     "removal:N" (N from 1) names the run and its step.
 // The only thing it ever does is end the process (TerminateProcess of itself,
-// exit code kFaultExitCode): nothing from the environment reaches a path, a
-// command or a value.
+// exit code kFaultExitCode), after noting "<run>:<N>" as the value "Fault
+// fired" of the marked key, where the test finds it: nothing from the
+// environment reaches a path, a command or another value.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // Uuninst: the unattended removal and its report.
 #include "Uuninst_Unattended.h"
+#include "Uuninst_SelfRemove.h"
 
 #ifdef _WIN32
 #include "DiagLog.h"
@@ -43,6 +44,11 @@ void ReportFiles(TReport& report, const std::string& log) {
     if (path.empty()) continue;
     if (Waits(report, path)) {
       DiagLogLine("file deleted at the next restart: " + path);
+      continue;
+    }
+    // The uninstaller's own file goes after the removal, through its copy.
+    if (UninstallIsOriginalFile(path)) {
+      DiagLogLine("file removed when this removal ends: " + path);
       continue;
     }
     int32_t count = 0;

@@ -1,6 +1,8 @@
 // The crash series' world: state, differences, process trees.
 #include "CrashKit.h"
 
+#include <regex>
+
 namespace crash {
 
 namespace {
@@ -13,26 +15,13 @@ uint64_t Digest(const std::string& bytes) {
   return hash;
 }
 
-// The install log with the run's own times blanked: the header's date and
-// time, those of the earlier version's run that an update's merged list
-// names, and every date and time of this year (the uninstaller's and the
-// shortcuts' records), never those the product's files carry.
+// The install log with the times blanked: the run's own (its header's date
+// and time, the records of the uninstaller and the shortcuts, the merged
+// list's date of the earlier run) change from run to run in the system's
+// format ("1/4/2027 6:23:25 AM"); the product files' times are the tree's.
 std::string LogWithoutTimes(const std::string& log) {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  std::string year = std::to_string(now.wYear) + "/", out = log;
-  for (size_t at = out.find(year); at != std::string::npos; at = out.find(year, at + 1))
-    if (at + 19 <= out.size() && out[at + 13] == ':' && out[at + 16] == ':') out.replace(at, 19, 19, '-');
-  auto blankAfter = [&out](const std::string& start, const std::string& end) {
-    for (size_t at = out.find(start); at != std::string::npos; at = out.find(start, at + 1)) {
-      size_t from = at + start.size(), to = out.find(end, from);
-      if (to != std::string::npos) out.replace(from, to - from, to - from, '-');
-    }
-  };
-  blankAfter("\nDate=", "\r");
-  blankAfter("\nTime=", "\r");
-  blankAfter("previously installed at ", " :");
-  return out;
+  static const std::regex times("[0-9]{1,4}[/.-][0-9]{1,2}[/.-][0-9]{1,4}|[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?( ?[AP]M)?");
+  return std::regex_replace(log, times, "-");
 }
 
 // A file the run makes at its own time (a shortcut, the uninstaller): its
@@ -350,12 +339,26 @@ void TTree::Watch() {
   }
 }
 
+// The number of processes in the tree's job; -1 when the system cannot tell.
+int JobProcesses(HANDLE job) {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+  if (!job || !QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr))
+    return -1;
+  return (int)info.ActiveProcesses;
+}
+
 bool TTree::Wait(DWORD bound) {
   DWORD start = GetTickCount();
   for (;;) {
-    Watch();
-    bool running = false;
-    for (HANDLE h : handles_) running = running || WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    // The job holds every process of the tree; the process list is walked
+    // only where the job cannot say (Wine's list can break while processes
+    // come and go).
+    int inJob = JobProcesses(job_);
+    bool running = inJob > 0;
+    if (inJob < 0) {
+      Watch();
+      for (HANDLE h : handles_) running = running || WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    }
     if (!running) return true;
     if (GetTickCount() - start > bound) return false;
     Sleep(5);
@@ -364,6 +367,10 @@ bool TTree::Wait(DWORD bound) {
 
 void TTree::Kill() {
   if (job_) TerminateJobObject(job_, 0xDEAD);
+  if (JobProcesses(job_) >= 0) {
+    for (DWORD waited = 0; JobProcesses(job_) > 0 && waited < kBoundMs; waited += 5) Sleep(5);
+    return;
+  }
   Watch();
   for (HANDLE h : handles_) TerminateProcess(h, 0xDEAD);
   for (HANDLE h : handles_) WaitForSingleObject(h, kBoundMs);
@@ -382,7 +389,13 @@ bool TTree::SeamFired() const {
     DWORD code = 0;
     if (GetExitCodeProcess(h, &code) && code == kFaultExitCode) return true;
   }
-  return false;
+  // A process further down the tree notes it in the marker key.
+  char fired[64] = "";
+  DWORD size = sizeof fired;
+  bool noted = RegGetValueA(HKEY_LOCAL_MACHINE, kMarkerKey, "Fault fired", RRF_RT_REG_SZ, nullptr, fired, &size) ==
+               ERROR_SUCCESS;
+  if (noted) RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kMarkerKey, "Fault fired");
+  return noted;
 }
 
 int RunToEnd(const std::string& exe, const std::string& args) {
