@@ -43,6 +43,7 @@ bool TakePrivateCopyMarker(std::string& arguments) {
 #include "ProtectedFolder.h"
 #include "DiagLog.h"
 #include "SysResult.h"
+#include "TextCodec.h"
 #include "Uuninst_Start.h"
 
 namespace {
@@ -105,11 +106,16 @@ TOriginal& Original() {
 }
 
 std::string OwnPath() {
-  char path[MAX_PATH * 2] = "";
-  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return std::string();
-  std::string own(path, n), longForm = FsLongPath(own);
-  return longForm.empty() ? own : longForm;
+  // The buffer grows until the whole path fits (a long path may reach 32767).
+  for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
+    std::vector<wchar_t> path(size);
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), size);
+    if (n == 0) return std::string();
+    if (n >= size) continue;
+    std::string own = TxtUtf8(path.data(), n), longForm = FsLongPath(own);
+    return longForm.empty() ? own : longForm;
+  }
+  return std::string();
 }
 
 // The product's folder of the log that the command line names: its "Path"
@@ -135,16 +141,17 @@ std::string NewPrivateFolder() {
     std::string base = ProtectedFolderBase();
     return base.empty() ? std::string() : ProtectedFolderMakeNew(base, "qvun", check);
   }
-  char temp[MAX_PATH] = "";
+  wchar_t temp[MAX_PATH + 1] = L"";
   DWORD error = 0;
-  return GetTempPathA(sizeof temp, temp) ? PlainFolderMakeNew(temp, "qvun", error) : std::string();
+  DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+  return n && n <= MAX_PATH ? PlainFolderMakeNew(TxtUtf8(temp, n), "qvun", error) : std::string();
 }
 
 // The original's program file, opened on its name for the copy to inherit.
 HANDLE OpenOriginalFile(const std::string& own) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE h = CreateFileA(own.c_str(), GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ,
-                         &inherit, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  HANDLE h = CreateFileW(FsWidePath(own).c_str(), GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                         FILE_SHARE_READ, &inherit, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h != INVALID_HANDLE_VALUE && FsHandleIsAt(h, own).Ok()) return h;
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   return nullptr;
@@ -177,13 +184,14 @@ bool StartCopy(const std::string& copy, const std::string& folder, HANDLE file, 
   // A line that names no log names the one beside the original for the
   // copy, which lies elsewhere.
   std::string line = "\"" + copy + "\" " + marker + " " + FsOwnArguments() + UninstallDefaultLogWord();
-  std::vector<char> cmd(line.begin(), line.end());
+  std::wstring wide = TxtWide(line);
+  std::vector<wchar_t> cmd(wide.begin(), wide.end());
   cmd.push_back(0);
-  STARTUPINFOA si = {};
+  STARTUPINFOW si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  started = started && CreateProcessA(copy.c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      folder.c_str(), &si, &pi) != 0;
+  started = started && CreateProcessW(TxtWide(copy).c_str(), cmd.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      TxtWide(folder).c_str(), &si, &pi) != 0;
   if (self) CloseHandle(self);
   CloseHandle(write);
   if (!started) {

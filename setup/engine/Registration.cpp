@@ -3,6 +3,7 @@
 
 #ifdef _WIN32
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "RegUt.h"
@@ -74,7 +75,7 @@ std::string InstallDate(const TInstallRun& run, const std::string& subkey) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   char text[16];
-  wsprintfA(text, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+  std::snprintf(text, sizeof text, "%04u%02u%02u", (unsigned)now.wYear, (unsigned)now.wMonth, (unsigned)now.wDay);
   return text;
 }
 

@@ -13,6 +13,7 @@
 #include "InstallMode.h"
 #include "Journal.h"
 #include "LogFingerprint.h"
+#include "PathRules.h"
 #include "ProtectedFolder.h"
 #include "RegUt.h"
 
@@ -56,7 +57,7 @@ void RemoveRunTempDir(TInstallRun& run) {
   if (run.runTempDir.empty()) return;
   std::string dir = run.runTempDir;
   TxtStripRun(dir, -1, '\\', fndBackward);
-  RemoveDirectoryA(dir.c_str());
+  RemoveDirectoryW(FsWidePath(dir).c_str());
   run.runTempDir.clear();
 }
 
@@ -329,7 +330,7 @@ std::string TargetFolderProblem(const std::string& target) {
   for (std::string part = target; part.size() > root.size(); part = FsDirPart(part)) {
     TxtStripRun(part, -1, '\\', fndBackward);
     if (part.size() <= root.size()) break;
-    DWORD attr = GetFileAttributesA(part.c_str());
+    DWORD attr = GetFileAttributesW(FsWidePath(part).c_str());
     if (attr == INVALID_FILE_ATTRIBUTES) continue;
     if (attr & FILE_ATTRIBUTE_DIRECTORY) return std::string();
     return part + " is a file, not a folder";
