@@ -87,6 +87,7 @@ struct TProduct {
   std::string package;  // the folder of its package below the scenario's (empty: key)
   bool uninstallTexts = true;   // the script gives the uninstaller's texts
   bool menuFolder = true;       // [MENU] names a DefaultDir
+  std::string menuParent;       // the program group is nested below this folder ("" : not nested)
 };
 
 // The uninstaller's texts; the ready page is the first one (no choice).
@@ -98,7 +99,9 @@ inline std::string UninstallTexts(const std::string& product) {
          " were kept.\r\nUNBTNPREV=< &Back\r\nUNBTNNEXT=&Next >\r\nUNBTNCANC=E&xit\r\nUNBTNSTART=&Remove\r\n";
 }
 
-inline std::string MenuDirOf(const TProduct& p) { return "QvAcc_" + p.key; }
+inline std::string MenuDirOf(const TProduct& p) {
+  return (p.menuParent.empty() ? std::string() : p.menuParent + "\\") + "QvAcc_" + p.key;
+}
 inline std::string MenuFolderOf(const TProduct& p) { return ProgramsFolder() + "\\" + MenuDirOf(p); }
 
 // A file the package lacks is packed under this name, which the built

@@ -191,6 +191,9 @@ const std::set<std::string>& Keep() {
 std::string State(const TVersions& v) {
   std::vector<std::string> lines;
   Tree(v.v1.target, lines);
+  // The program groups' parent (both versions share it) with everything below.
+  const std::string menuParent = machine::ProgramsFolder() + "\\" + v.v1.menuParent;
+  if (!v.v1.menuParent.empty() && machine::IsFolder(menuParent)) lines.push_back("dir " + menuParent);
   for (const acc::TProduct* p : {&v.v1, &v.v2}) {
     Tree(acc::MenuFolderOf(*p), lines);
     BothViews(HKEY_LOCAL_MACHINE, "HKLM", acc::kUninstall + p->key, lines);
@@ -211,6 +214,7 @@ std::string State(const TVersions& v) {
 
 void CleanMachine(const TVersions& v) {
   machine::RemoveTree(v.v1.target);
+  if (!v.v1.menuParent.empty()) machine::RemoveTree(machine::ProgramsFolder() + "\\" + v.v1.menuParent);
   for (const acc::TProduct* p : {&v.v1, &v.v2}) {
     machine::RemoveTree(acc::MenuFolderOf(*p));
     DeleteBothViews(HKEY_LOCAL_MACHINE, acc::kUninstall + p->key);

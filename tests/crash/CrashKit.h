@@ -56,6 +56,8 @@ inline TVersions MakeVersions(const std::string& name, size_t files, size_t adde
     // The uninstaller listed in the log, as the guide installs it: the
     // removal recognises its own file and takes it last.
     p.uninstallerListed = true;
+    // A nested program group: its emptied parent goes with the product.
+    p.menuParent = "QvCrash " + name;
     p.registerRecords = "\"Groups=BASE÷÷Key=HKEY_CURRENT_USER\\Software\\QvAcceptTest\\QvCrash_" + name +
                         "\\Values÷÷Name=Version÷÷Type=TEXT÷÷Data=" + std::to_string(i + 1) + "\r\n";
   }
