@@ -21,16 +21,18 @@ void FaultStep(const char*) {}
 #else
 #include <windows.h>
 
+#include "TextCodec.h"
+
 namespace {
 
-const char kMarkerKey[] = "Software\\Quav Setup\\Tests";
-const char kMarkerValue[] = "Fault steps";
-const char kFiredValue[] = "Fault fired";
-const char kStepVariable[] = "QV_TEST_END_AT_STEP";
+const wchar_t kMarkerKey[] = L"Software\\Quav Setup\\Tests";
+const wchar_t kMarkerValue[] = L"Fault steps";
+const wchar_t kFiredValue[] = L"Fault fired";
+const wchar_t kStepVariable[] = L"QV_TEST_END_AT_STEP";
 
 bool MachineMarked() {
   DWORD value = 0, size = sizeof value;
-  return RegGetValueA(HKEY_LOCAL_MACHINE, kMarkerKey, kMarkerValue, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
+  return RegGetValueW(HKEY_LOCAL_MACHINE, kMarkerKey, kMarkerValue, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
              ERROR_SUCCESS &&
          value == 1;
 }
@@ -47,9 +49,9 @@ TArmed& Armed() {
   static bool read = false;
   if (!read) {
     read = true;
-    char text[32] = "";
-    DWORD n = GetEnvironmentVariableA(kStepVariable, text, sizeof text);
-    if (n == 0 || n >= sizeof text || !FaultSeamParse(std::string(text, n), armed.run, armed.step) ||
+    wchar_t text[32] = L"";
+    DWORD n = GetEnvironmentVariableW(kStepVariable, text, 32);
+    if (n == 0 || n >= 32 || !FaultSeamParse(TxtUtf8(text, n), armed.run, armed.step) ||
         !MachineMarked())
       armed.run.clear();
   }
@@ -64,8 +66,9 @@ void FaultStep(const char* run) {
   if (++armed.done != armed.step) return;
   // The tests learn that the seam ended a process of the tree from the
   // machine's marker key, as no exit code of a grandchild reaches them.
-  const std::string fired = armed.run + ":" + std::to_string(armed.step);
-  RegSetKeyValueA(HKEY_LOCAL_MACHINE, kMarkerKey, kFiredValue, REG_SZ, fired.c_str(), (DWORD)fired.size() + 1);
+  const std::wstring fired = TxtWide(armed.run + ":" + std::to_string(armed.step));
+  RegSetKeyValueW(HKEY_LOCAL_MACHINE, kMarkerKey, kFiredValue, REG_SZ, fired.c_str(),
+                  (DWORD)((fired.size() + 1) * sizeof(wchar_t)));
   TerminateProcess(GetCurrentProcess(), kFaultExitCode);
 }
 #endif
