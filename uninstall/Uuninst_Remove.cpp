@@ -210,12 +210,16 @@ std::string GroupTop(const std::string& folder, const std::string& fullLog) {
 // it while they are empty; the programs folder and anything above the
 // group stay.
 void RemoveShortcutFolder(const std::string& folder, TRun& run) {
-  if (!IsRemovableFolder(folder)) return;
-  std::string top = GroupTop(folder, run.state.fullLog);
-  if (top.empty())
-    FsRemoveFolderAt(folder);
-  else
-    FsRemoveEmptyDirs(folder, top);
+  const std::string top = GroupTop(folder, run.state.fullLog);
+  if (top.empty()) {
+    if (IsRemovableFolder(folder)) FsRemoveFolderAt(folder);
+    return;
+  }
+  // A removal run again after a kill may find the group's inner levels gone
+  // already: it goes on from the nearest one that is there.
+  std::string at = FsNoTrailingBackslashes(folder);
+  while (at.size() > top.size() && !FsAttrMatch(at, fsMaskFolder)) at = FsNoTrailingBackslashes(FsDirPart(at));
+  if (IsRemovableFolder(at)) FsRemoveEmptyDirs(at, top);
 }
 
 // The registration's values: those outside the registration's own key one
