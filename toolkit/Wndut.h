@@ -16,6 +16,7 @@
 #ifdef _WIN32
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "DCTxtOut.h"
 #include "KeybUt.h"
@@ -207,9 +208,20 @@ class TWndGuard {
 // so that the overridables of the most derived class take part (WndNew does
 // both).
 // `delete` frees the object and, unless Win32 already did, its window.
+//
+// Who owns a window: a child window made in a toolkit window (or moved into
+// one with SetParentWindow) is owned by its parent's object, which frees it
+// when it is freed itself (its own window first, so the children's windows
+// go with it at once). A window wrapped in a shell is owned with the shell
+// by the shell's parent. A child deleted earlier leaves its parent first; one
+// whose window Win32 destroyed stays a valid object until its parent goes.
+// So a child object is made with `new` (never on the stack or as a member)
+// and is deleted by hand only when it must go before its parent. A top-level
+// window (a TWnd_Main) belongs to whoever made it: ShowIconMessage deletes
+// its message box, and the wizard's windows live until the program ends.
 class TWnd {
  public:
-  TWnd() = default;
+  TWnd();
   virtual ~TWnd();
   TWnd(const TWnd&) = delete;
   TWnd& operator=(const TWnd&) = delete;
@@ -330,6 +342,9 @@ class TWnd {
   TWnd* Outermost();
   TWnd* OuterOrSelf();
   TWnd* Innermost();
+  // The object that owns this one (its parent's), or null; the children it owns.
+  TWnd* OwnerObject() const { return ownerObject_; }
+  const std::vector<TWnd*>& OwnedChildren() const { return ownedChildren_; }
   void FrameInsets(uint32_t mode, RECT& out);
   void AdjustRectByFrame(RECT& r, uint32_t mode);
   RECT NonClientInsets();
@@ -459,8 +474,14 @@ class TWnd {
   void FontLinkChanged();
   void MouseLeft();
   void CollectHeldTree(std::vector<HWND>& tree);
+  // Ownership: moves the object to the owner's list (null: none).
+  void SetOwnerObject(TWnd* owner);
+  // Frees the owned children's objects (their windows too, unless gone).
+  void FreeOwnedChildren();
 
   TWndGuard* guards_ = nullptr;
+  TWnd* ownerObject_ = nullptr;           // the parent object that owns this one
+  std::vector<TWnd*> ownedChildren_;      // the child objects this one owns
   bool layoutRunning_ = false;   // LayoutChildren is on the stack
   bool layoutAgain_ = false;     // a layout was asked for meanwhile
   bool layoutHeld_ = false;      // layouts wait for ReleaseLayout
@@ -524,8 +545,18 @@ enum : uint32_t {
   bcEnabledOnly = 4,   // skip windows that are not enabled
   bcThreadWindows = 8, // the calling thread's top-level windows, not the descendants
 };
-void BroadcastToWindows(HWND start, HWND excluded, UINT msg, uint32_t flags, LPARAM lParam,
-                        WPARAM wParam);
+// What BroadcastToWindows sends, to which windows: the message and the flags,
+// then the parts a broadcast needs set by name.
+struct TBroadcastArgs {
+  TBroadcastArgs(UINT message, uint32_t bcFlags) : msg(message), flags(bcFlags) {}
+  UINT msg;
+  uint32_t flags;             // bcPost ...
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  HWND start = nullptr;       // whose descendants get it (not with bcThreadWindows)
+  HWND excluded = nullptr;    // a window that gets nothing
+};
+void BroadcastToWindows(const TBroadcastArgs& args);
 // Dispatches messages while flag is set (and until WM_QUIT, which is posted
 // again for the loop outside).
 void PumpMessages(const bool& flag);
@@ -533,4 +564,6 @@ void PumpMessages(const bool& flag);
 bool PumpOneMessage();
 // The object of a toolkit window, or null.
 TWnd* WndFromHandle(HWND h);
+// How many toolkit window objects live (made and not yet freed).
+int32_t WndObjectCount();
 #endif

@@ -35,7 +35,6 @@ enum : uint32_t {
 
 #ifdef _WIN32
 #include "DcBmpUt.h"
-#include "Memory.h"
 
 class TWnd_Image;
 
@@ -72,8 +71,8 @@ class TWnd_ChildGroup_Align : public TWnd_ChildGroup {
   int32_t spacing = 0;
 };
 
-// A stack of pages of which only the current one is visible. The stack owns
-// its page objects and frees them with its window.
+// A stack of pages of which only the current one is visible. The pages are
+// the stack's children: it owns them and frees them with its window.
 class TWnd_ChildPages : public TWnd_Child {
  public:
   ~TWnd_ChildPages() override;
@@ -91,11 +90,11 @@ class TWnd_ChildPages : public TWnd_Child {
   int32_t PageCount() const;
   int32_t CurrentIndex() const { return current; }
 
-  TMemBuf pages = {};  // page object pointers
+  std::vector<TWnd_Child*> pages;  // in page order, owned as children
   int32_t current = -1;
 
  private:
-  void FreePages();
+  void ForgetPages();
 };
 
 // ---------------------------------------------------------------------------

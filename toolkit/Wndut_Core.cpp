@@ -92,16 +92,8 @@ HFONT InheritedFont(HWND parent) {
   return f;
 }
 
-struct TBroadcast {
-  HWND excluded;
-  UINT msg;
-  uint32_t flags;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-
 BOOL CALLBACK BroadcastVisit(HWND h, LPARAM p) {
-  const TBroadcast& b = *(const TBroadcast*)p;
+  const TBroadcastArgs& b = *(const TBroadcastArgs*)p;
   if (h == b.excluded) return TRUE;
   if ((b.flags & bcVisibleOnly) && !IsWindowVisible(h)) return TRUE;
   if ((b.flags & bcEnabledOnly) && !IsWindowEnabled(h)) return TRUE;
@@ -123,6 +115,9 @@ void DispatchAndTranslate(const MSG& m) {
 }  // namespace
 
 bool g_suppressNextTranslation = false;
+int32_t g_liveObjects = 0;
+
+int32_t WndObjectCount() { return g_liveObjects; }
 
 int32_t NextControlId() { return Unit().nextControlId++; }
 TKeyState* WndKeyState() { return Unit().keys; }
@@ -144,6 +139,8 @@ TWndGuard::~TWndGuard() {
 }
 
 // --- Construction ------------------------------------------------------------
+
+TWnd::TWnd() { ++g_liveObjects; }
 
 void TWnd::CreateStyled(const std::string& text, HWND parent, uint32_t s, uint32_t ex) {
   style = s;
@@ -208,6 +205,7 @@ void TWnd::Create(const std::string& text, HWND parent) {
     parentHwnd = (HWND)GetWindowLongPtrA(hwnd, GWLP_HWNDPARENT);
     topLevelHwnd = TopLevelOf(hwnd);
     enabled = IsWindowEnabled(hwnd) != 0;
+    if (style & WS_CHILD) SetOwnerObject(WndFromHandle(parentHwnd));
   }
 
   font = new TTxt_Font(InheritedFont(parent));
@@ -229,6 +227,9 @@ void TWnd::Create(const std::string& text, HWND parent) {
 
 TWnd::~TWnd() {
   for (TWndGuard* g = guards_; g; g = g->prev_) g->gone_ = true;
+  --g_liveObjects;
+  // Out of the parent's list first: the shell deleted below may own this one.
+  SetOwnerObject(nullptr);
   if (TWnd* shell = shellLink) {
     // The shell was made for this window: it goes with it.
     shellLink = nullptr;
@@ -251,10 +252,40 @@ TWnd::~TWnd() {
     WndRemoveProps(hwnd);
     DestroyWindow(hwnd);
   }
+  // The children's windows went with this one's: their objects follow.
+  FreeOwnedChildren();
   // The font object is owned as well; Destroyed releases it when Win32 ends
   // the window first.
   delete font;
   font = nullptr;
+}
+
+// --- Ownership ---------------------------------------------------------------
+
+void TWnd::SetOwnerObject(TWnd* owner) {
+  if (owner == this) owner = nullptr;
+  if (owner == ownerObject_) return;
+  if (ownerObject_) {
+    std::vector<TWnd*>& list = ownerObject_->ownedChildren_;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i] == this) {
+        list.erase(list.begin() + (ptrdiff_t)i);
+        break;
+      }
+  }
+  ownerObject_ = owner;
+  if (owner) owner->ownedChildren_.push_back(this);
+}
+
+// One at a time from the end: deleting a child may delete others with it (a
+// wrapped window its shell), and each leaves the list itself.
+void TWnd::FreeOwnedChildren() {
+  while (!ownedChildren_.empty()) {
+    TWnd* child = ownedChildren_.back();
+    ownedChildren_.pop_back();
+    child->ownerObject_ = nullptr;
+    delete child;
+  }
 }
 
 // --- Messaging ---------------------------------------------------------------
@@ -299,13 +330,11 @@ void TWnd::Close() {
   if (hwnd) PostMessageA(hwnd, WM_CLOSE, 0, 0);
 }
 
-void BroadcastToWindows(HWND start, HWND excluded, UINT msg, uint32_t flags, LPARAM lParam,
-                        WPARAM wParam) {
-  TBroadcast b = {excluded, msg, flags, wParam, lParam};
-  if (flags & bcThreadWindows)
-    EnumThreadWindows(GetCurrentThreadId(), BroadcastVisit, (LPARAM)&b);
-  else if (start)  // never the whole desktop
-    EnumChildWindows(start, BroadcastVisit, (LPARAM)&b);
+void BroadcastToWindows(const TBroadcastArgs& args) {
+  if (args.flags & bcThreadWindows)
+    EnumThreadWindows(GetCurrentThreadId(), BroadcastVisit, (LPARAM)&args);
+  else if (args.start)  // never the whole desktop
+    EnumChildWindows(args.start, BroadcastVisit, (LPARAM)&args);
 }
 
 void PumpMessages(const bool& flag) {
@@ -338,6 +367,14 @@ void TWnd::RefreshParent() {
   HWND old = parentHwnd;
   parentHwnd = (HWND)GetWindowLongPtrA(hwnd, GWLP_HWNDPARENT);
   topLevelHwnd = TopLevelOf(hwnd);
+  if (old != parentHwnd && (style & WS_CHILD)) {
+    // A window moved into its own shell keeps its owner, the shell's; a shell
+    // moved takes the windows it wraps along.
+    TWnd* owner = WndFromHandle(parentHwnd);
+    if (owner && owner == shellLink) owner = owner->ownerObject_;
+    SetOwnerObject(owner);
+    for (TWnd* w = wrappedLink; w; w = w->wrappedLink) w->SetOwnerObject(owner);
+  }
   if (old != parentHwnd) ParentChanged(old);
 }
 

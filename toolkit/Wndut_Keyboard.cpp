@@ -65,8 +65,10 @@ TRoute TWnd::KeyCommand(uint32_t id) {
 
 void TWnd::FocusStep(HWND current, int32_t group, bool backward) {
   TFocusSearch rec = {1, (uint8_t)(backward ? 1 : 0), current, nullptr, group};
-  BroadcastToWindows(hwnd, nullptr, TWM_FOCUSSEARCH, bcVisibleOnly | bcEnabledOnly, (LPARAM)&rec,
-                     0);
+  TBroadcastArgs search(TWM_FOCUSSEARCH, bcVisibleOnly | bcEnabledOnly);
+  search.start = hwnd;
+  search.lParam = (LPARAM)&rec;
+  BroadcastToWindows(search);
   if (rec.found) SetFocus((HWND)rec.found);
 }
 

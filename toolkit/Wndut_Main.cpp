@@ -54,7 +54,9 @@ void TWnd_Main::BeginModal() {
   TWndGuard guard(this);
   Show(true);
   if (guard.Gone()) return;
-  BroadcastToWindows(nullptr, hwnd, TWM_MODALDISABLE, bcThreadWindows, 0, 0);
+  TBroadcastArgs disable(TWM_MODALDISABLE, bcThreadWindows);
+  disable.excluded = hwnd;
+  BroadcastToWindows(disable);
 }
 
 int32_t TWnd_Main::ShowModal() {
@@ -75,7 +77,10 @@ int32_t TWnd_Main::ShowModal() {
 void TWnd_Main::EndModal() {
   if (!modal) return;
   TWndGuard guard(this);
-  BroadcastToWindows(nullptr, hwnd, TWM_MODALENABLE, bcThreadWindows, 0, (WPARAM)disableCount);
+  TBroadcastArgs enable(TWM_MODALENABLE, bcThreadWindows);
+  enable.excluded = hwnd;
+  enable.wParam = (WPARAM)disableCount;
+  BroadcastToWindows(enable);
   if (guard.Gone()) return;
   HWND reactivate = previousActive;
   previousActive = nullptr;

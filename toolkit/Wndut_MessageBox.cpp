@@ -17,12 +17,10 @@ const int32_t kImageColumn = 48;
 
 // --- TWnd_TxtDialogBox ---------------------------------------------------------
 
-// The dialog owns its label, button row and buttons.
+// The label, the button row and the buttons are the dialog's children: they
+// go with it (TWnd's ownership).
 TWnd_TxtDialogBox::~TWnd_TxtDialogBox() {
-  for (TWnd_Button* b : buttons) delete b;
   buttons.clear();
-  delete buttonRow;
-  delete label;
   buttonRow = nullptr;
   label = nullptr;
 }
@@ -98,10 +96,8 @@ void TWnd_TxtDialogBox::FitToText() {
 
 // --- TWnd_MessageBox ---------------------------------------------------------------
 
-TWnd_MessageBox::~TWnd_MessageBox() {
-  delete image;
-  image = nullptr;
-}
+// The image is a child of the label's shell: it goes with the dialog.
+TWnd_MessageBox::~TWnd_MessageBox() { image = nullptr; }
 
 void TWnd_MessageBox::CreateImage(TWnd_Image*& out, HWND) { out = nullptr; }
 

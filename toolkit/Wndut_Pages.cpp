@@ -2,42 +2,34 @@
 // is visible.
 #include "Wndut_Classes.h"
 
-#include <vector>
-
 #ifdef _WIN32
 
-namespace {
-const int32_t kPageGrowth = 10;
-}
-
-TWnd_ChildPages::~TWnd_ChildPages() { FreePages(); }
+TWnd_ChildPages::~TWnd_ChildPages() { ForgetPages(); }
 
 void TWnd_ChildPages::Initialize() {
   TWnd_Child::Initialize();
-  MemBufInitElems(pages, kPageGrowth, (int32_t)sizeof(TWnd_Child*), memDefault, nullptr);
+  pages.clear();
   current = -1;
 }
 
-// The pages' windows go with the stack's; so do their objects.
+// The pages are the stack's children: their windows go with the stack's and
+// their objects with it (TWnd's ownership); the list only forgets them.
 void TWnd_ChildPages::Destroyed() {
-  FreePages();
+  ForgetPages();
   TWnd_Child::Destroyed();
 }
 
-void TWnd_ChildPages::FreePages() {
-  std::vector<TWnd_Child*> list;
-  for (int32_t i = 0; i < PageCount(); ++i) list.push_back(Page(i));
-  MemBufClear(pages);
+void TWnd_ChildPages::ForgetPages() {
+  pages.clear();
   current = -1;
-  for (TWnd_Child* p : list) delete p;
 }
 
 TWnd_Child* TWnd_ChildPages::InsertPage(const std::string& caption, int32_t index) {
   TWnd_Child* page = WndNew<TWnd_Child>(caption, hwnd);
   page->SetAlign(alFill);
   page->Show(false);
-  if (index < 0 || index > PageCount()) index = -1;
-  MemBufInsertElem(pages, index, &page);
+  if (index < 0 || index > PageCount()) index = PageCount();
+  pages.insert(pages.begin() + index, page);
   ShowCurrent();
   return page;
 }
@@ -68,11 +60,9 @@ void TWnd_ChildPages::SetCurrent(int32_t index) {
 }
 
 TWnd_Child* TWnd_ChildPages::Page(int32_t index) const {
-  TWnd_Child* p = nullptr;
   if (index < 0 || index >= PageCount()) return nullptr;
-  if (!MemBufGetElem(pages, index, &p)) return nullptr;
-  return p;
+  return pages[(size_t)index];
 }
 
-int32_t TWnd_ChildPages::PageCount() const { return pages.elemSize ? pages.count : 0; }
+int32_t TWnd_ChildPages::PageCount() const { return (int32_t)pages.size(); }
 #endif

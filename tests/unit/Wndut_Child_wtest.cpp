@@ -4,6 +4,7 @@
 // icons).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,43 @@ TEST_F(ChildWindows, PageStackFreesItsPagesWithItsWindow) {
   EXPECT_EQ(stack->PageCount(), 0);
   EXPECT_EQ(stack->Page(0), nullptr);
   delete stack;
+}
+
+// --- Ownership -------------------------------------------------------------------
+
+// A parent frees the objects of its children, of theirs, of the shells and of
+// the pages when it is freed; one freed earlier leaves its parent, one moved
+// into another parent goes with that one.
+TEST_F(ChildWindows, AParentFreesTheObjectsOfItsChildren) {
+  const int32_t before = WndObjectCount();
+  TWnd_Child* panel = WndNew<TWnd_Child>("", Top());
+  TWnd_Child* inner = WndNew<TWnd_Child>("", panel->Handle());
+  TWnd_Child* early = WndNew<TWnd_Child>("", panel->Handle());
+  TWnd_Child* wrapped = WndNew<TWnd_Child>("", panel->Handle());
+  TWnd* shell = wrapped->WrapPadded(0, 2, 2, 2, 2);
+  TWnd_ChildPages* stack = WndNew<TWnd_ChildPages>("", panel->Handle());
+  stack->AddPages(3);
+  TWnd_Child* moved = WndNew<TWnd_Child>("", panel->Handle());
+  EXPECT_EQ(inner->OwnerObject(), panel);
+  EXPECT_EQ(wrapped->OwnerObject(), panel) << "owned with its shell";
+  EXPECT_EQ(shell->OwnerObject(), panel);
+  EXPECT_EQ(stack->Page(1)->OwnerObject(), stack);
+  EXPECT_EQ(panel->OwnerObject(), top.get());
+  EXPECT_EQ(WndObjectCount(), before + 10);
+  delete early;
+  EXPECT_EQ(WndObjectCount(), before + 9);
+  EXPECT_EQ(std::count(panel->OwnedChildren().begin(), panel->OwnedChildren().end(), early), 0);
+  std::unique_ptr<TWnd_Main> other(new TWnd_Main());
+  other->Create("other", nullptr);
+  moved->SetParentWindow(other->Handle());
+  EXPECT_EQ(moved->OwnerObject(), other.get());
+  HWND innerHwnd = inner->Handle(), pageHwnd = stack->Page(2)->Handle();
+  delete panel;
+  EXPECT_FALSE(IsWindow(innerHwnd));
+  EXPECT_FALSE(IsWindow(pageHwnd));
+  EXPECT_EQ(WndObjectCount(), before + 2) << "the moved child and its new parent are left";
+  other.reset();
+  EXPECT_EQ(WndObjectCount(), before);
 }
 
 // --- Lined-up groups ---------------------------------------------------------------

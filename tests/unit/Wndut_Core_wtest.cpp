@@ -484,7 +484,10 @@ TEST(WndCore, BroadcastToWindowsFilters) {
   for (const Case& c : cases) {
     for (auto* w : {shown.get(), hidden.get(), disabled.get(), nested.get(), inHidden.get()})
       w->seen.clear();
-    BroadcastToWindows(top->Handle(), c.excluded, kPing, c.flags, 0, 0);
+    TBroadcastArgs ping(kPing, c.flags);
+    ping.start = top->Handle();
+    ping.excluded = c.excluded;
+    BroadcastToWindows(ping);
     EXPECT_EQ(shown->Seen(kPing), c.shown) << c.flags;
     EXPECT_EQ(hidden->Seen(kPing), c.hidden) << c.flags;
     EXPECT_EQ(disabled->Seen(kPing), c.disabled) << c.flags;
@@ -492,18 +495,20 @@ TEST(WndCore, BroadcastToWindowsFilters) {
     EXPECT_EQ(inHidden->Seen(kPing), c.inHidden) << c.flags;
   }
   shown->seen.clear();
-  BroadcastToWindows(top->Handle(), nullptr, kPing, bcPost, 0, 0);
+  TBroadcastArgs posted(kPing, bcPost);
+  posted.start = top->Handle();
+  BroadcastToWindows(posted);
   EXPECT_EQ(shown->Seen(kPing), 0) << "posted, not sent";
   EXPECT_TRUE(WaitFor([&] { return shown->Seen(kPing) == 1; }));
   // Thread windows: the top-level windows, not their children.
   top->seen.clear();
   nested->seen.clear();
-  BroadcastToWindows(nullptr, nullptr, kPing, bcThreadWindows, 0, 0);
+  BroadcastToWindows(TBroadcastArgs(kPing, bcThreadWindows));
   EXPECT_EQ(top->Seen(kPing), 1);
   EXPECT_EQ(nested->Seen(kPing), 0);
   // No start window: nothing (never the whole desktop).
   top->seen.clear();
-  BroadcastToWindows(nullptr, nullptr, kPing, 0, 0, 0);
+  BroadcastToWindows(TBroadcastArgs(kPing, 0));
   EXPECT_EQ(top->Seen(kPing), 0);
 }
 

@@ -259,7 +259,7 @@ TEST(WndLayout, ClientSizeAndFitSizeCountTheFrame) {
   GetClientRect(framed->Handle(), &client);
   EXPECT_EQ(client.right, 220);
   EXPECT_EQ(client.bottom, 130);
-  std::unique_ptr<TWnd_Child> label(NewChild(framed, 10, 10, alTop));
+  TWnd_Child* label = NewChild(framed, 10, 10, alTop);  // freed with its parent
   TWnd* shell = label->WrapPadded(0, 10, 10, 10, 10);
   Drain();
   label->FitSize(200, 50);

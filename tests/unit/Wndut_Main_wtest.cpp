@@ -139,6 +139,35 @@ TEST_F(MainWindows, NestedModalWindowsReenableOneLevelAtATime) {
   EXPECT_FALSE(first->windowDestroyed);
 }
 
+// A message box closed and freed leaves no object of its own behind (its
+// label, shell, button row, buttons and image are its children); so does the
+// one ShowIconMessage makes.
+TEST_F(MainWindows, AClosedMessageBoxReleasesItsObjects) {
+  const int32_t before = WndObjectCount();
+  TBox* box = NewBox(main->Handle(), {"&Yes", "&No"}, {dlgYes, dlgNo});
+  EXPECT_GE(WndObjectCount(), before + 6);
+  TScript s;
+  s.When([&] { return box->IsModal(); },
+         [&] { PostMessageA(box->buttons[0]->Handle(), BM_CLICK, 0, 0); });
+  s.onTimeout = [box] { box->EndModal(); };
+  s.Start();
+  EXPECT_EQ(box->ShowModal(), dlgYes);
+  s.Stop();
+  EXPECT_TRUE(s.Done());
+  delete box;
+  EXPECT_EQ(WndObjectCount(), before);
+
+  TScript shown;
+  shown.When([] { return FindWindowA("WNDMAIN", "Owned box") != nullptr; },
+             [] { PostMessageA(FindWindowA("WNDMAIN", "Owned box"), WM_CLOSE, 0, 0); });
+  shown.Start();
+  ShowIconMessage(main->Handle(), "Owned box", "Text", IDI_INFORMATION,
+                  {{"&OK", dlgOk}, {"&Cancel", dlgCancel}});
+  shown.Stop();
+  EXPECT_TRUE(shown.Done());
+  EXPECT_EQ(WndObjectCount(), before);
+}
+
 // A modal window ended from inside its own button's click handler, in each
 // way a handler might do it, leaves no loop running and nothing disabled.
 TEST_F(MainWindows, ModalWindowEndedFromItsOwnClickHandler) {

@@ -42,12 +42,14 @@ TEST(WndRobust, ClickHandlerDestroyingItsTopLevelWindow) {
   EXPECT_TRUE(other->windowDestroyed);
   EXPECT_TRUE(top->windowDestroyed);
   EXPECT_EQ(button->destroyedCalls, 1);
-  // Messages to the dead handle go nowhere; freeing works in any order.
+  // Messages to the dead handle go nowhere; a child freed first leaves its
+  // parent, which frees the other one.
   button->Send(WM_LBUTTONDOWN, 0, 0);
   EXPECT_EQ(clicks, 1);
-  delete top;
+  const int32_t live = WndObjectCount();
   delete button;
-  delete other;
+  delete top;
+  EXPECT_EQ(WndObjectCount(), live - 3);
 }
 
 TEST(WndRobust, HandlersFreeingTheirOwnObject) {
@@ -138,7 +140,9 @@ TEST(WndRobust, NestedMessagesDuringABroadcast) {
     if (m.msg == kPing) {
       DestroyWindow(killed);                                        // a later sibling goes
       late = WndNew<TProbe<TWnd_Child>>("", top->Handle());         // a new one comes
-      BroadcastToWindows(top->Handle(), nullptr, kPong, bcVisibleOnly, 0, 0);
+      TBroadcastArgs pong(kPong, bcVisibleOnly);
+      pong.start = top->Handle();
+      BroadcastToWindows(pong);
     }
     return false;
   };
