@@ -97,11 +97,6 @@ struct TPlacement {
   }
 };
 
-bool DrawLineProc(void* context, const TTextLine& line) {
-  static_cast<const TPlacement*>(context)->DrawLine(line);
-  return true;
-}
-
 }  // namespace
 
 void TextFontFromDC(HDC dc, TTextFont& font) {
@@ -158,13 +153,13 @@ void RenderText(const char* text, int32_t length, int32_t wrapWidth, int32_t lin
 
   TTextMeasure m;
   if (!(format & tfDraw)) {
-    TextLayout(font, text, length, wrap, lineSpacing, format, nullptr, nullptr, m);
+    TextLayout(font, text, length, wrap, lineSpacing, format, nullptr, m);
   } else {
     if (format & tfFillRect) FillRect(dc, &p.rect, p.brush);
     int oldMode = SetBkMode(dc, TRANSPARENT);
     if (format & (tfGrowWidth | tfVCentre | tfBottom)) {
       // Measure first: the block height and the final wrap width.
-      wrap = TextLayout(font, text, length, wrap, lineSpacing, format, nullptr, nullptr, m);
+      wrap = TextLayout(font, text, length, wrap, lineSpacing, format, nullptr, m);
       const int32_t extent = p.acrossEnd - p.acrossStart;
       if (format & tfVCentre)
         p.blockTop += (extent - m.height) >> 1;
@@ -172,7 +167,12 @@ void RenderText(const char* text, int32_t length, int32_t wrapWidth, int32_t lin
         p.blockTop += extent - m.height;
       p.format &= ~tfGrowWidth;
     }
-    TextLayout(font, text, length, wrap, lineSpacing, p.format, DrawLineProc, &p, m);
+    TextLayout(font, text, length, wrap, lineSpacing, p.format,
+               [&p](const TTextLine& line) {
+                 p.DrawLine(line);
+                 return true;
+               },
+               m);
     SetBkMode(dc, oldMode);
   }
   if (measure) *measure = m;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "FuncRef.h"
 #include "GraphUt.h"
 #ifdef _WIN32
 #include <functional>
@@ -87,8 +88,10 @@ struct TTextLine {
   bool visible;       // holds a visible character
 };
 
-// Called for each emitted line; answers false to stop the layout.
-typedef bool (*TTextLineProc)(void* context, const TTextLine& line);
+// Called for each emitted line; answers false to stop the layout. A
+// non-owning callable (FuncRef.h) for the time of the call; an empty one is
+// skipped.
+using TTextLineProc = TFuncRef<bool(const TTextLine& line)>;
 
 // Line step from the line height and a spacing (>= 0 pixels added, -p = p %).
 int32_t TextLineStep(int32_t lineHeight, int32_t lineSpacing);
@@ -98,10 +101,10 @@ int32_t TextTabStop(int32_t width);
 int32_t TextRunWidth(const TTextFont& font, const char* text, int32_t start, int32_t end);
 // Lays out length bytes (stopping at a NUL) with the wrap width and the
 // tfNoWrap, tfGrowWidth, tfBreakWords and tfTrimSpaces bits of format; calls
-// proc (may be null) for every line and fills measure. wrapWidth may grow
+// proc (may be empty) for every line and fills measure. wrapWidth may grow
 // (tfGrowWidth); answers the wrap width used.
 int32_t TextLayout(const TTextFont& font, const char* text, int32_t length, int32_t wrapWidth,
-                   int32_t lineSpacing, uint32_t format, TTextLineProc proc, void* context,
+                   int32_t lineSpacing, uint32_t format, TTextLineProc proc,
                    TTextMeasure& measure);
 
 // Label rectangles: text and shadow rectangles of a client rectangle for

@@ -53,16 +53,15 @@ struct TLayout {
   int32_t n;
   int32_t wrap;
   uint32_t format;
-  TTextLineProc proc;
-  void* context;
+  const TTextLineProc* proc;
   // Results of the pass.
   int32_t lines = 0;    // up to the last visible line
   int32_t widest = 0;
   int32_t longest = 0;
 
   TLayout(const TTextFont& f, const uint8_t* text, int32_t length, int32_t wrapWidth,
-          uint32_t fmt, TTextLineProc p, void* ctx)
-      : font(f), s(text), n(length), wrap(wrapWidth), format(fmt), proc(p), context(ctx) {}
+          uint32_t fmt, const TTextLineProc* p)
+      : font(f), s(text), n(length), wrap(wrapWidth), format(fmt), proc(p) {}
 
   // Lays out one line from pos; fills line and the start of the next one.
   // Answers false when the wrap width grew and the layout must start again.
@@ -137,7 +136,7 @@ struct TLayout {
       if (line.visible) lines = index + 1;
       if (line.width > widest) widest = line.width;
       if (line.end - line.start > longest) longest = line.end - line.start;
-      if (proc && !proc(context, line)) return true;
+      if (proc && *proc && !(*proc)(line)) return true;
       pos = next;
     }
     return true;
@@ -153,7 +152,7 @@ int32_t TextRunWidth(const TTextFont& font, const char* text, int32_t start, int
 }
 
 int32_t TextLayout(const TTextFont& font, const char* text, int32_t length, int32_t wrapWidth,
-                   int32_t lineSpacing, uint32_t format, TTextLineProc proc, void* context,
+                   int32_t lineSpacing, uint32_t format, TTextLineProc proc,
                    TTextMeasure& measure) {
   int32_t n = 0;
   if (text && length > 0) {
@@ -161,7 +160,7 @@ int32_t TextLayout(const TTextFont& font, const char* text, int32_t length, int3
     n = nul ? (int32_t)(static_cast<const char*>(nul) - text) : length;
   }
   const uint8_t* s = reinterpret_cast<const uint8_t*>(text);
-  TLayout layout(font, s, n, wrapWidth, format, nullptr, nullptr);
+  TLayout layout(font, s, n, wrapWidth, format, nullptr);
   if (format & tfGrowWidth) {
     // Measure until the wrap width is final, then lay out at that width.
     while (!layout.Pass()) {
@@ -169,8 +168,7 @@ int32_t TextLayout(const TTextFont& font, const char* text, int32_t length, int3
     layout.format &= ~tfGrowWidth;
   }
   if (proc || !(format & tfGrowWidth)) {
-    layout.proc = proc;
-    layout.context = context;
+    layout.proc = &proc;
     layout.Pass();
   }
   measure.lines = layout.lines;

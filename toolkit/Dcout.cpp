@@ -7,7 +7,7 @@ void InflateByEdges(TRect& r, const TEdgeList* list) {
 }
 
 #ifdef _WIN32
-#include "Memory.h"
+#include <vector>
 
 namespace {
 
@@ -16,46 +16,36 @@ struct TColourEntry {
   uint32_t colour;
   HGDIOBJ handle;
 };
-static_assert(sizeof(TColourEntry) == 8, "cache entries are 8 bytes");
 
 // A cache of objects by colour, oldest first; the objects belong to it.
 struct TColourCache {
-  TMemBuf buf;
-  bool ready = false;
+  std::vector<TColourEntry> entries;
 
-  TColourCache() = default;
+  TColourCache() { entries.reserve(colourCacheEntries); }
   ~TColourCache() { Clear(); }
 
-  TColourEntry* Entries() { return reinterpret_cast<TColourEntry*>(buf.data); }
-
   void Clear() {
-    if (!ready) return;
-    for (int32_t i = 0; i < buf.count; i++) DeleteObject(Entries()[i].handle);
-    MemBufClear(buf);
+    for (const TColourEntry& e : entries) DeleteObject(e.handle);
+    entries.clear();
   }
 
-  HGDIOBJ Find(uint32_t colour) {
-    if (!ready) {
-      MemBufInitElems(buf, 8, sizeof(TColourEntry), 0x42, nullptr);
-      ready = true;
-    }
-    for (int32_t i = 0; i < buf.count; i++)
-      if (Entries()[i].colour == colour) return Entries()[i].handle;
+  HGDIOBJ Find(uint32_t colour) const {
+    for (const TColourEntry& e : entries)
+      if (e.colour == colour) return e.handle;
     return nullptr;
   }
 
   HGDIOBJ Add(uint32_t colour, HGDIOBJ handle) {
     if (!handle) return nullptr;
-    if (buf.count >= colourCacheEntries) {
-      DeleteObject(Entries()[0].handle);
-      MemBufDeleteElem(buf, 0);
+    if ((int32_t)entries.size() >= colourCacheEntries) {
+      DeleteObject(entries.front().handle);
+      entries.erase(entries.begin());
     }
-    TColourEntry e = {colour, handle};
-    MemBufAppendElem(buf, &e);
+    entries.push_back(TColourEntry{colour, handle});
     return handle;
   }
 
-  int32_t Count() const { return ready ? buf.count : 0; }
+  int32_t Count() const { return (int32_t)entries.size(); }
 };
 
 TColourCache& Pens() {

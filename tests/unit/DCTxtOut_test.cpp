@@ -29,27 +29,17 @@ struct TLines {
   int32_t wrapUsed;
 };
 
-bool Collect(void* context, const TTextLine& line);
-
-struct TCollector {
-  const std::string* text;
-  TLines* out;
-};
-
-bool Collect(void* context, const TTextLine& line) {
-  TCollector* c = static_cast<TCollector*>(context);
-  c->out->texts.push_back(c->text->substr(line.start, line.end - line.start));
-  c->out->widths.push_back(line.width);
-  c->out->wordWidths.push_back(line.wordWidth);
-  return true;
-}
-
 TLines Lay(const std::string& text, int32_t wrap, uint32_t format, int32_t spacing = 0) {
   static const TTextFont font = SyntheticFont();
   TLines out;
-  TCollector c = {&text, &out};
   out.wrapUsed = TextLayout(font, text.data(), (int32_t)text.size(), wrap, spacing, format,
-                            Collect, &c, out.m);
+                            [&](const TTextLine& line) {
+                              out.texts.push_back(text.substr(line.start, line.end - line.start));
+                              out.widths.push_back(line.width);
+                              out.wordWidths.push_back(line.wordWidth);
+                              return true;
+                            },
+                            out.m);
   return out;
 }
 
@@ -119,7 +109,7 @@ TEST(DCTxtOutLayoutTest, GrowingWrapWidth) {
   TTextMeasure m;
   const TTextFont font = SyntheticFont();
   const std::string t = "aa bb cc dd eeeeeee ff";
-  EXPECT_EQ(TextLayout(font, t.data(), (int32_t)t.size(), 30, 0, tfGrowWidth, nullptr, nullptr, m), 70);
+  EXPECT_EQ(TextLayout(font, t.data(), (int32_t)t.size(), 30, 0, tfGrowWidth, nullptr, m), 70);
   EXPECT_EQ(m.lines, 4);
 }
 

@@ -145,18 +145,13 @@ TEST(DCTxtOutTest, WrappedLinesAreTheLongestThatFit) {
     }
     expected.push_back(line);
     std::vector<std::string> lines;
-    struct Ctx {
-      const std::string* text;
-      std::vector<std::string>* lines;
-    } ctx = {&text, &lines};
     TTextMeasure m;
     TextLayout(f, text.data(), (int32_t)text.size(), wrap, 0, 0,
-               [](void* p, const TTextLine& l) {
-                 Ctx* x = static_cast<Ctx*>(p);
-                 x->lines->push_back(x->text->substr(l.start, l.end - l.start));
+               [&](const TTextLine& l) {
+                 lines.push_back(text.substr(l.start, l.end - l.start));
                  return true;
                },
-               &ctx, m);
+               m);
     EXPECT_EQ(lines, expected);
     // RenderText gives the same measurement for a rectangle of that width.
     RECT r = MakeRect(0, 0, wrap, 500);
