@@ -4,8 +4,10 @@
 
 #ifdef _WIN32
 #include <cstring>
+#include <unordered_map>
 
 #include "Matut.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ TTextFont& EngineFont() {
   return font;
 }
 
-int32_t OrientationOf(const LOGFONTA& lf, const TEXTMETRICA& tm) {
+int32_t OrientationOf(const LOGFONTW& lf, const TEXTMETRICW& tm) {
   if (!(tm.tmPitchAndFamily & TMPF_TRUETYPE)) return orientOther;
   switch (lf.lfEscapement) {
     case 0: return orient0;
@@ -61,8 +63,8 @@ struct TPlacement {
   void DrawRun(int32_t u, int32_t v, int32_t start, int32_t end) const {
     if (end <= start) return;
     POINT p = Map(u, v);
-    ExtTextOutA(dc, p.x, p.y, format & ETO_CLIPPED, &rect, text + start, (UINT)(end - start),
-                nullptr);
+    const std::wstring run = TxtWide(std::string(text + start, (size_t)(end - start)));
+    ExtTextOutW(dc, p.x, p.y, format & ETO_CLIPPED, &rect, run.data(), (UINT)run.size(), nullptr);
   }
 
   void DrawLine(const TTextLine& line) const {
@@ -84,7 +86,12 @@ struct TPlacement {
     // Runs between tabs; after a tab the next run starts at the tab stop.
     const uint8_t* s = reinterpret_cast<const uint8_t*>(text);
     int32_t runStart = line.start;
-    int32_t runU = u + (line.end > line.start ? font->chars[s[line.start]].overhang : 0);
+    int32_t runU = u;
+    if (line.end > line.start) {
+      int32_t len;
+      const char32_t first = TextCharAt(text, line.end, line.start, len);
+      runU += first < 256 ? font->chars[first].overhang : 0;
+    }
     int32_t w = 0;
     for (int32_t i = line.start; i < line.end; i++) {
       if (s[i] != 9) continue;
@@ -97,22 +104,65 @@ struct TPlacement {
   }
 };
 
+// The characters above U+00FF measured one by one in the device context
+// (the system draws a character the font lacks from a linked font, and
+// measures it so), each once per text.
+class TDcWideMetrics : public TWideCharMetrics {
+ public:
+  TDcWideMetrics(HDC dc, int32_t overhang) : dc_(dc), overhang_(overhang) {}
+  TCharMetrics Of(char32_t c) const override {
+    auto found = known_.find(c);
+    if (found != known_.end()) return found->second;
+    wchar_t units[2];
+    int count = 1;
+    if (c > 0xFFFF) {
+      units[0] = (wchar_t)(0xD800 + ((c - 0x10000) >> 10));
+      units[1] = (wchar_t)(0xDC00 + ((c - 0x10000) & 0x3FF));
+      count = 2;
+    } else {
+      units[0] = (wchar_t)c;
+    }
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(dc_, units, count, &size);
+    TCharMetrics m = {overhang_, (int32_t)size.cx - overhang_, 0, 0};
+    known_[c] = m;
+    return m;
+  }
+
+ private:
+  HDC dc_;
+  int32_t overhang_;
+  mutable std::unordered_map<char32_t, TCharMetrics> known_;
+};
+
+// A text that is not UTF-8 was stored by an earlier version in Windows-1252.
+void AsUtf8(const char* text, int32_t length, std::string& converted) {
+  int32_t n = 0;
+  if (text && length > 0) {
+    const void* nul = std::memchr(text, 0, (size_t)length);
+    n = nul ? (int32_t)(static_cast<const char*>(nul) - text) : length;
+  }
+  converted.assign(text ? text : "", (size_t)n);
+  if (!TxtIsUtf8(converted)) converted = TxtCp1252ToUtf8(converted);
+
+}
+
 }  // namespace
 
 void TextFontFromDC(HDC dc, TTextFont& font) {
   std::memset(&font, 0, sizeof font);
-  LOGFONTA lf;
+  LOGFONTW lf;
   std::memset(&lf, 0, sizeof lf);
-  GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf);
-  TEXTMETRICA tm;
+  GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof lf, &lf);
+  TEXTMETRICW tm;
   std::memset(&tm, 0, sizeof tm);
-  GetTextMetricsA(dc, &tm);
+  GetTextMetricsW(dc, &tm);
   font.height = tm.tmHeight;
   font.overhang = tm.tmOverhang;
   font.descent = tm.tmDescent;
   font.orientation = OrientationOf(lf, tm);
   ABC abc[256];
-  if ((tm.tmPitchAndFamily & TMPF_TRUETYPE) && GetCharABCWidthsA(dc, 0, 255, abc)) {
+  if ((tm.tmPitchAndFamily & TMPF_TRUETYPE) && GetCharABCWidthsW(dc, 0, 255, abc)) {
     for (int c = 0; c < 256; c++) {
       TCharMetrics& m = font.chars[c];
       m.lead = (int32_t)abc[c].abcC;
@@ -123,17 +173,23 @@ void TextFontFromDC(HDC dc, TTextFont& font) {
     return;
   }
   INT widths[256];
-  if (!GetCharWidthA(dc, 0, 255, widths)) std::memset(widths, 0, sizeof widths);
+  if (!GetCharWidth32W(dc, 0, 255, widths)) std::memset(widths, 0, sizeof widths);
   for (int c = 0; c < 256; c++) {
     font.chars[c].lead = tm.tmOverhang;
     font.chars[c].advance = widths[c] - tm.tmOverhang;
   }
 }
 
-void RenderText(const char* text, int32_t length, int32_t wrapWidth, int32_t lineSpacing,
+void RenderText(const char* bytes, int32_t byteCount, int32_t wrapWidth, int32_t lineSpacing,
                 const RECT* rect, TTextMeasure* measure, uint32_t format, HDC dc) {
+  std::string utf8;
+  AsUtf8(bytes, byteCount, utf8);
+  const char* text = utf8.c_str();
+  const int32_t length = (int32_t)utf8.size();
   TTextFont& font = EngineFont();
   TextFontFromDC(dc, font);
+  TDcWideMetrics wide(dc, font.overhang);
+  font.wide = &wide;
   TPlacement p;
   p.dc = dc;
   p.text = text;
@@ -175,6 +231,7 @@ void RenderText(const char* text, int32_t length, int32_t wrapWidth, int32_t lin
                m);
     SetBkMode(dc, oldMode);
   }
+  font.wide = nullptr;
   if (measure) *measure = m;
 }
 
@@ -185,7 +242,8 @@ void RenderText(const std::string& text, int32_t wrapWidth, int32_t lineSpacing,
 
 bool MeasureString(const std::string& text, HDC dc, SIZE& size) {
   size.cx = size.cy = 0;
-  return GetTextExtentPoint32A(dc, text.data(), (int)text.size(), &size) != 0;
+  const std::wstring wide = TxtWide(text);
+  return GetTextExtentPoint32W(dc, wide.data(), (int)wide.size(), &size) != 0;
 }
 
 void LabelPaintText(HDC dc, const TTxt_Font& font, const std::string& text, uint32_t format,

@@ -69,16 +69,36 @@ struct TCharMetrics {
   int32_t trail;     // -C (TrueType), else 0
 };
 
-// What the engine knows of the font: the metrics table and text metrics.
+// The metrics of the characters from U+0100 on, asked as the text needs them
+// (on Windows of the font in the device context, linked fonts included).
+class TWideCharMetrics {
+ public:
+  virtual ~TWideCharMetrics() = default;
+  virtual TCharMetrics Of(char32_t c) const = 0;
+};
+
+// What the engine knows of the font: the metrics of U+0000 to U+00FF, those
+// of the characters above (without them a character above has the metrics
+// of '?') and the text metrics.
 struct TTextFont {
   TCharMetrics chars[256];
   int32_t height;       // tmHeight
   int32_t overhang;     // tmOverhang
   int32_t descent;      // tmDescent
   int32_t orientation;  // orient0 ... orient270, orientOther
+  const TWideCharMetrics* wide;
 };
 
-// One line as laid out: bytes [start, end) of the text (tabs included).
+// The engine's texts are UTF-8. The character that starts at text[i] and its
+// length in bytes (at least 1): a byte that starts no well-formed sequence is
+// a character of its own, U+0000 to U+00FF by its value.
+char32_t TextCharAt(const char* text, int32_t n, int32_t i, int32_t& length);
+// A character of the scripts written without spaces (Han, kana, the
+// fullwidth forms): a line may break before and after it.
+bool TextIsIdeographic(char32_t c);
+
+// One line as laid out: bytes [start, end) of the text (tabs included), a
+// UTF-8 text broken between characters only.
 struct TTextLine {
   int32_t index;      // line number from 0
   int32_t start;
@@ -139,7 +159,7 @@ class TTxt_Font {
   COLORREF Colour() const { return colour_; }
   int32_t PointSize() const { return pointSize_; }
   int32_t Dpi() const { return dpi_; }
-  const LOGFONTA& LogFont() const { return logFont_; }
+  const LOGFONTW& LogFont() const { return logFont_; }
   std::string FaceName() const;
   bool UpdateLocked() const { return updateLock_ != 0; }
   bool ChangePending() const { return changePending_ != 0; }
@@ -155,14 +175,15 @@ class TTxt_Font {
   COLORREF colour_ = 0;
   int32_t pointSize_ = 0;
   int32_t dpi_ = 96;
-  LOGFONTA logFont_;
+  LOGFONTW logFont_;
   uint8_t updateLock_ = 0;
   uint8_t changePending_ = 0;
   std::function<void(TTxt_Font*)> listener_;
 };
 
-// The default logical font ("MS Sans Serif", height -11).
-LOGFONTA DefaultLogFont();
+// The default logical font: the system's message font (SPI_GETNONCLIENTMETRICS),
+// else "MS Sans Serif" of height -11 at 96 DPI.
+LOGFONTW DefaultLogFont();
 // LOGPIXELSY of the screen, read once.
 int32_t ScreenDpi();
 // Fills the engine's view of the font selected in dc.
@@ -175,7 +196,7 @@ void RenderText(const char* text, int32_t length, int32_t wrapWidth, int32_t lin
                 const RECT* rect, TTextMeasure* measure, uint32_t format, HDC dc);
 void RenderText(const std::string& text, int32_t wrapWidth, int32_t lineSpacing,
                 const RECT* rect, TTextMeasure* measure, uint32_t format, HDC dc);
-// GetTextExtentPoint32A of the whole string.
+// GetTextExtentPoint32W of the whole string.
 bool MeasureString(const std::string& text, HDC dc, SIZE& size);
 
 // A label's paint: the shadow copy (when there is a shadow colour) then the

@@ -6,14 +6,28 @@
 #ifdef _WIN32
 #include <cstring>
 
-LOGFONTA DefaultLogFont() {
-  LOGFONTA lf;
-  std::memset(&lf, 0, sizeof lf);
-  lf.lfHeight = -DpiScaleBy(11, ScreenDpi());
-  lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  std::strcpy(lf.lfFaceName, "MS Sans Serif");
-  return lf;
+#include "TextCodec.h"
+
+// The system's message font (the font of message boxes and dialogs, at the
+// system DPI, which both programs are aware of); the toolkit's own default
+// where the system tells none.
+LOGFONTW DefaultLogFont() {
+  static const LOGFONTW font = [] {
+    NONCLIENTMETRICSW metrics;
+    std::memset(&metrics, 0, sizeof metrics);
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) &&
+        metrics.lfMessageFont.lfHeight != 0 && metrics.lfMessageFont.lfFaceName[0])
+      return metrics.lfMessageFont;
+    LOGFONTW lf;
+    std::memset(&lf, 0, sizeof lf);
+    lf.lfHeight = -DpiScaleBy(11, ScreenDpi());
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::wcscpy(lf.lfFaceName, L"MS Sans Serif");
+    return lf;
+  }();
+  return font;
 }
 
 int32_t ScreenDpi() {
@@ -37,9 +51,9 @@ TTxt_Font::~TTxt_Font() {
 }
 
 void TTxt_Font::SetFromHandle(HFONT font) {
-  LOGFONTA lf;
+  LOGFONTW lf;
   std::memset(&lf, 0, sizeof lf);
-  if (!font || GetObjectA(font, sizeof lf, &lf) <= 0) return;
+  if (!font || GetObjectW(font, sizeof lf, &lf) <= 0) return;
   logFont_ = lf;
   Recreate();
 }
@@ -50,9 +64,10 @@ void TTxt_Font::SetDefault() {
 }
 
 void TTxt_Font::SetFaceName(const std::string& name) {
-  if (name.size() >= sizeof logFont_.lfFaceName) return;
+  const std::wstring face = TxtWide(name);
+  if (face.size() >= LF_FACESIZE) return;
   std::memset(logFont_.lfFaceName, 0, sizeof logFont_.lfFaceName);
-  std::memcpy(logFont_.lfFaceName, name.data(), name.size());
+  std::memcpy(logFont_.lfFaceName, face.data(), face.size() * sizeof(wchar_t));
   logFont_.lfCharSet = DEFAULT_CHARSET;
   Recreate();
 }
@@ -98,17 +113,17 @@ void TTxt_Font::SetChangeListener(std::function<void(TTxt_Font*)> listener) {
 }
 
 std::string TTxt_Font::FaceName() const {
-  return std::string(logFont_.lfFaceName, strnlen(logFont_.lfFaceName, sizeof logFont_.lfFaceName));
+  return TxtUtf8(logFont_.lfFaceName, wcsnlen(logFont_.lfFaceName, LF_FACESIZE));
 }
 
 void TTxt_Font::Recreate() {
   if (font_) DeleteObject(font_);
-  font_ = CreateFontIndirectA(&logFont_);
+  font_ = CreateFontIndirectW(&logFont_);
   if (font_) {
     // Keep what the system made of the description.
-    LOGFONTA lf;
+    LOGFONTW lf;
     std::memset(&lf, 0, sizeof lf);
-    if (GetObjectA(font_, sizeof lf, &lf) > 0) logFont_ = lf;
+    if (GetObjectW(font_, sizeof lf, &lf) > 0) logFont_ = lf;
   }
   Changed();
 }

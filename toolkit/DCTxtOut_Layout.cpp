@@ -13,9 +13,68 @@ int32_t TextTabStop(int32_t width) {
   return (int32_t)(((uint32_t)width / (uint32_t)textTabStep + 1) * (uint32_t)textTabStep);
 }
 
+char32_t TextCharAt(const char* text, int32_t n, int32_t i, int32_t& length) {
+  const uint8_t* s = reinterpret_cast<const uint8_t*>(text);
+  const uint8_t b = s[i];
+  length = 1;
+  if (b < 0x80) return b;
+  int32_t need = 0;
+  char32_t c = 0;
+  uint8_t lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    need = 1, c = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    need = 2, c = b & 0x0F;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;  // no surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    need = 3, c = b & 0x07;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return b;
+  }
+  if (i + need >= n) return b;  // cut short by the end
+  for (int32_t k = 1; k <= need; ++k) {
+    const uint8_t t = s[i + k];
+    if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xBF)) return b;
+    c = (c << 6) | (t & 0x3F);
+  }
+  length = need + 1;
+  return c;
+}
+
+bool TextIsIdeographic(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
 namespace {
 
-const uint8_t kTab = 9, kLineFeed = 10, kReturn = 13, kSpace = 32;
+const uint8_t kLineFeed = 10, kReturn = 13;
+const char32_t kTab = 9, kSpace = 32;
+
+const TCharMetrics& MetricsOf(const TTextFont& f, char32_t c, TCharMetrics& slot) {
+  if (c < 256) return f.chars[c];
+  slot = f.wide ? f.wide->Of(c) : f.chars['?'];
+  return slot;
+}
+
+// Marks that close a phrase: a line does not start with one.
+bool ClosesPhrase(char32_t c) {
+  switch (c) {
+    case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x30FC: case 0x30FB:
+    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether a line may break between the characters a and b (neither white).
+bool BreaksBetween(char32_t a, char32_t b) {
+  return (TextIsIdeographic(a) || TextIsIdeographic(b)) && !ClosesPhrase(b);
+}
 
 // The running width of one line: the width without the trail of the last
 // character, and that trail.
@@ -24,27 +83,32 @@ struct TLineRun {
   int32_t trail = 0;
   bool empty = true;
 
-  void Add(const TTextFont& f, uint8_t c) {
+  void Add(const TTextFont& f, char32_t c) {
+    TCharMetrics slot;
+    const TCharMetrics& m = MetricsOf(f, c, slot);
     if (empty) {
-      w = f.chars[c].overhang + f.overhang;
+      w = m.overhang + f.overhang;
       empty = false;
     }
     if (c == kTab) {
       w = TextTabStop(w);
       trail = 0;
     } else {
-      w += f.chars[c].advance;
-      trail = f.chars[c].trail;
+      w += m.advance;
+      trail = m.trail;
     }
   }
   int32_t Width() const { return empty ? 0 : w + trail; }
 };
 
-bool IsWhite(uint8_t c) { return c == kSpace || c == kTab; }
+bool IsWhite(char32_t c) { return c == kSpace || c == kTab; }
 
-// Ends a word: the end of the text, a space, a carriage return or a tab follows.
-bool EndsWord(const uint8_t* s, int32_t n, int32_t next) {
-  return next >= n || IsWhite(s[next]) || s[next] == kReturn;
+// Ends a word: the end of the text, a space, a carriage return or a tab
+// follows, or a line may break after c.
+bool EndsWord(const uint8_t* s, int32_t n, int32_t next, char32_t c) {
+  if (next >= n || IsWhite(s[next]) || s[next] == kReturn) return true;
+  int32_t len;
+  return BreaksBetween(c, TextCharAt(reinterpret_cast<const char*>(s), n, next, len));
 }
 
 struct TLayout {
@@ -72,6 +136,7 @@ struct TLayout {
     TLineRun run;
     int32_t brk = -1, brkWidth = 0, brkWord = 0;  // last break opportunity
     int32_t word = -1;                            // width at the last word end
+    char32_t prev = kSpace;                       // the character before
     bool grow = false;
     line.start = pos;
     for (int32_t i = pos;;) {
@@ -86,7 +151,15 @@ struct TLayout {
         line.wordWidth = word >= 0 ? word : line.width;
         return true;
       }
-      const uint8_t c = s[i];
+      int32_t len;
+      const char32_t c = TextCharAt(reinterpret_cast<const char*>(s), n, i, len);
+      // Between two characters of a script without spaces a line may break.
+      if (wraps && !run.empty && !IsWhite(c) && !IsWhite(prev) && BreaksBetween(prev, c)) {
+        brk = i;
+        brkWidth = run.Width();
+        brkWord = brkWidth;
+      }
+      prev = c;
       TLineRun trial = run;
       trial.Add(font, c);
       // White space never overflows: it hangs at the end of the line and a
@@ -108,12 +181,12 @@ struct TLayout {
         if (format & tfGrowWidth) grow = true;
       }
       run = trial;
-      i++;
+      i += len;
       if (IsWhite(c)) {
         brk = i;
         brkWidth = run.Width();
         brkWord = word >= 0 ? word : brkWidth;
-      } else if (EndsWord(s, n, i)) {
+      } else if (EndsWord(s, n, i, c)) {
         word = run.Width();
         if (grow) {
           wrap = word;
@@ -147,7 +220,7 @@ struct TLayout {
 
 int32_t TextRunWidth(const TTextFont& font, const char* text, int32_t start, int32_t end) {
   TLineRun run;
-  for (int32_t i = start; i < end; i++) run.Add(font, (uint8_t)text[i]);
+  for (int32_t i = start, len = 1; i < end; i += len) run.Add(font, TextCharAt(text, end, i, len));
   return run.Width();
 }
 

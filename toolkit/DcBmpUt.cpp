@@ -5,6 +5,8 @@
 #ifdef _WIN32
 #include <cstring>
 
+#include "TextCodec.h"
+
 namespace {
 void Empty(TBmp_DC& r) { std::memset(&r, 0, sizeof r); }
 
@@ -13,7 +15,7 @@ bool IsMonochrome(const BITMAP& b) { return b.bmPlanes == 1 && b.bmBitsPixel == 
 // Fills the record's size fields from its bitmap.
 void ReadInfo(TBmp_DC& r) {
   std::memset(&r.info, 0, sizeof r.info);
-  GetObjectA(r.bitmap, sizeof r.info, &r.info);
+  GetObjectW(r.bitmap, sizeof r.info, &r.info);
   r.width = r.info.bmWidth;
   r.height = r.info.bmHeight;
   r.monochrome = IsMonochrome(r.info) ? 1 : 0;
@@ -45,7 +47,7 @@ bool MakeDCWithBitmap(HDC dc, int32_t width, int32_t height, bool monochrome, HD
 void Resize(TBmp_DC& r, int32_t width, int32_t height) {
   BITMAP b;
   std::memset(&b, 0, sizeof b);
-  GetObjectA(r.bitmap, sizeof b, &b);
+  GetObjectW(r.bitmap, sizeof b, &b);
   if (b.bmWidth == width && b.bmHeight == height) return;
   HDC dc;
   HBITMAP bitmap;
@@ -72,7 +74,7 @@ void BmpInitMasked(TBmp_Masked& m) {
 bool BitmapSize(HBITMAP bitmap, int32_t& width, int32_t& height) {
   BITMAP b;
   width = height = 0;
-  if (!bitmap || !GetObjectA(bitmap, sizeof b, &b)) return false;
+  if (!bitmap || !GetObjectW(bitmap, sizeof b, &b)) return false;
   width = b.bmWidth;
   height = b.bmHeight;
   return true;
@@ -139,9 +141,18 @@ bool BmpFromHandle(HBITMAP bitmap, TBmp_DC& record) {
   return true;
 }
 
+TResName::TResName(const char* name) {
+  if (IS_INTRESOURCE(name)) {
+    ptr_ = MAKEINTRESOURCEW((ULONG_PTR)name);
+  } else {
+    text_ = TxtWide(name);
+    ptr_ = text_.c_str();
+  }
+}
+
 bool BmpLoadResource(HINSTANCE instance, const char* name, TBmp_DC& record) {
   HBITMAP bitmap = static_cast<HBITMAP>(
-      LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+      LoadImageW(instance, TResName(name).Get(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   if (!bitmap) return false;
   if (BmpFromHandle(bitmap, record)) return true;
   DeleteObject(bitmap);

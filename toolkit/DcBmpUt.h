@@ -3,6 +3,7 @@
 // monochrome mask of a transparent colour.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "GraphUt.h"
 
 // No transparent colour (and no colour where one may be absent).
@@ -62,6 +63,17 @@ void BmpSetSize(TBmp_DC& record, int32_t width, int32_t height, bool monochrome)
 void BmpFree(TBmp_DC& record);
 void BmpFreeMasked(TBmp_Masked& m);
 bool BmpFromHandle(HBITMAP bitmap, TBmp_DC& record);
+// A resource's name or number (MAKEINTRESOURCEA) as the W calls take it.
+class TResName {
+ public:
+  explicit TResName(const char* name);
+  LPCWSTR Get() const { return ptr_; }
+
+ private:
+  std::wstring text_;
+  LPCWSTR ptr_;
+};
+
 bool BmpLoadResource(HINSTANCE instance, const char* name, TBmp_DC& record);
 bool BmpLoadResourceMasked(HINSTANCE instance, const char* name, TBmp_Masked& m,
                            uint32_t transparent);

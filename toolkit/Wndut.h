@@ -20,6 +20,10 @@
 
 #include "DCTxtOut.h"
 #include "KeybUt.h"
+
+// TWnd::GetClassName is the toolkit's own operation: one name in every file,
+// whether it builds with UNICODE (the toolkit) or not.
+#undef GetClassName
 #endif
 
 // ---------------------------------------------------------------------------
@@ -238,7 +242,7 @@ class TWnd {
   // --- Overridable: the class and its creation ------------------------------
   // Fills in the class; answers whether it is the toolkit's own class to
   // register (false: a class of the system's, bound once made).
-  virtual bool PrepareClass(WNDCLASSEXA& wc);
+  virtual bool PrepareClass(WNDCLASSEXW& wc);
   virtual void GetClassName(std::string& out);
   virtual void AdjustDefaultProc(WNDPROC& proc);
   virtual void GetControlId(int32_t& id);
@@ -305,6 +309,11 @@ class TWnd {
   void SetGroup(int32_t id);
   void SetParentWindow(HWND handle);
   void SetTransparent(bool on);
+  // The window's text as UTF-8. A text the program gave that is not UTF-8
+  // (Windows-1252 of a script or log no reader has decoded yet) is shown as
+  // Windows-1252 and comes back as it went in, edited too where every
+  // character of the edit has a byte there: a caller of that kind finds its
+  // own form again.
   void GetText(std::string& out);
   void StartTimer(uint32_t milliseconds);
   void StopTimer();
@@ -425,7 +434,7 @@ class TWnd {
   TEdgeEntry edgeEntries[maxWindowEdges] = {};
   uint32_t edgePlacement = edgesAround;
   TTxt_Font* font = nullptr;
-  TEXTMETRICA textMetrics = {};
+  TEXTMETRICW textMetrics = {};
   uint32_t* chords[2] = {nullptr, nullptr};  // table 0 commands, table 1 own keys
   int32_t groupId = 0;
   // Results.
@@ -487,6 +496,7 @@ class TWnd {
   bool layoutHeld_ = false;      // layouts wait for ReleaseLayout
   bool lostFocusByDisable_ = false;
   bool shellFreesItself_ = false;
+  bool legacyText_ = false;  // the last text given was Windows-1252, not UTF-8
 };
 
 // A device context of a window for one operation, with the window's font

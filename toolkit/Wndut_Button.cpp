@@ -18,12 +18,19 @@ bool IsAutomaticStyle(uint32_t style) {
 }
 
 // The character after the first "&" (a-z as upper case); 0 for none.
+// The key of the character after '&': an ASCII letter or digit is its own
+// key; any other character the key that types it on the keyboard layout
+// (none where the layout has none).
 uint8_t MnemonicOf(const std::string& text) {
   size_t at = text.find('&');
   if (at == std::string::npos || at + 1 >= text.size()) return 0;
-  uint8_t c = (uint8_t)text[at + 1];
-  if (c >= 'a' && c <= 'z') c = (uint8_t)(c - 'a' + 'A');
-  return c;
+  int32_t len;
+  const char32_t c = TextCharAt(text.data(), (int32_t)text.size(), (int32_t)at + 1, len);
+  if (c >= 'a' && c <= 'z') return (uint8_t)(c - 'a' + 'A');
+  if (c < 0x80) return (uint8_t)c;
+  if (c > 0xFFFF) return 0;
+  const SHORT key = VkKeyScanW((wchar_t)c);
+  return key == -1 ? 0 : (uint8_t)(key & 0xFF);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // and the text dialogs and message boxes made of them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,15 +212,16 @@ class TWnd_ImageIcon : public TWnd_Image {
 
   void SetIconHandle(HICON handle, uint32_t type);
   void AssignIcon(HICON handle);
-  void SetSystemIcon(LPCSTR name);
+  void SetSystemIcon(const char* name);  // IDI_... (MAKEINTRESOURCEA) or a name
   void StopAnimation();
 
   HICON icon = nullptr;
   bool isIcon = true;
 };
 
-// LoadIconA (type 1) or LoadCursorA (type 2); null for any other type.
-HICON LoadIconOrCursor(HINSTANCE instance, LPCSTR name, uint32_t type);
+// LoadIconW (type 1) or LoadCursorW (type 2) of a resource name or number;
+// null for any other type.
+HICON LoadIconOrCursor(HINSTANCE instance, const char* name, uint32_t type);
 
 // ---------------------------------------------------------------------------
 // Controls.
@@ -243,7 +245,7 @@ class TWnd_Ctrl_Subclass : public TWnd_Ctrl {
   virtual void DrawItem(DRAWITEMSTRUCT* item);
   virtual void MeasureItem(MEASUREITEMSTRUCT* item);
   void Initialize() override;
-  bool PrepareClass(WNDCLASSEXA& wc) override;                   // false
+  bool PrepareClass(WNDCLASSEXW& wc) override;                   // false
   void GetStyles(uint32_t& style, uint32_t& exStyle) override;
 
   void RaiseClick();
@@ -363,6 +365,7 @@ class TWnd_ListBox : public TWnd_Ctrl_Subclass_Shadow {
 
  private:
   HWND TextStore() const;
+  std::vector<std::unique_ptr<std::string>> keptTexts_;  // given texts that are not UTF-8
 };
 
 // The common controls' progress bar, scaled so that large ranges fit its 16 bits.
@@ -398,7 +401,7 @@ class TWnd_Main : public TWnd_Ctrl {
   bool CanClose(int32_t resultCode) override;
   void Destroyed() override;                     // a modal loop ends with the window
   TRoute KeyCommand(uint32_t id) override;
-  bool PrepareClass(WNDCLASSEXA& wc) override;
+  bool PrepareClass(WNDCLASSEXW& wc) override;
   void GetClassName(std::string& out) override;  // "WNDMAIN"
   void GetControlId(int32_t& id) override;       // none
   void GetStyles(uint32_t& style, uint32_t& exStyle) override;
@@ -479,7 +482,7 @@ struct TIconMessageButton {
 };
 
 // A modal message box owned by owner (may be null), centred on the screen:
-// the system's icon (IDI_...), the text in the dialog font, one button per
+// the system's icon (IDI_...), the text in the message font, one button per
 // entry, each as wide as its caption needs. Answers the pressed button's code.
 int32_t ShowIconMessage(HWND owner, const std::string& caption, const std::string& text, const char* icon,
                         const std::vector<TIconMessageButton>& buttons);

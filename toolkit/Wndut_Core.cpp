@@ -7,10 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "TextCodec.h"
+
 namespace {
 
-const char* const kObjProp = "QUAVPROP_OBJ";
-const char* const kFontProp = "QUAVPROP_FNT";
+const wchar_t* const kObjProp = L"QUAVPROP_OBJ";
+const wchar_t* const kFontProp = L"QUAVPROP_FNT";
 const int32_t kFirstControlId = 119;
 
 // Process-wide state, made on first use and released at process end. The
@@ -19,7 +21,7 @@ const int32_t kFirstControlId = 119;
 // toolkit leaves no global atom behind.
 struct TWndUnit {
   TKeyState* keys;
-  WNDCLASSEXA classTemplate;
+  WNDCLASSEXW classTemplate;
   int32_t nextControlId = kFirstControlId;
 
   TWndUnit() {
@@ -27,9 +29,9 @@ struct TWndUnit {
     ZeroMemory(&classTemplate, sizeof classTemplate);
     classTemplate.cbSize = sizeof classTemplate;
     classTemplate.style = 0;
-    classTemplate.lpfnWndProc = DefWindowProcA;
-    classTemplate.hInstance = GetModuleHandleA(nullptr);
-    classTemplate.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    classTemplate.lpfnWndProc = DefWindowProcW;
+    classTemplate.hInstance = GetModuleHandleW(nullptr);
+    classTemplate.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   }
   ~TWndUnit() { KeyStateFree(keys); }
 };
@@ -39,7 +41,7 @@ TWndUnit& Unit() {
   return unit;
 }
 
-// The object whose window CreateWindowExA is making: only a creation
+// The object whose window CreateWindowExW is making: only a creation
 // parameter that names it is taken for an object. The toolkit's windows are
 // made and run on the program's one thread (a thread_local would bring the
 // emulated thread storage and the posix-thread runtime into every program).
@@ -65,30 +67,30 @@ TBoundObjects& BoundObjects() {
 LRESULT CALLBACK WndObjectProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWnd* w = WndFromHandle(h);
   if (!w && msg == WM_NCCREATE && lParam) {
-    TWnd* made = (TWnd*)((const CREATESTRUCTA*)lParam)->lpCreateParams;
+    TWnd* made = (TWnd*)((const CREATESTRUCTW*)lParam)->lpCreateParams;
     if (made && made == t_creating) {
       t_creating = nullptr;
       WndBindObject(h, made);
       w = made;
     }
   }
-  if (!w) return DefWindowProcA(h, msg, wParam, lParam);
+  if (!w) return DefWindowProcW(h, msg, wParam, lParam);
   return w->Dispatch(msg, wParam, lParam);
 }
 
 // The nearest ancestor without WS_CHILD; 0 for a top-level window.
 HWND TopLevelOf(HWND h) {
-  if (!h || !(GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) return nullptr;
-  HWND p = (HWND)GetWindowLongPtrA(h, GWLP_HWNDPARENT);
-  while (p && (GetWindowLongA(p, GWL_STYLE) & WS_CHILD))
-    p = (HWND)GetWindowLongPtrA(p, GWLP_HWNDPARENT);
+  if (!h || !(GetWindowLongW(h, GWL_STYLE) & WS_CHILD)) return nullptr;
+  HWND p = (HWND)GetWindowLongPtrW(h, GWLP_HWNDPARENT);
+  while (p && (GetWindowLongW(p, GWL_STYLE) & WS_CHILD))
+    p = (HWND)GetWindowLongPtrW(p, GWLP_HWNDPARENT);
   return p;
 }
 
 HFONT InheritedFont(HWND parent) {
   if (!parent) return nullptr;
-  HFONT f = (HFONT)SendMessageA(parent, WM_GETFONT, 0, 0);
-  if (!f) f = (HFONT)GetPropA(parent, kFontProp);
+  HFONT f = (HFONT)SendMessageW(parent, WM_GETFONT, 0, 0);
+  if (!f) f = (HFONT)GetPropW(parent, kFontProp);
   return f;
 }
 
@@ -98,14 +100,14 @@ BOOL CALLBACK BroadcastVisit(HWND h, LPARAM p) {
   if ((b.flags & bcVisibleOnly) && !IsWindowVisible(h)) return TRUE;
   if ((b.flags & bcEnabledOnly) && !IsWindowEnabled(h)) return TRUE;
   if (b.flags & bcPost)
-    PostMessageA(h, b.msg, b.wParam, b.lParam);
+    PostMessageW(h, b.msg, b.wParam, b.lParam);
   else
-    SendMessageA(h, b.msg, b.wParam, b.lParam);
+    SendMessageW(h, b.msg, b.wParam, b.lParam);
   return TRUE;
 }
 
 void DispatchAndTranslate(const MSG& m) {
-  DispatchMessageA(&m);
+  DispatchMessageW(&m);
   if (g_suppressNextTranslation)
     g_suppressNextTranslation = false;
   else
@@ -128,7 +130,7 @@ TWnd* WndFromHandle(HWND h) {
     auto found = t_bound->find(h);
     if (found != t_bound->end()) return found->second;
   }
-  return (TWnd*)GetPropA(h, kObjProp);
+  return (TWnd*)GetPropW(h, kObjProp);
 }
 
 // --- Guard -------------------------------------------------------------------
@@ -155,24 +157,26 @@ void TWnd::Create(const std::string& text, HWND parent) {
   chords[1] = new uint32_t[chordTableValues]();
   bgColour = GetSysColor(COLOR_BTNFACE);
   caption = text;
+  legacyText_ = !TxtIsUtf8(text);
 
-  WNDCLASSEXA wc = unit.classTemplate;
+  WNDCLASSEXW wc = unit.classTemplate;
   GetClassName(className);
+  const std::wstring wideClass = TxtWide(className);
   bool ownClass = PrepareClass(wc);
   // The class's own procedure is the default one; the class itself runs the
   // toolkit's procedure from the first message on.
-  defaultProc = ownClass ? wc.lpfnWndProc : DefWindowProcA;
+  defaultProc = ownClass ? wc.lpfnWndProc : DefWindowProcW;
   AdjustDefaultProc(defaultProc);
   if (ownClass) {
-    wc.lpszClassName = className.c_str();
+    wc.lpszClassName = wideClass.c_str();
     wc.lpfnWndProc = WndObjectProc;
     // Registered once: asking first is answered in the process, where a
     // registration that fails because the class exists is a request to the
     // window server under Wine.
-    WNDCLASSEXA known = {sizeof known};
-    if (!GetClassInfoExA(wc.hInstance, wc.lpszClassName, &known) ||
+    WNDCLASSEXW known = {sizeof known};
+    if (!GetClassInfoExW(wc.hInstance, wc.lpszClassName, &known) ||
         known.lpfnWndProc != WndObjectProc)
-      RegisterClassExA(&wc);
+      RegisterClassExW(&wc);
   }
   GetStyles(style, exStyle);
   GetControlId(controlId);
@@ -182,27 +186,27 @@ void TWnd::Create(const std::string& text, HWND parent) {
 
   TWnd* outer = t_creating;
   t_creating = ownClass ? this : nullptr;
-  HWND made = CreateWindowExA(exStyle, className.c_str(), caption.c_str(), style, 0, 0, 0, 0,
+  HWND made = CreateWindowExW(exStyle, wideClass.c_str(), TxtWide(caption).c_str(), style, 0, 0, 0, 0,
                               parent, (HMENU)(intptr_t)controlId, unit.classTemplate.hInstance,
                               this);
   t_creating = outer;
   if (made && hwnd != made) {
     // A class of someone else's (the standard controls): bound once made,
     // its creation messages went to its own procedure.
-    defaultProc = (WNDPROC)GetWindowLongPtrA(made, GWLP_WNDPROC);
+    defaultProc = (WNDPROC)GetWindowLongPtrW(made, GWLP_WNDPROC);
     AdjustDefaultProc(defaultProc);
     // The property goes first so that no message finds the procedure without it.
     WndBindObject(made, this);
-    SetWindowLongPtrA(made, GWLP_WNDPROC, (LONG_PTR)WndObjectProc);
+    SetWindowLongPtrW(made, GWLP_WNDPROC, (LONG_PTR)WndObjectProc);
   }
   hwnd = made;
   if (hwnd) {
     // The styles exactly as asked (creation may add its own); a window that
     // has them already is left alone (each change is a round of messages).
-    if ((uint32_t)GetWindowLongA(hwnd, GWL_STYLE) != style) SetWindowLongA(hwnd, GWL_STYLE, (LONG)style);
-    if ((uint32_t)GetWindowLongA(hwnd, GWL_EXSTYLE) != exStyle)
-      SetWindowLongA(hwnd, GWL_EXSTYLE, (LONG)exStyle);
-    parentHwnd = (HWND)GetWindowLongPtrA(hwnd, GWLP_HWNDPARENT);
+    if ((uint32_t)GetWindowLongW(hwnd, GWL_STYLE) != style) SetWindowLongW(hwnd, GWL_STYLE, (LONG)style);
+    if ((uint32_t)GetWindowLongW(hwnd, GWL_EXSTYLE) != exStyle)
+      SetWindowLongW(hwnd, GWL_EXSTYLE, (LONG)exStyle);
+    parentHwnd = (HWND)GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT);
     topLevelHwnd = TopLevelOf(hwnd);
     enabled = IsWindowEnabled(hwnd) != 0;
     if (style & WS_CHILD) SetOwnerObject(WndFromHandle(parentHwnd));
@@ -238,7 +242,7 @@ TWnd::~TWnd() {
       delete shell;
     } else {
       shell->shellFreesItself_ = true;
-      PostMessageA(shell->hwnd, WM_CLOSE, 0, 0);
+      PostMessageW(shell->hwnd, WM_CLOSE, 0, 0);
     }
   }
   if (wrappedLink) wrappedLink->shellLink = nullptr;
@@ -248,7 +252,7 @@ TWnd::~TWnd() {
   chords[0] = chords[1] = nullptr;
   if (hwnd && !windowDestroyed) {
     // Unbound first, so the object sees nothing of its window's destruction.
-    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)defaultProc);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, (LONG_PTR)defaultProc);
     WndRemoveProps(hwnd);
     DestroyWindow(hwnd);
   }
@@ -291,13 +295,13 @@ void TWnd::FreeOwnedChildren() {
 // --- Messaging ---------------------------------------------------------------
 
 LRESULT TWnd::Send(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return hwnd ? SendMessageA(hwnd, msg, wParam, lParam) : 0;
+  return hwnd ? SendMessageW(hwnd, msg, wParam, lParam) : 0;
 }
 LRESULT TWnd::SendToParent(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return parentHwnd ? SendMessageA(parentHwnd, msg, wParam, lParam) : 0;
+  return parentHwnd ? SendMessageW(parentHwnd, msg, wParam, lParam) : 0;
 }
 LRESULT TWnd::SendToTopLevel(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return topLevelHwnd ? SendMessageA(topLevelHwnd, msg, wParam, lParam) : 0;
+  return topLevelHwnd ? SendMessageW(topLevelHwnd, msg, wParam, lParam) : 0;
 }
 
 // The children are listed before the first message goes out, so that a
@@ -312,7 +316,7 @@ void WndListChildren(HWND parent, std::vector<HWND>& out) {
 void WndSendToEach(HWND parent, const std::vector<HWND>& children, UINT msg, WPARAM wParam,
                    LPARAM lParam) {
   for (HWND c : children)
-    if (IsWindow(c) && GetAncestor(c, GA_PARENT) == parent) SendMessageA(c, msg, wParam, lParam);
+    if (IsWindow(c) && GetAncestor(c, GA_PARENT) == parent) SendMessageW(c, msg, wParam, lParam);
 }
 
 void TWnd::BroadcastToChildren(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -323,11 +327,11 @@ void TWnd::BroadcastToChildren(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TWnd::CallDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcA(defaultProc ? defaultProc : DefWindowProcA, hwnd, msg, wParam, lParam);
+  return CallWindowProcW(defaultProc ? defaultProc : DefWindowProcW, hwnd, msg, wParam, lParam);
 }
 
 void TWnd::Close() {
-  if (hwnd) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  if (hwnd) PostMessageW(hwnd, WM_CLOSE, 0, 0);
 }
 
 void BroadcastToWindows(const TBroadcastArgs& args) {
@@ -340,7 +344,7 @@ void BroadcastToWindows(const TBroadcastArgs& args) {
 void PumpMessages(const bool& flag) {
   MSG m;
   while (flag) {
-    BOOL got = GetMessageA(&m, nullptr, 0, 0);
+    BOOL got = GetMessageW(&m, nullptr, 0, 0);
     if (got == 0) {
       PostQuitMessage((int)m.wParam);  // for the loop this one runs inside
       return;
@@ -352,7 +356,7 @@ void PumpMessages(const bool& flag) {
 
 bool PumpOneMessage() {
   MSG m;
-  if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) return false;
+  if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) return false;
   if (m.message == WM_QUIT) {
     PostQuitMessage((int)m.wParam);
     return false;
@@ -365,7 +369,7 @@ bool PumpOneMessage() {
 
 void TWnd::RefreshParent() {
   HWND old = parentHwnd;
-  parentHwnd = (HWND)GetWindowLongPtrA(hwnd, GWLP_HWNDPARENT);
+  parentHwnd = (HWND)GetWindowLongPtrW(hwnd, GWLP_HWNDPARENT);
   topLevelHwnd = TopLevelOf(hwnd);
   if (old != parentHwnd && (style & WS_CHILD)) {
     // A window moved into its own shell keeps its owner, the shell's; a shell
@@ -415,18 +419,22 @@ void TWnd::SetParentWindow(HWND handle) {
 
 void TWnd::SetTransparent(bool on) {
   exStyle = on ? (exStyle | WS_EX_TRANSPARENT) : (exStyle & ~(uint32_t)WS_EX_TRANSPARENT);
-  SetWindowLongA(hwnd, GWL_EXSTYLE, (LONG)exStyle);
+  SetWindowLongW(hwnd, GWL_EXSTYLE, (LONG)exStyle);
 }
 
 void TWnd::GetText(std::string& out) {
   out.clear();
   LRESULT n = Send(WM_GETTEXTLENGTH, 0, 0);
   if (n <= 0) return;
-  std::vector<char> buf((size_t)n + 1, 0);
+  std::vector<wchar_t> buf((size_t)n + 1, 0);
   LRESULT got = Send(WM_GETTEXT, (WPARAM)(n + 1), (LPARAM)buf.data());
   if (got < 0) got = 0;
   if (got > n) got = n;
-  out.assign(buf.data(), (size_t)got);
+  out = TxtUtf8(buf.data(), (size_t)got);
+  // A window whose text came in Windows-1252 gives it back so (edited too,
+  // where every character has a byte there).
+  std::string cp1252;
+  if (legacyText_ && TxtUtf8ToCp1252(out, cp1252)) out = cp1252;
 }
 
 void TWnd::StartTimer(uint32_t milliseconds) {
@@ -436,7 +444,11 @@ void TWnd::StartTimer(uint32_t milliseconds) {
 
 void TWnd::StopTimer() { KillTimer(hwnd, 1); }
 
-void TWnd::SetText(const std::string& text) { Send(WM_SETTEXT, 0, (LPARAM)text.c_str()); }
+void TWnd::SetText(const std::string& text) {
+  legacyText_ = !TxtIsUtf8(text);
+  const std::wstring wide = TxtWide(text);
+  Send(WM_SETTEXT, 0, (LPARAM)wide.c_str());
+}
 
 // --- Default slots and hooks -------------------------------------------------
 
@@ -444,8 +456,8 @@ TRoute TWnd::Command(uint32_t, uint32_t, HWND) { return TRoute::passOn; }
 void TWnd::Resized() {}
 void TWnd::Timer() {}
 void TWnd::ParentChanged(HWND oldParent) {
-  if (oldParent) PostMessageA(oldParent, TWM_RELAYOUT, 0, 0);
-  if (parentHwnd) PostMessageA(parentHwnd, TWM_RELAYOUT, 0, 0);
+  if (oldParent) PostMessageW(oldParent, TWM_RELAYOUT, 0, 0);
+  if (parentHwnd) PostMessageW(parentHwnd, TWM_RELAYOUT, 0, 0);
 }
 void TWnd::PaletteQuery() {
   if (OnPaletteQuery) OnPaletteQuery(this);
@@ -467,7 +479,7 @@ void TWnd::Destroyed() {
   delete font;
   font = nullptr;
 }
-bool TWnd::PrepareClass(WNDCLASSEXA& wc) {
+bool TWnd::PrepareClass(WNDCLASSEXW& wc) {
   wc.style = CS_DBLCLKS | CS_PARENTDC;
   return true;
 }
@@ -482,13 +494,13 @@ void TWnd_Child::GetStyles(uint32_t& s, uint32_t&) { s = childWindowStyle; }
 
 void WndBindObject(HWND h, TWnd* w) {
   w->hwnd = h;
-  SetPropA(h, kObjProp, (HANDLE)w);
+  SetPropW(h, kObjProp, (HANDLE)w);
   BoundObjects()[h] = w;
 }
-void WndSetFontProp(HWND h, HFONT f) { SetPropA(h, kFontProp, (HANDLE)f); }
+void WndSetFontProp(HWND h, HFONT f) { SetPropW(h, kFontProp, (HANDLE)f); }
 void WndRemoveProps(HWND h) {
   if (t_bound) t_bound->erase(h);
-  RemovePropA(h, kObjProp);
-  RemovePropA(h, kFontProp);
+  RemovePropW(h, kObjProp);
+  RemovePropW(h, kFontProp);
 }
 #endif

@@ -31,7 +31,7 @@ void TWnd_Ctrl_Subclass::Initialize() {
 }
 
 // The standard class is used as it is: its procedure is the default one.
-bool TWnd_Ctrl_Subclass::PrepareClass(WNDCLASSEXA&) { return false; }
+bool TWnd_Ctrl_Subclass::PrepareClass(WNDCLASSEXW&) { return false; }
 
 void TWnd_Ctrl_Subclass::GetStyles(uint32_t& s, uint32_t&) { s |= controlStyleBits; }
 
@@ -76,8 +76,8 @@ void TWnd_Ctrl_Subclass::SetSecondChord(const uint32_t* chord) {
 }
 
 bool TWnd_Ctrl_Subclass::IsShown() const {
-  for (HWND h = hwnd; h; h = (HWND)GetWindowLongPtrA(h, GWLP_HWNDPARENT)) {
-    LONG s = GetWindowLongA(h, GWL_STYLE);
+  for (HWND h = hwnd; h; h = (HWND)GetWindowLongPtrW(h, GWLP_HWNDPARENT)) {
+    LONG s = GetWindowLongW(h, GWL_STYLE);
     if (!(s & WS_VISIBLE)) return false;
     if (!(s & WS_CHILD)) return true;
   }

@@ -119,8 +119,8 @@ void TWnd_ImageIcon::SetIconHandle(HICON handle, uint32_t type) {
 
 void TWnd_ImageIcon::AssignIcon(HICON handle) { SetIconHandle(handle, imgIcon); }
 
-void TWnd_ImageIcon::SetSystemIcon(LPCSTR name) {
-  SetIconHandle(LoadIconA(nullptr, name), imgIcon);
+void TWnd_ImageIcon::SetSystemIcon(const char* name) {
+  SetIconHandle(LoadIconW(nullptr, TResName(name).Get()), imgIcon);
 }
 
 void TWnd_ImageIcon::StopAnimation() { StopTimer(); }
@@ -132,7 +132,7 @@ void TWnd_ImageIcon::ImageLoaded() {
   if (icon && GetIconInfo(icon, &info)) {
     isIcon = info.fIcon != FALSE;
     BITMAP bm;
-    if (info.hbmMask && GetObjectA(info.hbmMask, sizeof bm, &bm)) {
+    if (info.hbmMask && GetObjectW(info.hbmMask, sizeof bm, &bm)) {
       imageWidth = bm.bmWidth;
       imageHeight = info.hbmColor ? bm.bmHeight : bm.bmHeight / 2;
     }
@@ -171,9 +171,9 @@ void TWnd_ImageIcon::FreeImage() {
   TWnd_Image::FreeImage();
 }
 
-HICON LoadIconOrCursor(HINSTANCE instance, LPCSTR name, uint32_t type) {
-  if (type == imgIcon) return LoadIconA(instance, name);
-  if (type == imgCursor) return (HICON)LoadCursorA(instance, name);
+HICON LoadIconOrCursor(HINSTANCE instance, const char* name, uint32_t type) {
+  if (type == imgIcon) return LoadIconW(instance, TResName(name).Get());
+  if (type == imgCursor) return (HICON)LoadCursorW(instance, TResName(name).Get());
   return nullptr;
 }
 #endif

@@ -48,15 +48,15 @@ TRoute TWnd::KeyCommand(uint32_t id) {
   HWND target = topLevelHwnd ? topLevelHwnd : hwnd;
   switch (id) {
     case cmdTab:
-      if (focused) PostMessageA(target, TWM_FOCUSNEXT, (WPARAM)hwnd, 0);
+      if (focused) PostMessageW(target, TWM_FOCUSNEXT, (WPARAM)hwnd, 0);
       return TRoute::handled;
     case cmdLeft:
     case cmdUp:
-      if (focused) PostMessageA(target, TWM_FOCUSPREV, (WPARAM)hwnd, groupId);
+      if (focused) PostMessageW(target, TWM_FOCUSPREV, (WPARAM)hwnd, groupId);
       return TRoute::handled;
     case cmdRight:
     case cmdDown:
-      if (focused) PostMessageA(target, TWM_FOCUSNEXT, (WPARAM)hwnd, groupId);
+      if (focused) PostMessageW(target, TWM_FOCUSNEXT, (WPARAM)hwnd, groupId);
       return TRoute::handled;
     default:
       return OnKeyCommand ? OnKeyCommand(this, id) : TRoute::passOn;
@@ -74,7 +74,7 @@ void TWnd::FocusStep(HWND current, int32_t group, bool backward) {
 
 void TWnd::MoveFocusOn() {
   HWND target = topLevelHwnd ? topLevelHwnd : hwnd;
-  PostMessageA(target, TWM_FOCUSNEXT, (WPARAM)hwnd, 0);
+  PostMessageW(target, TWM_FOCUSNEXT, (WPARAM)hwnd, 0);
 }
 
 void TWnd::EnabledChanged() {

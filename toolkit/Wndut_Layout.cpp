@@ -357,8 +357,8 @@ static void AddInsets(RECT& sum, const RECT& insets) {
 
 RECT TWnd::NonClientInsets() {
   RECT r = MakeRect(0, 0, 0, 0);
-  DWORD s = hwnd ? (DWORD)GetWindowLongA(hwnd, GWL_STYLE) : style;
-  DWORD ex = hwnd ? (DWORD)GetWindowLongA(hwnd, GWL_EXSTYLE) : exStyle;
+  DWORD s = hwnd ? (DWORD)GetWindowLongW(hwnd, GWL_STYLE) : style;
+  DWORD ex = hwnd ? (DWORD)GetWindowLongW(hwnd, GWL_EXSTYLE) : exStyle;
   AdjustWindowRectEx(&r, s, hasMenu, ex);
   return MakeRect(-r.left, -r.top, r.right, r.bottom);
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "TextCodec.h"
+
 namespace {
 const uint32_t kOwnerDrawBits = LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE;
 }
@@ -28,8 +30,8 @@ void TWnd_ListBox::Initialize() {
   if ((style & kOwnerDrawBits) && hwnd) {
     // Owner-drawn lists keep no texts of their own: a hidden list of the same
     // kind keeps them.
-    companion = CreateWindowExA(0, "LISTBOX", "", style & ~kOwnerDrawBits, 0, 0, 0, 0, hwnd,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    companion = CreateWindowExW(0, L"LISTBOX", L"", style & ~kOwnerDrawBits, 0, 0, 0, 0, hwnd,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
   }
   bgColour = 0xFFFFFF;
 }
@@ -38,25 +40,45 @@ HWND TWnd_ListBox::TextStore() const { return companion ? companion : hwnd; }
 
 int32_t TWnd_ListBox::Count() { return (int32_t)Send(LB_GETCOUNT, 0, 0); }
 
+// An item's text that is not UTF-8 (one stored by an earlier version, shown
+// as Windows-1252) is kept as given too, in the item's data of the text
+// store: callers find their records by the item's text, which must come
+// back exactly as it went in.
 int32_t TWnd_ListBox::AddString(const std::string& text) {
-  if (companion) SendMessageA(companion, LB_ADDSTRING, 0, (LPARAM)text.c_str());
-  return (int32_t)Send(LB_ADDSTRING, 0, (LPARAM)text.c_str());
+  const std::wstring wide = TxtWide(text);
+  LRESULT stored = companion ? SendMessageW(companion, LB_ADDSTRING, 0, (LPARAM)wide.c_str()) : -1;
+  const int32_t at = (int32_t)Send(LB_ADDSTRING, 0, (LPARAM)wide.c_str());
+  if (!companion) stored = at;
+  if (stored >= 0 && !TxtIsUtf8(text)) {
+    keptTexts_.push_back(std::unique_ptr<std::string>(new std::string(text)));
+    SendMessageW(TextStore(), LB_SETITEMDATA, (WPARAM)stored, (LPARAM)keptTexts_.back().get());
+  }
+  return at;
 }
 
 void TWnd_ListBox::Clear() {
-  if (companion) SendMessageA(companion, LB_RESETCONTENT, 0, 0);
+  if (companion) SendMessageW(companion, LB_RESETCONTENT, 0, 0);
   Send(LB_RESETCONTENT, 0, 0);
+  keptTexts_.clear();
 }
 
 void TWnd_ListBox::ItemText(int32_t index, std::string& out) {
   out.clear();
   HWND store = TextStore();
-  LRESULT n = SendMessageA(store, LB_GETTEXTLEN, (WPARAM)index, 0);
+  if (!keptTexts_.empty()) {
+    const auto* kept = (const std::string*)SendMessageW(store, LB_GETITEMDATA, (WPARAM)index, 0);
+    for (const auto& k : keptTexts_)
+      if (k.get() == kept) {
+        out = *k;
+        return;
+      }
+  }
+  LRESULT n = SendMessageW(store, LB_GETTEXTLEN, (WPARAM)index, 0);
   if (n <= 0) return;
-  std::vector<char> buf((size_t)n + 1, 0);
-  LRESULT got = SendMessageA(store, LB_GETTEXT, (WPARAM)index, (LPARAM)buf.data());
+  std::vector<wchar_t> buf((size_t)n + 1, 0);
+  LRESULT got = SendMessageW(store, LB_GETTEXT, (WPARAM)index, (LPARAM)buf.data());
   if (got <= 0) return;
-  out.assign(buf.data(), (size_t)std::min<LRESULT>(got, n));
+  out = TxtUtf8(buf.data(), (size_t)std::min<LRESULT>(got, n));
 }
 
 int32_t TWnd_ListBox::SelectedIndex() { return (int32_t)Send(LB_GETCURSEL, 0, 0); }

@@ -35,7 +35,7 @@ void TWnd_Main::Create(const std::string& text, HWND owner) {
 
 TWnd_Main::~TWnd_Main() { EndModal(); }
 
-bool TWnd_Main::PrepareClass(WNDCLASSEXA& wc) {
+bool TWnd_Main::PrepareClass(WNDCLASSEXW& wc) {
   wc.style = CS_DBLCLKS;
   return true;
 }
@@ -85,7 +85,7 @@ void TWnd_Main::EndModal() {
   HWND reactivate = previousActive;
   previousActive = nullptr;
   if (reactivate && reactivate != hwnd && IsWindow(reactivate))
-    SendMessageA(reactivate, TWM_REACTIVATE, 0, 0);
+    SendMessageW(reactivate, TWM_REACTIVATE, 0, 0);
   if (guard.Gone()) return;
   disableCount = 0;
   modal = false;
@@ -149,7 +149,7 @@ TRoute TWnd_Main::MenuCommand(uint32_t id) {
 TRoute TWnd_Main::KeyCommand(uint32_t id) {
   if (id & cmdMnemonic) {
     HWND target = DescendantById(hwnd, (int32_t)(id & cmdControlMask));
-    bool passOn = !target || SendMessageA(target, TWM_CHORDFIRED, id, 0) != 0;
+    bool passOn = !target || SendMessageW(target, TWM_CHORDFIRED, id, 0) != 0;
     return passOn ? TRoute::passOn : TRoute::handled;
   }
   if (id == 10 || id == 11) {
@@ -161,8 +161,8 @@ TRoute TWnd_Main::KeyCommand(uint32_t id) {
 
 void TWnd_Main::MinMaxInfo(MINMAXINFO& info) {
   RECT r = MakeRect(0, 0, 0, 0);
-  AdjustWindowRectEx(&r, (DWORD)GetWindowLongA(hwnd, GWL_STYLE), hasMenu,
-                     (DWORD)GetWindowLongA(hwnd, GWL_EXSTYLE));
+  AdjustWindowRectEx(&r, (DWORD)GetWindowLongW(hwnd, GWL_STYLE), hasMenu,
+                     (DWORD)GetWindowLongW(hwnd, GWL_EXSTYLE));
   int32_t w = RectWidth(r), h = RectHeight(r);
   if (limits.minWidth >= 0) info.ptMinTrackSize.x = limits.minWidth + w;
   if (limits.minHeight >= 0) info.ptMinTrackSize.y = limits.minHeight + h;

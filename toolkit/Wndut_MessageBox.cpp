@@ -130,7 +130,7 @@ int32_t ShowIconMessage(HWND owner, const std::string& caption, const std::strin
                         const std::vector<TIconMessageButton>& buttons) {
   TWnd_MessageBox_Icon* box = new TWnd_MessageBox_Icon();
   box->Create("", owner);
-  box->font->SetFromHandle((HFONT)GetStockObject(DEFAULT_GUI_FONT));
+  box->font->SetDefault();  // the system's message font
   box->SetFitToText(true);
   for (const TIconMessageButton& b : buttons) box->AddButton(b.caption, b.code);
   box->Image()->SetSystemIcon(icon);

@@ -193,7 +193,7 @@ void TWnd::ApplyFont() {
   Send(WM_SETFONT, (WPARAM)f, 1);
   WndSetFontProp(hwnd, f);
   TWndDC dc(*this);
-  if (dc.Handle()) GetTextMetricsA(dc.Handle(), &textMetrics);
+  if (dc.Handle()) GetTextMetricsW(dc.Handle(), &textMetrics);
   Outermost()->flowExtent = textMetrics.tmDescent;
   Invalidate();
 }

@@ -39,7 +39,7 @@ LRESULT TWnd::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
 
   TReflectRecord rec;
   if (Reflect(msg, wParam, lParam, rec)) {
-    result = SendMessageA(rec.target, TWM_REFLECT, rec.code, (LPARAM)&rec);
+    result = SendMessageW(rec.target, TWM_REFLECT, rec.code, (LPARAM)&rec);
     route = rec.passOn != 0 ? TRoute::passOn : TRoute::handled;
     if (guard.Gone()) {
       if (answerSlot) *answerSlot = route == TRoute::passOn ? -1 : 0;

@@ -4,6 +4,7 @@
 #include "MainSetup.h"
 #ifdef _WIN32
 #include "DpiScale.h"
+#include "TextCodec.h"
 
 void TWnd_InstallDlg::Initialize() {
   TWnd_MessageBox_Icon::Initialize();
@@ -48,7 +49,7 @@ TWnd_InstallDlg* TWizardWindows::Progress() {
   progress_ = new TWnd_InstallDlg();
   progress_->Create(ScriptText(session_.TSetupCore::ctx, "DLG_INSTALL", "Title"), owner);
   // The program's icon (a shared resource: nothing to free).
-  HICON icon = LoadIconA(GetModuleHandleA(nullptr), "ICONSETUP");
+  HICON icon = LoadIconW(GetModuleHandleW(nullptr), L"ICONSETUP");
   SetUpProgressWindow(&session_.TSetupCore::dialogs, icon, progress_);
   return progress_;
 }
@@ -109,7 +110,7 @@ int32_t TWizardWindows::ProgressLabelChars() {
   HDC dc = GetDC(p->label->Handle());
   HGDIOBJ old = SelectObject(dc, p->label->font->Handle());
   SIZE dot = {0, 0};
-  GetTextExtentPoint32A(dc, ".", 1, &dot);
+  GetTextExtentPoint32W(dc, L".", 1, &dot);
   SelectObject(dc, old);
   ReleaseDC(p->label->Handle(), dc);
   return dot.cx > 0 ? (r.right - r.left) / dot.cx : 0;
@@ -127,6 +128,6 @@ void TWizardWindows::HandleWaitingMessages() {
 }
 
 void TWizardWindows::ShowStartError(const std::string& caption, const std::string& text) {
-  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_ICONWARNING);
+  MessageBoxW(nullptr, TxtWide(text).c_str(), TxtWide(caption).c_str(), MB_ICONWARNING);
 }
 #endif

@@ -11,6 +11,7 @@
 #include "ProgramVersion.h"
 #include "Strut.h"
 #include "Tail.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TExitCode RefuseCommandLine(const std::string& arguments, const std::string& err
   DiagLogLine("command line refused: " + error);
   if (!CmdLineHasFlag(arguments, {"VERYSILENT", "S", "SUPPRESSMSGBOXES"})) {
     std::string text = "Unknown or malformed switch " + error + "\r\n\r\n" + SetupSwitchesHelp();
-    MessageBoxA(nullptr, text.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
+    MessageBoxW(nullptr, TxtWide(text).c_str(), TxtWide(kErrorCaption).c_str(), MB_OK | MB_ICONWARNING);
   }
   return exitBadCommandLine;
 }
@@ -41,7 +42,8 @@ TExitCode RefuseCommandLine(const std::string& arguments, const std::string& err
 TExitCode RunSetup(const TSetupSwitches& switches, const std::string& arguments) {
   if (!switches.error.empty()) return RefuseCommandLine(arguments, switches.error);
   if (switches.help) {
-    MessageBoxA(nullptr, SetupSwitchesHelp().c_str(), kHelpCaption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(nullptr, TxtWide(SetupSwitchesHelp()).c_str(), TxtWide(kHelpCaption).c_str(),
+                MB_OK | MB_ICONINFORMATION);
     return exitSuccess;
   }
   // Unattended, no window of the wizard is made.
@@ -150,7 +152,7 @@ void TMainSetup::BuildWizard() {
 // The wizard window itself and its widgets, once the script is read.
 void TMainSetup::BuildWindows() {
   TSetupContext& c = TSetupCore::ctx;
-  icon = LoadIconA(GetModuleHandleA(nullptr), "ICONSETUP");
+  icon = LoadIconW(GetModuleHandleW(nullptr), L"ICONSETUP");
   if (icon) {
     SetIcon(icon, 0);
     SetIcon(icon, 1);
@@ -166,7 +168,7 @@ void TMainSetup::BuildWindows() {
   CentreOnScreen();
   ApplyFontProps(font, ScriptText(c, "GLOBAL", "FormFont"));
   BuildWidgets();
-  BmpLoadResourceMasked(GetModuleHandleA(nullptr), "RADIOCHECKBMP", marks, 0x00FFFF);
+  BmpLoadResourceMasked(GetModuleHandleW(nullptr), "RADIOCHECKBMP", marks, 0x00FFFF);
   BmpScaleToDpi(marks);
   SetText(ScriptText(c, "GLOBAL", "FormTitle"));
 }
@@ -201,7 +203,7 @@ void TMainSetup::RunEnded() {
   if (IsWindowVisible(hwnd)) SetForegroundWindow(hwnd);
 }
 
-void TMainSetup::CloseAfterRun() { PostMessageA(hwnd, WM_CLOSE, 0, 0); }
+void TMainSetup::CloseAfterRun() { PostMessageW(hwnd, WM_CLOSE, 0, 0); }
 
 // The end page's check list: one unchecked row per program the run offered;
 // the rows checked when the wizard closes run then (SetCheckedPrograms).

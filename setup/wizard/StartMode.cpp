@@ -9,6 +9,7 @@
 #include "ExitCodes.h"
 #include "InstallMode.h"
 #include "RegUt.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ bool SetupTakeSingleInstance(TSetupCore& core, TExitCode& exitCode) {
   // its session. The mutex held by no one is free: one another setup left
   // when it died (abandoned) too. It stays held until the process ends.
   const std::string name = (ProcessRunsForMachine() ? std::string("Global\\") : std::string()) + kMutexName;
-  HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, TxtWide(name).c_str());
   DWORD error = mutex ? 0 : GetLastError();
   DWORD wait = mutex ? WaitForSingleObject(mutex, 0) : WAIT_FAILED;
   if (wait == WAIT_ABANDONED) DiagLogLine("the setup mutex " + name + " was left by a setup program that died: taken");

@@ -27,8 +27,8 @@ int32_t TextWidth(TWnd* w, const std::string& text) {
 int32_t LineHeight(TWnd* w) {
   HDC dc = GetDC(w->Handle());
   HGDIOBJ old = SelectObject(dc, w->font->Handle());
-  TEXTMETRICA tm;
-  GetTextMetricsA(dc, &tm);
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
   SelectObject(dc, old);
   ReleaseDC(w->Handle(), dc);
   return tm.tmHeight;

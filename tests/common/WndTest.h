@@ -111,7 +111,7 @@ class TTestControl : public TProbe<TWnd_Child> {
   std::string cls = "BUTTON";
   uint32_t controlStyle = 0;
   void GetClassName(std::string& out) override { out = cls; }
-  bool PrepareClass(WNDCLASSEXA&) override { return false; }
+  bool PrepareClass(WNDCLASSEXW&) override { return false; }
   void GetStyles(uint32_t& s, uint32_t&) override {
     s = WS_CHILD | WS_CLIPSIBLINGS | controlStyle;
   }
@@ -178,6 +178,20 @@ inline TWnd_Child* NewChild(TWnd* parent, int32_t w = 0, int32_t h = 0, uint32_t
 }
 
 // The window's rectangle in its parent's client coordinates.
+// The system's message font, as the system tells it (the toolkit's default).
+inline LOGFONTW SystemMessageFont() {
+  NONCLIENTMETRICSW m = {};
+  m.cbSize = sizeof m;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
+  return m.lfMessageFont;
+}
+inline std::string SystemMessageFace() {
+  const LOGFONTW lf = SystemMessageFont();
+  std::string face;
+  for (const wchar_t* p = lf.lfFaceName; *p; ++p) face += (char)*p;  // the system's names are ASCII
+  return face;
+}
+
 inline RECT RectInParent(HWND h) {
   RECT r;
   GetWindowRect(h, &r);

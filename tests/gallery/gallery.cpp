@@ -45,9 +45,9 @@ struct TFonts {
     big.SetPointSize(16);
     big.SetStyle(fsBold | fsItalic);
     big.SetColour(0xFFFFFF);
-    LOGFONTA lf = normal.LogFont();
+    LOGFONTW lf = normal.LogFont();
     lf.lfEscapement = lf.lfOrientation = 900;
-    HFONT h = CreateFontIndirectA(&lf);
+    HFONT h = CreateFontIndirectW(&lf);
     turned.SetFromHandle(h);
     DeleteObject(h);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DibCanvas.h"
+#include "WndTest.h"
 
 namespace {
 
@@ -360,10 +361,10 @@ TEST(DCTxtOutTest, FontObjectSettersAndNotifications) {
     seen = f;
   });
   // The default font.
-  EXPECT_EQ(font.FaceName(), "MS Sans Serif");
-  EXPECT_EQ(font.LogFont().lfHeight, -11);
-  EXPECT_EQ(font.LogFont().lfCharSet, DEFAULT_CHARSET);
-  EXPECT_EQ(font.PointSize(), -MulDiv(-11, 72, font.Dpi()));
+  const LOGFONTW message = wndtest::SystemMessageFont();
+  EXPECT_EQ(font.FaceName(), wndtest::SystemMessageFace());
+  EXPECT_EQ(font.LogFont().lfHeight, message.lfHeight);
+  EXPECT_EQ(font.PointSize(), -MulDiv(message.lfHeight, 72, font.Dpi()));
   EXPECT_EQ(font.Colour(), 0u);
   ASSERT_TRUE(font.Handle());
   HFONT first = font.Handle();

@@ -126,12 +126,15 @@ TEST(WndCore, FontComesFromTheParentOrItsPropertyOrTheDefault) {
     HWND parent;
     const char* face;
     LONG height;
-  } cases[] = {{button, "Arial", -20}, {withProp, "Courier New", -17}, {bare, "MS Sans Serif", -11}};
+  } cases[] = {{button, "Arial", -20},
+               {withProp, "Courier New", -17},
+               {bare, nullptr, SystemMessageFont().lfHeight}};  // the message font
   for (const Case& c : cases) {
     std::unique_ptr<TWnd_Child> w(WndNew<TWnd_Child>("", c.parent));
     ASSERT_NE(w->font, nullptr);
-    EXPECT_STREQ(w->font->LogFont().lfFaceName, c.face);
-    EXPECT_EQ(w->font->LogFont().lfHeight, c.height) << c.face;
+    const std::string face = c.face ? c.face : SystemMessageFace();
+    EXPECT_EQ(w->font->FaceName(), face);
+    EXPECT_EQ(w->font->LogFont().lfHeight, c.height) << face;
     // The window's own font is published for its children.
     EXPECT_EQ(GetPropA(w->Handle(), "QUAVPROP_FNT"), (HANDLE)w->font->Handle());
     EXPECT_NE(w->font->Handle(), nullptr);
@@ -143,10 +146,11 @@ TEST(WndCore, FontComesFromTheParentOrItsPropertyOrTheDefault) {
   DeleteObject(viaProp);
 }
 
-TEST(WndCore, TopLevelWindowStartsWithTheDefaultFont) {
+TEST(WndCore, TopLevelWindowStartsWithTheSystemsMessageFont) {
   std::unique_ptr<TTestTop> top(NewTop(50, 50));
-  EXPECT_STREQ(top->font->LogFont().lfFaceName, "MS Sans Serif");
-  EXPECT_EQ(top->font->LogFont().lfHeight, -11);
+  EXPECT_FALSE(SystemMessageFace().empty());
+  EXPECT_EQ(top->font->FaceName(), SystemMessageFace());
+  EXPECT_EQ(top->font->LogFont().lfHeight, SystemMessageFont().lfHeight);
 }
 
 TEST(WndCore, FontChangeSpreadsToChildrenButColoursStay) {
@@ -156,8 +160,8 @@ TEST(WndCore, FontChangeSpreadsToChildrenButColoursStay) {
   grandchild->font->SetColour(0x0000FF);
   top->font->SetFaceName("Arial");
   top->font->SetColour(0x00FF00);
-  EXPECT_STREQ(child->font->LogFont().lfFaceName, "Arial");
-  EXPECT_STREQ(grandchild->font->LogFont().lfFaceName, "Arial");
+  EXPECT_EQ(child->font->FaceName(), "Arial");
+  EXPECT_EQ(grandchild->font->FaceName(), "Arial");
   EXPECT_EQ(grandchild->font->Colour(), 0x0000FFu);
   EXPECT_EQ(child->font->Colour(), 0u);
   EXPECT_EQ(GetPropA(grandchild->Handle(), "QUAVPROP_FNT"), (HANDLE)grandchild->font->Handle());
