@@ -69,12 +69,17 @@ demo: deps $(B)/host/CMakeCache.txt $(B)/win32/CMakeCache.txt
 	cmake --build $(B)/win32 -j$(JOBS) --target installer qvuninst sample_setup
 	@QV_USE_DISPLAY=1 ./cmake/harness.sh ./examples/demo.sh $(B)
 
-# Screenshots of the drawing gallery and of the window classes, for a person
-# to look at (not a test): $(B)/gallery-text.png, $(B)/gallery-classes.png.
+# Screenshots of the drawing gallery, of the window classes and of a wizard
+# page in Japanese and in Russian, for a person to look at (not a test):
+# $(B)/gallery-text.png, $(B)/gallery-classes.png, $(B)/gallery-wizard-ja.png,
+# $(B)/gallery-wizard-ru.png.
 gallery: deps win32
 	@./cmake/harness.sh sh -c './tests/gallery/shot.sh $(B)/win32/tests/gallery/gallery.exe \
 	  $(QV_BUILD)/gallery-text.png && ./tests/gallery/shot.sh \
-	  $(B)/win32/tests/gallery/gallery.exe $(QV_BUILD)/gallery-classes.png --classes')
+	  $(B)/win32/tests/gallery/gallery.exe $(QV_BUILD)/gallery-classes.png --classes && \
+	  ./tests/gallery/shot.sh $(B)/win32/tests/gallery/gallery.exe $(QV_BUILD)/gallery-wizard-ja.png \
+	  --wizard ja && ./tests/gallery/shot.sh $(B)/win32/tests/gallery/gallery.exe \
+	  $(QV_BUILD)/gallery-wizard-ru.png --wizard ru'
 
 clean:
 	rm -rf $(B)

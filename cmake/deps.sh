@@ -4,7 +4,9 @@
 # decoder of the Windows setup program) from their Debian source packages.
 # Idempotent: a machine that has everything is left alone and nothing is downloaded.
 set -e
-PKGS="g++ cmake make googletest g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine64 wine32:i386 xvfb xauth imagemagick clang libclang-rt-14-dev nsis osslsigncode libzstd-dev zstd dpkg-dev"
+# fonts-wqy-microhei: a font with Chinese and Japanese characters, which the
+# Wine prefix links to its user-interface faces (cmake/harness.sh).
+PKGS="g++ cmake make googletest g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 wine wine64 wine32:i386 xvfb xauth imagemagick clang libclang-rt-14-dev nsis osslsigncode libzstd-dev zstd dpkg-dev fonts-wqy-microhei"
 # The build folder that holds the libraries built here (build/deps).
 DEPS_DIR=${QV_BUILD:-$(cd "$(dirname "$0")/.." && pwd)/build}/deps
 SUDO=""

@@ -45,6 +45,20 @@ managed=Y
 [ -n "$xvfb_pid" ] && managed=N
 grep -q "\"Managed\"=\"$managed\"" "$WINEPREFIX/user.reg" 2>/dev/null ||
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d $managed /f >/dev/null 2>&1 </dev/null
+# Texts in Chinese and Japanese: the faces the programs' windows use are linked
+# to the CJK font of Debian's fonts-wqy-microhei (cmake/deps.sh), which Wine
+# finds through fontconfig, as Windows links its own faces to its CJK fonts.
+# Written once per prefix.
+cjk_file=wqy-microhei.ttc
+cjk_link="$cjk_file,WenQuanYi Micro Hei"
+if ! grep -q "\"Tahoma\"=str(7):\"$cjk_link" "$WINEPREFIX/system.reg" 2>/dev/null &&
+   fc-list 2>/dev/null | grep -q "$cjk_file"; then
+  rest='MSGOTHIC.TTC,MS UI Gothic\0MINGLIU.TTC,PMingLiU\0SIMSUN.TTC,SimSun\0GULIM.TTC,Gulim\0SEGUISYM.TTF,Segoe UI Symbol'
+  for face in Tahoma "Microsoft Sans Serif" "Segoe UI" Arial; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+      /t REG_MULTI_SZ /d "$cjk_link\\0$rest" /f >/dev/null 2>&1 </dev/null
+  done
+fi
 # Start Wine's own services now, detached from the caller's output: a service
 # started by the first test program would keep the test runner's pipes open.
 wine wineboot >/dev/null 2>&1 </dev/null

@@ -294,9 +294,11 @@ LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 // The toolkit's window classes (gallery_classes.cpp).
 int ClassesGallery(const std::string& ready);
+// A wizard page in Japanese ("ja") or Russian ("ru") (gallery_wizard.cpp).
+int WizardGallery(const std::string& ready, const std::string& language);
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int show) {
-  // Arguments: [--classes] [--ready <file>]
+  // Arguments: [--classes | --wizard ja|ru] [--ready <file>]
   std::string args = cmdLine ? cmdLine : "";
   const std::string classes = "--classes";
   bool showClasses = args.compare(0, classes.size(), classes) == 0;
@@ -304,10 +306,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int show) {
     size_t rest = args.find_first_not_of(' ', classes.size());
     args = rest == std::string::npos ? "" : args.substr(rest);
   }
+  // --wizard ja|ru: a wizard page in Japanese or Russian.
+  std::string wizardLanguage;
+  const std::string wizard = "--wizard ";
+  if (args.compare(0, wizard.size(), wizard) == 0) {
+    wizardLanguage = args.substr(wizard.size(), 2);
+    size_t rest = args.find_first_not_of(' ', wizard.size() + 2);
+    args = rest == std::string::npos ? "" : args.substr(rest);
+  }
   const std::string key = "--ready ";
   if (args.compare(0, key.size(), key) == 0) g_ready = args.substr(key.size());
   if (g_ready.size() >= 2 && g_ready.front() == '"') g_ready = g_ready.substr(1, g_ready.size() - 2);
   if (showClasses) return ClassesGallery(g_ready);
+  if (!wizardLanguage.empty()) return WizardGallery(g_ready, wizardLanguage);
 
   TFonts fonts;
   TImages images;

@@ -336,15 +336,29 @@ void CALLBACK ReadyTick(HWND, UINT, UINT_PTR, DWORD) {
   if (ticks > 8 && FileExists(g_ready + ".quit")) PostQuitMessage(0);
 }
 
+}  // namespace
+
+// The toolkit's windows until the program is asked to end.
+int GalleryRun() {
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    DispatchMessageW(&m);
+    if (g_suppressNextTranslation)
+      g_suppressNextTranslation = false;
+    else
+      TranslateMessage(&m);
+  }
+  ColourCachesFree();
+  return 0;
+}
+
 // Tells a waiting script that everything painted, then closes when asked.
-void WatchReady() {
+void GalleryWatchReady(const std::string& ready) {
+  g_ready = ready;
   if (!g_ready.empty()) SetTimer(nullptr, 0, 100, ReadyTick);
 }
 
-}  // namespace
-
 int ClassesGallery(const std::string& ready) {
-  g_ready = ready;
   g.main = new TWnd_Main();
   g.main->Create("Window classes", nullptr);
   g.main->dialogKeys = true;
@@ -363,15 +377,6 @@ int ClassesGallery(const std::string& ready) {
   g.box->Show(true);
   g.main->Activate();
   g.focused->TakeFocus();
-  WatchReady();
-  MSG m;
-  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-    DispatchMessageA(&m);
-    if (g_suppressNextTranslation)
-      g_suppressNextTranslation = false;
-    else
-      TranslateMessage(&m);
-  }
-  ColourCachesFree();
-  return 0;
+  GalleryWatchReady(ready);
+  return GalleryRun();
 }
