@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,83 @@ TEST(DCTxtOutLayoutTest, LabelRectanglesAndNaturalSize) {
   LabelNaturalSize(m, 0x1FFFFFFF, 2, 2, w, h);
   EXPECT_EQ(w, 26);
   EXPECT_EQ(h, 60);
+}
+
+// --- UTF-8 texts -------------------------------------------------------------------
+
+// Characters above U+00FF are 16 pixels wide in the synthetic font.
+class TWide16 : public TWideCharMetrics {
+ public:
+  TCharMetrics Of(char32_t c) const override {
+    asked.push_back(c);
+    return TCharMetrics{0, 16, 0, 0};
+  }
+  mutable std::vector<char32_t> asked;
+};
+
+TEST(DCTxtOutLayoutTest, CharactersOfUtf8AreReadWhole) {
+  struct {
+    const char* text;
+    char32_t c;
+    int32_t length;
+  } cases[] = {
+      {"a", 'a', 1},
+      {"\xC3\xA9", 0xE9, 2},                  // e acute
+      {"\xD0\x96", 0x416, 2},                 // Cyrillic Zhe
+      {"\xE6\x97\xA5", 0x65E5, 3},            // Han "sun"
+      {"\xF0\x9F\x98\x80", 0x1F600, 4},       // an emoji beyond the BMP
+      {"\xE9", 0xE9, 1},                      // Windows-1252 e acute: a byte of its own
+      {"\xE6\x97", 0xE6, 1},                  // cut short
+      {"\xC0\xAF", 0xC0, 1},                  // overlong
+      {"\xED\xA0\x80", 0xED, 1},              // a surrogate
+      {"\xF4\x90\x80\x80", 0xF4, 1},          // above U+10FFFF
+  };
+  for (const auto& c : cases) {
+    int32_t len = 0;
+    const int32_t n = (int32_t)std::strlen(c.text);
+    EXPECT_EQ(TextCharAt(c.text, n, 0, len), c.c) << c.text;
+    EXPECT_EQ(len, c.length) << c.text;
+  }
+}
+
+TEST(DCTxtOutLayoutTest, MultiByteCharactersHaveOneWidthEach) {
+  TTextFont font = SyntheticFont();
+  TWide16 wide;
+  font.wide = &wide;
+  // "Zh" (U+0416) twice, e acute (the table's U+00E9), an emoji, "a".
+  const std::string text = "\xD0\x96\xD0\x96\xC3\xA9\xF0\x9F\x98\x80" "a";
+  EXPECT_EQ(TextRunWidth(font, text.data(), 0, (int32_t)text.size()), 16 + 16 + 10 + 16 + 10);
+  EXPECT_EQ(wide.asked, (std::vector<char32_t>{0x416, 0x416, 0x1F600}));
+  // Without the wide metrics a character above U+00FF is as wide as '?'.
+  font.wide = nullptr;
+  EXPECT_EQ(TextRunWidth(font, text.data(), 0, 4), 20);
+}
+
+TEST(DCTxtOutLayoutTest, IdeographsBreakBetweenCharactersButNotBeforeAClosingMark) {
+  static TWide16 wide;
+  TTextFont font = SyntheticFont();
+  font.wide = &wide;
+  // Six ideographs (16 pixels each), the ideographic full stop, two more.
+  const std::string ideo = "\xE6\x97\xA5";   // U+65E5
+  const std::string stop = "\xE3\x80\x82";   // U+3002
+  std::string text;
+  for (int i = 0; i < 6; ++i) text += ideo;
+  text += stop + ideo + ideo;
+  std::vector<std::string> lines;
+  TTextMeasure m;
+  // 50 pixels hold three ideographs; the full stop stays with the one before it.
+  TextLayout(font, text.data(), (int32_t)text.size(), 50, 0, 0,
+             [&](const TTextLine& l) {
+               lines.push_back(text.substr(l.start, l.end - l.start));
+               return true;
+             },
+             m);
+  EXPECT_EQ(lines, (std::vector<std::string>{ideo + ideo + ideo, ideo + ideo, ideo + stop + ideo,
+                                             ideo}));
+  EXPECT_EQ(m.width, 48);
+  // Latin words still break at spaces only.
+  TLines latin = Lay("abcdef ghij", 50, 0);
+  EXPECT_EQ(latin.texts, (std::vector<std::string>{"abcdef ", "ghij"}));
 }
 
 }  // namespace
