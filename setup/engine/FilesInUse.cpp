@@ -15,14 +15,26 @@ namespace {
 
 TFileHolderPort& Port(TInstallRun& run) { return run.holders ? *run.holders : SystemFileHolders(); }
 
+// The last folder found missing: none of the files in a row that go into it
+// is there, so it is asked once, not once per file (under Wine a name in a
+// missing folder costs a read of each folder above it).
+std::string g_missingFolder;
+
 // Every selected file that the run would replace: the "Name" of the records
 // whose file is there.
 void NoteReplacedFile(TInstallRun& run) {
   std::string name = RecordText(run.item.record, "Name");
-  if (!name.empty() && FsAttrMatch(name, fsMaskPlainFile)) run.farFiles.push_back(name);
+  if (name.empty()) return;
+  const std::string folder = FsDirPart(name);
+  if (!g_missingFolder.empty() && TxtSame(folder, g_missingFolder, 0)) return;
+  if (FsAttrMatch(name, fsMaskPlainFile))
+    run.farFiles.push_back(name);
+  else if (!folder.empty() && !FsAttrMatch(folder, fsMaskFolder))
+    g_missingFolder = folder;
 }
 
 std::vector<std::string> ReplacedFiles(TInstallRun& run) {
+  g_missingFolder.clear();
   run.farFiles.clear();
   EachSelectedItem(run, "FILES", NoteReplacedFile);
   std::vector<std::string> files;

@@ -7,6 +7,7 @@
 #include "FilesInUse.h"
 
 #ifdef _WIN32
+#include <algorithm>
 
 #include "DiagLog.h"
 #include "FilesUt.h"
@@ -301,17 +302,20 @@ bool PackageChecked(TInstallRun& run) {
   return false;
 }
 
-void NoteFarFile(TInstallRun& run) {
-  std::string name = RecordText(run.item.record, "Name");
-  if (!TxtSame(FsRootPart(name), FsRootPart(RunTempBase(run.ctx)), 0)) run.farFiles.push_back(name);
-}
+void NoteSelectedFile(TInstallRun& run) { run.farFiles.push_back(RecordText(run.item.record, "Name")); }
 
 // The target drive holds the selected files; the backups that must be copies
 // (files on another volume than the temporary folder) fit where they go.
+// (The run folder's base is asked once: each asking checks the process's
+// rights and the run root, which cost as much as a file's copy.)
 bool SpaceEnough(TInstallRun& run) {
   run.farFiles.clear();
-  EachSelectedItem(run, "FILES", NoteFarFile);
+  EachSelectedItem(run, "FILES", NoteSelectedFile);
   std::string base = RunTempBase(run.ctx);
+  const std::string baseRoot = FsRootPart(base);
+  run.farFiles.erase(std::remove_if(run.farFiles.begin(), run.farFiles.end(),
+                                    [&](const std::string& name) { return TxtSame(FsRootPart(name), baseRoot, 0); }),
+                     run.farFiles.end());
   uint64_t copies = BackupCopyBytes(run.farFiles, base);
   run.farFiles.clear();
   bool sameDrive = TxtSame(FsRootPart(base), FsRootPart(GetVariable(run.ctx, "@T")), 0);
