@@ -65,18 +65,45 @@ TOwnedHandle OpenAt(const std::string& path, DWORD access, DWORD share) {
                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+// The attributes of the object open as h (FILE_ATTRIBUTE_REPARSE_POINT for a
+// link opened as itself). Asked for the attributes alone:
+// GetFileInformationByHandle also asks the volume for its serial number,
+// which under Wine is a round trip to the mount manager that cost ten times
+// the rest of a deletion. It serves where the short query is not offered.
+TSysResult HandleAttributes(HANDLE h, DWORD& attributes) {
+  FILE_ATTRIBUTE_TAG_INFO tag = {};
+  if (GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag)) {
+    attributes = tag.FileAttributes;
+    return SysOk();
+  }
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!GetFileInformationByHandle(h, &info)) return LastError();
+  attributes = info.dwFileAttributes;
+  return SysOk();
+}
+
+// Whether the handle, whose attributes are known, reaches path itself (see
+// FsHandleIsAt).
+TSysResult HandleIsAt(HANDLE handle, DWORD attributes, const std::string& path) {
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return SysFailure(kFsErrorLinked);
+  // Some systems show a link only in the name's attributes.
+  DWORD named = GetFileAttributesW(FsWidePath(path).c_str());
+  if (named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT)) return SysFailure(kFsErrorLinked);
+  return FinalPathIs(handle, path);
+}
+
 // Deletes the object open as h at path: a plain file (folder false) or an
 // empty folder.
 TSysResult DeleteHeld(HANDLE h, const std::string& path, bool folder) {
-  BY_HANDLE_FILE_INFORMATION info = {};
-  if (!GetFileInformationByHandle(h, &info)) return LastError();
-  bool isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  DWORD attributes = 0;
+  if (TSysResult e = HandleAttributes(h, attributes); !e) return e;
+  bool isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   if (isFolder != folder) return SysFailure(folder ? ERROR_DIRECTORY : ERROR_ACCESS_DENIED);
-  if (TSysResult e = FsHandleIsAt(h, path); !e) return e;
+  if (TSysResult e = HandleIsAt(h, attributes, path); !e) return e;
   FILE_BASIC_INFO basic = {};
-  const bool readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   if (readOnly) {
-    basic.FileAttributes = info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY;
+    basic.FileAttributes = attributes & ~FILE_ATTRIBUTE_READONLY;
     if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     if (!SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic)) return LastError();
   }
@@ -84,7 +111,7 @@ TSysResult DeleteHeld(HANDLE h, const std::string& path, bool folder) {
   if (SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone)) return SysOk();
   TSysResult error = LastError();
   if (readOnly) {
-    basic.FileAttributes = info.dwFileAttributes;
+    basic.FileAttributes = attributes;
     SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
   }
   return error;
@@ -115,9 +142,9 @@ TSysResult HoldLevel(const std::string& path, std::vector<TOwnedHandle>& held) {
   if (!h.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
     h = OpenReached(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
   if (!h.Valid()) return LastError();
-  BY_HANDLE_FILE_INFORMATION info = {};
-  if (!GetFileInformationByHandle(h.Get(), &info)) return LastError();
-  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return SysFailure(ERROR_DIRECTORY);
+  DWORD attributes = 0;
+  if (TSysResult e = HandleAttributes(h.Get(), attributes); !e) return e;
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return SysFailure(ERROR_DIRECTORY);
   if (TSysResult e = FinalPathIs(h.Get(), path); !e) return e;
   held.push_back(std::move(h));
   return SysOk();
@@ -136,13 +163,9 @@ std::string FsFinalPath(HANDLE handle) {
 }
 
 TSysResult FsHandleIsAt(HANDLE handle, const std::string& path) {
-  BY_HANDLE_FILE_INFORMATION info = {};
-  if (!GetFileInformationByHandle(handle, &info)) return LastError();
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return SysFailure(kFsErrorLinked);
-  // Some systems show a link only in the name's attributes.
-  DWORD named = GetFileAttributesW(FsWidePath(path).c_str());
-  if (named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT)) return SysFailure(kFsErrorLinked);
-  return FinalPathIs(handle, path);
+  DWORD attributes = 0;
+  if (TSysResult e = HandleAttributes(handle, attributes); !e) return e;
+  return HandleIsAt(handle, attributes, path);
 }
 
 TSysResult FsDeleteFileAt(const std::string& path) { return DeleteAt(path, false); }

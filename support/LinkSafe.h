@@ -23,7 +23,7 @@
 // The Windows error of a path that leads through a junction or link, or is one.
 const uint32_t kFsErrorLinked = 4395;  // ERROR_REPARSE_POINT_ENCOUNTERED
 
-// The path an open handle finally reaches (no "\\?\" prefix, ANSI); empty
+// The path an open handle finally reaches (no "\\?\" prefix, UTF-8); empty
 // when the system cannot tell.
 std::string FsFinalPath(HANDLE handle);
 // Whether the handle reaches path itself: the same canonical full path (each

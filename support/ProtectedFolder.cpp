@@ -10,6 +10,8 @@ const char kProtectedFolderSddl[] = "O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 #include <sddl.h>
 
 #include "DiagLog.h"
+#include "PathRules.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -45,6 +47,13 @@ bool EntriesMatch(PACL dacl, std::string& why) {
   return true;
 }
 
+// Eight hexadecimal digits (capitals) of a number.
+std::string HexDigits(DWORD value) {
+  std::string out(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) out[(size_t)i] = "0123456789ABCDEF"[value & 15];
+  return out;
+}
+
 TFolderCheck Failed(DWORD error, const std::string& why) {
   TFolderCheck check;
   check.error = error ? error : ERROR_ACCESS_DENIED;
@@ -74,10 +83,11 @@ TFolderCheck CheckList(HANDLE folder) {
 // Creates the folder with the protected list; the system's error or 0.
 DWORD CreateProtected(const std::string& folder) {
   PSECURITY_DESCRIPTOR sd = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(kProtectedFolderSddl, SDDL_REVISION_1, &sd, nullptr))
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(TxtWide(kProtectedFolderSddl).c_str(), SDDL_REVISION_1,
+                                                            &sd, nullptr))
     return GetLastError();
   SECURITY_ATTRIBUTES attributes = {sizeof attributes, sd, FALSE};
-  DWORD error = CreateDirectoryA(folder.c_str(), &attributes) ? 0 : GetLastError();
+  DWORD error = CreateDirectoryW(FsWidePath(folder).c_str(), &attributes) ? 0 : GetLastError();
   LocalFree(sd);
   return error;
 }
@@ -89,10 +99,9 @@ template <class Make>
 std::string MakeNewNamed(const std::string& parent, const char* prefix, Make make, DWORD& error) {
   DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
   error = ERROR_ALREADY_EXISTS;
+  const std::string start = std::string(prefix).substr(0, 8);
   for (int attempt = 0; attempt < 1000 && error == ERROR_ALREADY_EXISTS; ++attempt) {
-    char name[32];
-    wsprintfA(name, "%.8s%08lX.tmp", prefix, (unsigned long)(seed + (DWORD)attempt * 7919u));
-    std::string dir = parent + name;
+    std::string dir = parent + start + HexDigits(seed + (DWORD)attempt * 7919u) + ".tmp";
     error = make(dir);
     if (error == 0) return dir + "\\";
   }
@@ -102,17 +111,21 @@ std::string MakeNewNamed(const std::string& parent, const char* prefix, Make mak
 }  // namespace
 
 std::string ProtectedFolderBase() {
-  char windows[MAX_PATH + 1];
-  UINT n = GetSystemWindowsDirectoryA(windows, sizeof windows);
-  if (n > 0 && n < sizeof windows) {
-    std::string temp = NoTrailingSlash(windows) + "\\Temp";
-    DWORD attributes = GetFileAttributesA(temp.c_str());
+  wchar_t windows[MAX_PATH + 1];
+  UINT n = GetSystemWindowsDirectoryW(windows, MAX_PATH + 1);
+  if (n > 0 && n < MAX_PATH + 1) {
+    std::string temp = NoTrailingSlash(TxtUtf8(windows, n)) + "\\Temp";
+    DWORD attributes = GetFileAttributesW(FsWidePath(temp).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return temp + "\\";
   }
-  char data[MAX_PATH + 1];
-  DWORD m = GetEnvironmentVariableA("ProgramData", data, sizeof data);
-  if (m == 0 || m >= sizeof data) return std::string();
-  return NoTrailingSlash(data) + "\\";
+  std::wstring data(MAX_PATH + 1, L'\0');
+  DWORD m = GetEnvironmentVariableW(L"ProgramData", &data[0], (DWORD)data.size());
+  if (m >= data.size()) {
+    data.resize(m);
+    m = GetEnvironmentVariableW(L"ProgramData", &data[0], (DWORD)data.size());
+  }
+  if (m == 0 || m >= data.size()) return std::string();
+  return NoTrailingSlash(TxtUtf8(data.data(), m)) + "\\";
 }
 
 bool ProtectedListMatches(PSECURITY_DESCRIPTOR sd, std::string& why) {
@@ -137,20 +150,22 @@ bool ProtectedListMatches(PSECURITY_DESCRIPTOR sd, std::string& why) {
 }
 
 TFolderCheck ProtectedFolderCheck(const std::string& folder) {
-  HANDLE h = CreateFileA(NoTrailingSlash(folder).c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+  const std::wstring path = FsWidePath(NoTrailingSlash(folder));
+  HANDLE h = CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return Failed(GetLastError(), "it cannot be opened");
-  BY_HANDLE_FILE_INFORMATION info = {};
+  // The attributes alone (see LinkSafe: the full query also asks the volume).
+  FILE_ATTRIBUTE_TAG_INFO info = {};
   TFolderCheck check;
   // The name's attributes too: Wine shows a link there, not on the handle.
-  DWORD named = GetFileAttributesA(NoTrailingSlash(folder).c_str());
+  DWORD named = GetFileAttributesW(path.c_str());
   if (named == INVALID_FILE_ATTRIBUTES) named = 0;
-  if (!GetFileInformationByHandle(h, &info))
+  if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &info, sizeof info))
     check = Failed(GetLastError(), "its attributes cannot be read");
-  else if ((info.dwFileAttributes | named) & FILE_ATTRIBUTE_REPARSE_POINT)
+  else if ((info.FileAttributes | named) & FILE_ATTRIBUTE_REPARSE_POINT)
     check = Failed(ERROR_REPARSE_TAG_MISMATCH, "it is a reparse point");
-  else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+  else if (!(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     check = Failed(ERROR_DIRECTORY, "it is not a folder");
   else
     check = CheckList(h);
@@ -169,7 +184,7 @@ TFolderCheck ProtectedFolderEnsure(const std::string& folder) {
   DWORD moveError = 0;
   std::string aside = MakeNewNamed(
       path + ".", "", [&](const std::string& to) {
-        return MoveFileA(path.c_str(), to.c_str()) ? 0 : GetLastError();
+        return MoveFileExW(FsWidePath(path).c_str(), FsWidePath(to).c_str(), 0) ? 0 : GetLastError();
       },
       moveError);
   if (aside.empty()) return Failed(moveError, "a folder of its name that is not protected cannot be moved aside");
@@ -187,24 +202,25 @@ std::string ProtectedFolderMakeNew(const std::string& parent, const char* prefix
   }
   check = ProtectedFolderCheck(dir);
   if (check.Ok()) return dir;
-  RemoveDirectoryA(NoTrailingSlash(dir).c_str());
+  RemoveDirectoryW(FsWidePath(NoTrailingSlash(dir)).c_str());
   return std::string();
 }
 
 std::string PlainFolderMakeNew(const std::string& parent, const char* prefix, DWORD& error) {
   return MakeNewNamed(
-      parent, prefix, [](const std::string& dir) { return CreateDirectoryA(dir.c_str(), nullptr) ? 0 : GetLastError(); },
+      parent, prefix,
+      [](const std::string& dir) { return CreateDirectoryW(FsWidePath(dir).c_str(), nullptr) ? 0 : GetLastError(); },
       error);
 }
 
 bool SystemKeepsAccessLists() {
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return !(ntdll && GetProcAddress(ntdll, "wine_get_version"));
 }
 
 HANDLE FsHoldFile(const std::string& path) {
-  return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
+  return CreateFileW(FsWidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 #endif

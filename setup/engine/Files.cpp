@@ -232,12 +232,13 @@ uint32_t ResolveConflict(TInstallRun& run, TFileCopy& copy, uint32_t result) {
   // The services refuse a read-only target even when forced: a write-protected
   // file the user chose to replace loses its read-only attribute first (and
   // gets it back when it could not be replaced).
-  DWORD attr = GetFileAttributesA(copy.target.c_str());
+  const std::wstring target = FsWidePath(copy.target);
+  DWORD attr = GetFileAttributesW(target.c_str());
   bool unprotect = kind == conflictWriteProtected && attr != INVALID_FILE_ATTRIBUTES &&
                    (attr & FILE_ATTRIBUTE_READONLY);
-  if (unprotect) SetFileAttributesA(copy.target.c_str(), attr & ~FILE_ATTRIBUTE_READONLY);
+  if (unprotect) SetFileAttributesW(target.c_str(), attr & ~FILE_ATTRIBUTE_READONLY);
   uint32_t forced = TryInstallFile(copy, VIFF_FORCEINSTALL | VIFF_DONTDELETEOLD);
-  if (unprotect && forced != 0) SetFileAttributesA(copy.target.c_str(), attr);
+  if (unprotect && forced != 0) SetFileAttributesW(target.c_str(), attr);
   // A file the user chose to replace that stays in use waits for the restart;
   // any other failure of the forced attempt is a file that cannot be written.
   if (forced != 0 && !(TargetInUse(copy, forced) && ReplaceAtRestart(run, copy)))
@@ -353,7 +354,7 @@ bool WriteNewFile(TInstallRun& run, TFileCopy& copy, bool shared, TEntrySource& 
   run.journal.Created(copy.target);
   auto produce = [&](TFsPut put) { return ProduceEntry(entry, put); };
   if (!FsWriteNewFrom(copy.target, produce, copy.hasTime ? &copy.time : nullptr)) return false;
-  if (copy.attributes != 0) SetFileAttributesA(copy.target.c_str(), (DWORD)copy.attributes);
+  if (copy.attributes != 0) SetFileAttributesW(FsWidePath(copy.target).c_str(), (DWORD)copy.attributes);
   copy.created = true;
   copy.installed = true;
   copy.straight = true;
