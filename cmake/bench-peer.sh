@@ -19,6 +19,13 @@
 # files (the machine's own source texts) and the DLLs and EXEs of the Wine
 # prefix's system folder. PEER_PAYLOADS="files4k empty" runs only the payloads
 # named (files4k files1k big512m empty text200m sysdlls).
+# Beside them, for the payloads of random files, the floor: a minimal program
+# (tests/peer/peer_floor.cpp) that only writes the same files from memory and
+# only deletes them, run the same way. BASELINE=<build folder> adds the setup
+# program and uninstaller of another build (an earlier commit's) packed with
+# that build's own builder, so old and new are measured in one run. The
+# installers of a payload take turns run by run, so a change in the machine's
+# load falls on all of them alike.
 set -eu
 B=$(cd "${1:-build}" && pwd)
 . "$(dirname "$0")/wine-env.sh"
@@ -26,10 +33,20 @@ MKPACKAGE=$B/host/tools/mkpackage
 STUB=$B/win32/setup/installer.exe
 UNINST=$B/win32/uninstall/qvuninst.exe
 DRIVER=$(find "$B/win32/tests" -name qv_peer_driver.exe | head -n 1)
+FLOOR=$(find "$B/win32/tests" -name qv_peer_floor.exe | head -n 1)
 command -v makensis >/dev/null || { echo "bench-peer: makensis missing (cmake/deps.sh)"; exit 1; }
-for f in "$MKPACKAGE" "$STUB" "$UNINST" "$DRIVER"; do
+for f in "$MKPACKAGE" "$STUB" "$UNINST" "$DRIVER" "$FLOOR"; do
   [ -f "$f" ] || { echo "bench-peer: $f missing (make host win32)"; exit 1; }
 done
+BASE=
+if [ -n "${BASELINE:-}" ]; then
+  BASE=$(cd "$BASELINE" && pwd)
+  BASE_MKPACKAGE=$BASE/host/tools/mkpackage
+  [ -x "$BASE_MKPACKAGE" ] || BASE_MKPACKAGE=$MKPACKAGE
+  for f in "$BASE/win32/setup/installer.exe" "$BASE/win32/uninstall/qvuninst.exe"; do
+    [ -f "$f" ] || { echo "bench-peer: $f missing (make win32 in the baseline)"; exit 1; }
+  done
+fi
 W=$B/peer
 rm -rf "$W"
 mkdir -p "$W"
@@ -38,6 +55,10 @@ i686-w64-mingw32-strip -o "$W/installer.exe" "$STUB"
 i686-w64-mingw32-strip -o "$W/qvuninst.exe" "$UNINST"
 STUB=$W/installer.exe
 UNINST=$W/qvuninst.exe
+if [ -n "$BASE" ]; then
+  i686-w64-mingw32-strip -o "$W/base-installer.exe" "$BASE/win32/setup/installer.exe"
+  i686-w64-mingw32-strip -o "$W/base-qvuninst.exe" "$BASE/win32/uninstall/qvuninst.exe"
+fi
 C_DIR=$WINEPREFIX/drive_c/qvpeer
 winpath() { echo "Z:$1" | tr / '\\'; }
 now() { date +%s.%N; }
@@ -86,16 +107,18 @@ payload_files() { (cd "$W/$1/files" && find . -type f | sed 's|^\./||' | sort); 
 payload_dirs() { (cd "$W/$1/files" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r); }
 
 # Our setup script: the ready and end pages only, every file a FILES record,
-# the uninstaller and its registration.
+# the uninstaller and its registration; into C:\qvpeer\LABEL-NAME (LABEL
+# ours, or baseline for the baseline's programs) under its own uninstall key.
+uninstall_key() { [ "$2" = ours ] && echo "QvPeer_$1" || echo "QvPeer_$2_$1"; }
 our_script() {
-  name=$1
+  name=$1 label=${2:-ours}
   {
-    printf '[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=Peer %s\r\nUninstall=QvPeer_%s\r\n' "$name" "$name"
+    printf '[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=Peer %s\r\nUninstall=%s\r\n' "$name" "$(uninstall_key "$name" "$label")"
     printf 'Uninstall text=Peer %s\r\nPageTitle=False\r\nPages=INST;SEND\r\n' "$name"
     printf '[DEFAULT]\r\nBtnPrev=&Back\r\nBtnNext=&Next\r\nBtnCanc=&Cancel\r\n'
     printf '[PAGE_INST]\r\nTitle=Peer INST\r\n[PAGE_SEND]\r\nTitle=Peer SEND\r\nBtnCanc=&Finish\r\n'
     printf '[FILES_GROUPS]\r\nGroups=BASE\r\n'
-    printf '[FILES]\r\nDefaultPath=C:\\qvpeer\r\nDefaultDir=ours-%s\r\nList=\r\n' "$name"
+    printf '[FILES]\r\nDefaultPath=C:\\qvpeer\r\nDefaultDir=%s-%s\r\nList=\r\n' "$label" "$name"
     payload_files "$name" | tr / '\\' | awk -v fs="$FS" -v l="$LQ" -v r="$RQ" \
       '{ printf "\"Groups=BASE%sName=%s@T%s\\%s%sSource=%s\r\n", fs, l, r, $0, fs, $0 }'
     printf '"Groups=BASE%sName=%s@T%s\\QvUninst.exe%sPack id=[UNINSTALLER]%sLogWritten=False\r\n' \
@@ -108,7 +131,7 @@ our_script() {
     printf '[UNINSTALLCMD]\r\nTitle=Peer uninstall\r\nPAGE3=Remove the payload.\r\n'
     printf 'UNBTNNEXT=&Next\r\nUNBTNCANC=E&xit\r\nUNBTNSTART=&Remove\r\nDLGSTART=Remove it now?\r\n'
     printf 'DLGENDOK=Removed.\r\nDLGENDOKNC=Partly removed.\r\nDLGCANCEL=Leave?\r\n'
-  } > "$W/$name/product.ini"
+  } > "$W/$name/$label.ini"
 }
 
 # The NSIS script: the same files into C:\qvpeer\nsis-NAME-KIND, an uninstaller
@@ -155,81 +178,116 @@ median() {
   sort -n | awk '{ v[NR] = $1; if ($1 == "fail") bad = 1 } END { print (NR == 0 || bad) ? "fail" : v[int((NR + 1) / 2)] }'
 }
 
-# runs NAME DIR INSTALL UNINSTALL: RUNS installs and removals, each a driver call
-# (a shell function name and its arguments are taken as they are given);
-# prints "install peakI uninstall peakU left" as medians (left: the largest
-# number of payload files a removal left behind).
-runs() {
-  name=$1 dir=$2 inst_fn=$3 un_fn=$4
-  : > "$W/$name/runs"
+# The installers of a payload by name: ours, ours-stored, baseline (BASELINE's
+# programs), nsis-store, nsis-zlib, nsis-lzma, floor. Each is built once
+# (build_of WHO [BUILDER OPTIONS] -> "size build"), then installed and removed
+# (install_of WHO, uninstall_of WHO -> "<ms> <peak KB>") into C:\qvpeer\$(folder WHO).
+folder() {
+  case "$1" in
+    ours | ours-stored) echo "ours-$name" ;;
+    baseline) echo "baseline-$name" ;;
+    nsis-*) echo "nsis-$name-${1#nsis-}" ;;
+    floor) echo "floor-$name" ;;
+  esac
+}
+
+build_of() {
+  who=$1
+  shift
+  t0=$(now)
+  case "$who" in
+    ours | ours-stored)
+      our_script "$name" ours
+      "$MKPACKAGE" build --stub "$STUB" --script "$W/$name/ours.ini" --root "$W/$name/files" \
+        --out "$W/$name/$who.exe" --entry "[UNINSTALLER]=$UNINST" "$@" >/dev/null ;;
+    baseline)
+      our_script "$name" baseline
+      "$BASE_MKPACKAGE" build --stub "$W/base-installer.exe" --script "$W/$name/baseline.ini" \
+        --root "$W/$name/files" --out "$W/$name/baseline.exe" --entry "[UNINSTALLER]=$W/base-qvuninst.exe" \
+        "$@" >/dev/null ;;
+    nsis-*)
+      nsis_script "$name" "${who#nsis-}"
+      (cd "$W/$name" && makensis -V1 "$who.nsi" >/dev/null) ;;
+    floor)
+      echo "0 0"
+      return ;;
+  esac
+  t1=$(now)
+  echo "$(stat -c %s "$W/$name/$who.exe") $(secs "$t0" "$t1")"
+}
+
+# Ours and the baseline: unattended with /VERYSILENT where the setup program
+# has it, else through the wizard worked by the driver; NSIS with /S; the
+# floor writing or deleting the payload's files.
+install_of() {
+  case "$1" in
+    ours | ours-stored | baseline)
+      if [ "$OURS_SILENT" = 1 ]; then
+        drive run "\"$(winpath "$W/$name/$1.exe")\" /VERYSILENT"
+      else
+        drive setup "$(winpath "$W/$name/$1.exe")" "Peer "
+      fi ;;
+    nsis-*) drive run "\"$(winpath "$W/$name/$1.exe")\" /S" ;;
+    floor) drive run "\"$(winpath "$FLOOR")\" write C:\\qvpeer\\floor-$name $count $size $perdir" ;;
+  esac
+}
+
+uninstall_of() {
+  target="C:\\qvpeer\\$(folder "$1")"
+  case "$1" in
+    ours | ours-stored | baseline)
+      label=ours
+      [ "$1" = baseline ] && label=baseline
+      if [ "$OURS_SILENT" = 1 ]; then
+        drive run "\"$target\\QvUninst.exe\" /VERYSILENT $target\\Instlog.lsl"
+      else
+        drive uninst "$target\\QvUninst.exe $target\\Instlog.lsl" "Peer uninstall"
+      fi
+      wine reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(uninstall_key "$name" "$label")" \
+        /f >/dev/null 2>&1 || true ;;
+    # _?= runs the uninstaller in place, so the driver waits for the removal itself.
+    nsis-*) drive run "\"$target\\uninst.exe\" /S _?=$target" ;;
+    floor) drive run "\"$(winpath "$FLOOR")\" delete $target $count $perdir" ;;
+  esac
+}
+
+# measure WHO...: every installer built, then PEER_RUNS rounds in which each
+# is installed and removed in turn; prints one line per installer:
+# "WHO size build install peakI uninstall peakU left" (medians; left: the
+# largest number of payload files a removal left behind).
+measure() {
+  for who in "$@"; do
+    case "$who" in
+      ours-stored) build_of ours-stored --compress=none > "$W/$name/$who.built" ;;
+      *) build_of "$who" > "$W/$name/$who.built" ;;
+    esac
+    : > "$W/$name/$who.runs"
+  done
   i=0
   while [ $i -lt "$RUNS" ]; do
     i=$((i + 1))
-    inst=$($inst_fn)
-    un=$($un_fn)
-    left=$(find "$C_DIR/$dir" -name 'f*' 2>/dev/null | wc -l)
-    echo "$inst $un $left" >> "$W/$name/runs"
-    rm -rf "$C_DIR/$dir"
+    for who in "$@"; do
+      inst=$(install_of "$who")
+      un=$(uninstall_of "$who")
+      left=$(find "$C_DIR/$(folder "$who")" -name 'f*' 2>/dev/null | wc -l)
+      echo "$inst $un $left" >> "$W/$name/$who.runs"
+      rm -rf "$C_DIR/$(folder "$who")"
+    done
   done
-  echo "$(awk '{ print $1 }' "$W/$name/runs" | median) $(awk '{ print $2 }' "$W/$name/runs" | median)" \
-       "$(awk '{ print $3 }' "$W/$name/runs" | median) $(awk '{ print $4 }' "$W/$name/runs" | median)" \
-       "$(awk '{ print $5 }' "$W/$name/runs" | sort -n | tail -n 1)"
+  for who in "$@"; do
+    r=$W/$name/$who.runs
+    echo "$who $(cat "$W/$name/$who.built") $(awk '{ print $1 }' "$r" | median) $(awk '{ print $2 }' "$r" | median)" \
+         "$(awk '{ print $3 }' "$r" | median) $(awk '{ print $4 }' "$r" | median)" \
+         "$(awk '{ print $5 }' "$r" | sort -n | tail -n 1)"
+  done
 }
 
-# Ours: unattended with /VERYSILENT where the setup program has it, else through
-# its wizard worked by the driver.
-ours_install() {
-  if [ "$OURS_SILENT" = 1 ]; then
-    drive run "\"$(winpath "$W/$name/ours.exe")\" /VERYSILENT"
-  else
-    drive setup "$(winpath "$W/$name/ours.exe")" "Peer "
-  fi
-}
-ours_uninstall() {
-  target="C:\\qvpeer\\ours-$name"
-  if [ "$OURS_SILENT" = 1 ]; then
-    drive run "\"$target\\QvUninst.exe\" /VERYSILENT $target\\Instlog.lsl"
-  else
-    drive uninst "$target\\QvUninst.exe $target\\Instlog.lsl" "Peer uninstall"
-  fi
-  wine reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvPeer_$name" /f \
-    >/dev/null 2>&1 || true
-}
-nsis_install() { drive run "\"$(winpath "$W/$name/nsis-$kind.exe")\" /S"; }
-# _?= runs the uninstaller in place, so the driver waits for the removal itself.
-nsis_uninstall() {
-  target="C:\\qvpeer\\nsis-$name-$kind"
-  drive run "\"$target\\uninst.exe\" /S _?=$target"
-}
-
-# One row of figures per installer: NAME [KIND | BUILDER OPTIONS] -> "size build install peakI uninstall peakU left".
-measure_ours() {
-  name=$1
-  shift
-  our_script "$name"
-  t0=$(now)
-  "$MKPACKAGE" build --stub "$STUB" --script "$W/$name/product.ini" --root "$W/$name/files" \
-    --out "$W/$name/ours.exe" --entry "[UNINSTALLER]=$UNINST" "$@" >/dev/null
-  t1=$(now)
-  echo "$(stat -c %s "$W/$name/ours.exe") $(secs "$t0" "$t1") $(runs "$name" "ours-$name" ours_install ours_uninstall)"
-}
-
-measure_nsis() {
-  name=$1 kind=$2
-  nsis_script "$name" "$kind"
-  t0=$(now)
-  (cd "$W/$name" && makensis -V1 "nsis-$kind.nsi" >/dev/null)
-  t1=$(now)
-  echo "$(stat -c %s "$W/$name/nsis-$kind.exe") $(secs "$t0" "$t1") $(runs "$name" "nsis-$name-$kind" nsis_install nsis_uninstall)"
-}
-
-# report TITLE "WHO FIGURES"...: the table of one payload, ours first, then
-# each row's figures and ours against every other row.
+# report TITLE < FIGURES: the table of one payload (measure's lines, ours
+# first), then ours against every other row.
 report() {
   echo
   echo "$1"
-  shift
-  printf '%s\n' "$@" | awk '
+  awk '
     function mb(b) { return sprintf("%.1f", b / 1048576) }
     function sec(ms) { return ms == "fail" ? "fail" : sprintf("%.2f", ms / 1000) }
     function ratio(a, b) { return (a == "fail" || b == "fail" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b) }
@@ -252,11 +310,14 @@ report() {
     }'
 }
 
-# figure NAME OURS PEER TARGET: one line of the summary against NSIS store.
+# figure NAME OURS NSIS TARGET [FLOOR [BASELINE]]: one line of the summary
+# against NSIS store, the floor and the baseline.
 figure() {
-  awk -v n="$1" -v a="$2" -v b="$3" -v t="$4" 'BEGIN {
-    r = (a == "fail" || b == "fail" || b + 0 == 0) ? "-" : sprintf("%.2f", a / b)
-    printf "| %-44s | %12s | %12s | %6s | %-14s |\n", n, a, b, r, t }'
+  awk -v n="$1" -v a="$2" -v b="$3" -v t="$4" -v f="${5:--}" -v o="${6:--}" -v base="$BASE" 'BEGIN {
+    printf "| %-44s | %10s | %10s | %6s | %-10s | %10s | %6s |", n, a, b, q(a, b), t, f, q(a, f)
+    if (base != "") printf " %10s | %6s |", o, q(a, o)
+    printf "\n" }
+    function q(x, y) { return (x == "fail" || y == "fail" || x == "-" || y == "-" || y + 0 == 0) ? "-" : sprintf("%.2f", x / y) }'
 }
 quot() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || a == "fail" || b == "" || b == "fail" || b + 0 == 0) print "-"; else printf "%.2f", a / b }'; }
 secs_of() { case "$1" in fail | "") echo "${1:--}" ;; *) awk -v ms="$1" 'BEGIN { printf "%.2f", ms / 1000 }' ;; esac; }
@@ -267,7 +328,10 @@ grep -q '/VERYSILENT' "$(dirname "$0")/../docs/script-guide.md" 2>/dev/null && O
 RUNS=${PEER_RUNS:-3}
 echo "bench-peer: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo),"
 echo "  $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(wine --version), $(makensis -VERSION)"
-echo "  medians of $RUNS installs and removals each; ours $( [ "$OURS_SILENT" = 1 ] && echo "with /VERYSILENT" || echo "through its wizard, worked by the driver"), NSIS with /S"
+echo "  medians of $RUNS installs and removals each, the installers in turn; ours $( [ "$OURS_SILENT" = 1 ] && echo "with /VERYSILENT" || echo "through its wizard, worked by the driver"), NSIS with /S"
+[ -z "$BASE" ] || echo "  baseline: the programs of $BASE ($(git -C "$BASE/.." log -1 --format='%h %s' 2>/dev/null || echo "no commit known"))"
+BASEROW=
+[ -z "$BASE" ] || BASEROW=baseline
 mkdir -p "$C_DIR"
 : > "$W/summary"
 for payload in "files4k 1000 4096 0 1,000 files of 4 KB" \
@@ -278,17 +342,12 @@ for payload in "files4k 1000 4096 0 1,000 files of 4 KB" \
   shift 4
   case " ${PEER_PAYLOADS:-$name} " in *" $name "*) ;; *) continue ;; esac
   make_payload "$name" "$count" "$size" "$perdir"
-  ours=$(measure_ours "$name")
-  store=$(measure_nsis "$name" store)
-  zlib=$(measure_nsis "$name" zlib)
-  if [ "$name" = big512m ]; then
-    # The 512 MB file compressed (the default) against the same file stored.
-    stored=$(measure_ours "$name" --compress=none)
-    report "$* ($name)" "ours $ours" "ours-stored $stored" "nsis-store $store" "nsis-zlib $zlib"
-  else
-    report "$* ($name)" "ours $ours" "nsis-store $store" "nsis-zlib $zlib"
-  fi
-  echo "$name $ours | $store" >> "$W/summary"
+  # The 512 MB file compressed (the default) and stored.
+  stored=
+  [ "$name" = big512m ] && stored=ours-stored
+  measure ours $stored $BASEROW floor nsis-store nsis-zlib > "$W/$name/figures"
+  report "$* ($name)" < "$W/$name/figures"
+  sed "s/^/$name /" "$W/$name/figures" >> "$W/summary"
   rm -rf "$W/$name"
 done
 
@@ -303,27 +362,38 @@ for payload in "text200m text_payload 200 MB of text in 50 files" \
   $make "$name"
   echo
   echo "($name: $(payload_files "$name" | wc -l) files, $(du -sm "$W/$name/files" | cut -f1) MB)"
-  ours=$(measure_ours "$name")
-  stored=$(measure_ours "$name" --compress=none)
-  lzma=$(measure_nsis "$name" lzma)
-  report "$* ($name)" "ours $ours" "ours-stored $stored" "nsis-lzma $lzma"
+  measure ours ours-stored $BASEROW nsis-lzma > "$W/$name/figures"
+  report "$* ($name)" < "$W/$name/figures"
   rm -rf "$W/$name"
 done
 
-# The issue's figures against NSIS store, from the tables above.
-col() { awk -v n="$1" -v side="$2" -v c="$3" '$1 == n { split($0, h, "|"); split(side == "ours" ? substr(h[1], length(n) + 2) : h[2], f, " "); print f[c] }' "$W/summary"; }
+# The issue's figures against NSIS store, the floor and the baseline, from
+# the tables above (column C of the figures: 1 size, 3 install, 5 uninstall).
+col() { awk -v n="$1" -v w="$2" -v c="$3" '$1 == n && $2 == w { print $(c + 2) }' "$W/summary"; }
+secs_col() { secs_of "$(col "$1" "$2" "$3")"; }
+line() {  # line TITLE PAYLOAD COLUMN TARGET
+  figure "$1" "$(secs_col "$2" ours "$3")" "$(secs_col "$2" nsis-store "$3")" "$4" "$(secs_col "$2" floor "$3")" \
+    "$(secs_col "$2" baseline "$3")"
+}
 echo
-echo "Against NSIS store (seconds; medians):"
-printf '| %-44s | %12s | %12s | %6s | %-14s |\n' "figure" "ours" "NSIS store" "ratio" "target"
-figure "install, 1,000 x 4 KB" "$(secs_of "$(col files4k ours 3)")" "$(secs_of "$(col files4k nsis 3)")" "<= 1.0"
-figure "install, 10,000 x 1 KB (100 per folder)" "$(secs_of "$(col files1k ours 3)")" "$(secs_of "$(col files1k nsis 3)")" "<= 1.0"
+echo "Against NSIS store, the floor$( [ -n "$BASE" ] && echo " and the baseline") (seconds; medians):"
+printf '| %-44s | %10s | %10s | %6s | %-10s | %10s | %6s |' "figure" "ours" "NSIS store" "ratio" "target" "floor" "/floor"
+[ -z "$BASE" ] || printf ' %10s | %6s |' "baseline" "/base"
+printf '\n'
+line "install, 1,000 x 4 KB" files4k 3 "<= 1.0"
+line "install, 10,000 x 1 KB (100 per folder)" files1k 3 "<= 1.0"
 figure "growth of install, 1,000 -> 10,000 files" "$(quot "$(col files1k ours 3)" "$(col files4k ours 3)")" \
-  "$(quot "$(col files1k nsis 3)" "$(col files4k nsis 3)")" "ours <= 11"
-figure "install, one 512 MB file" "$(secs_of "$(col big512m ours 3)")" "$(secs_of "$(col big512m nsis 3)")" "<= 0.8"
+  "$(quot "$(col files1k nsis-store 3)" "$(col files4k nsis-store 3)")" "ours <= 11" \
+  "$(quot "$(col files1k floor 3)" "$(col files4k floor 3)")" "$(quot "$(col files1k baseline 3)" "$(col files4k baseline 3)")"
+line "install, one 512 MB file" big512m 3 "<= 0.8"
 for n in files4k files1k big512m empty; do
-  figure "uninstall, $n" "$(secs_of "$(col $n ours 5)")" "$(secs_of "$(col $n nsis 5)")" "<= 1.0"
+  line "uninstall, $n" $n 5 "<= 1.0"
 done
-figure "install, empty package" "$(secs_of "$(col empty ours 3)")" "$(secs_of "$(col empty nsis 3)")" "<= 1.0"
-figure "empty package size (stub, script, uninstaller)" "$(kb_of "$(col empty ours 1)")" "$(kb_of "$(col empty nsis 1)")" "-"
-figure "setup stub as packed (stripped)" "$(kb_of "$(stat -c %s "$STUB")")" "-" "<= 400 KB"
-figure "uninstaller (stripped)" "$(kb_of "$(stat -c %s "$UNINST")")" "-" "<= 300 KB"
+line "install, empty package" empty 3 "<= 1.0"
+figure "empty package size (stub, script, uninstaller)" "$(kb_of "$(col empty ours 1)")" "$(kb_of "$(col empty nsis-store 1)")" \
+  "-" "-" "$(kb_of "$(col empty baseline 1)")"
+BASESTUB= BASEUN=
+[ -z "$BASE" ] || BASESTUB=$(kb_of "$(stat -c %s "$W/base-installer.exe")") BASEUN=$(kb_of "$(stat -c %s "$W/base-qvuninst.exe")")
+figure "setup stub as packed (stripped)" "$(kb_of "$(stat -c %s "$STUB")")" "-" "<= 400 KB" "-" "$BASESTUB"
+figure "uninstaller (stripped)" "$(kb_of "$(stat -c %s "$UNINST")")" "-" "<= 300 KB" "-" "$BASEUN"
+[ -z "$BASE" ] || echo "(programs in bytes: setup $(stat -c %s "$STUB") against $(stat -c %s "$W/base-installer.exe"), uninstaller $(stat -c %s "$UNINST") against $(stat -c %s "$W/base-qvuninst.exe"))"
