@@ -263,6 +263,9 @@ measure() {
     esac
     : > "$W/$name/$who.runs"
   done
+  # Every package is built: the payload's files are not needed any more, and
+  # the disk gets their room for the installs (512 MB for big512m).
+  rm -rf "$W/$name/files"
   i=0
   while [ $i -lt "$RUNS" ]; do
     i=$((i + 1))

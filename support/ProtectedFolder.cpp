@@ -114,9 +114,16 @@ std::string ProtectedFolderBase() {
   wchar_t windows[MAX_PATH + 1];
   UINT n = GetSystemWindowsDirectoryW(windows, MAX_PATH + 1);
   if (n > 0 && n < MAX_PATH + 1) {
-    std::string temp = NoTrailingSlash(TxtUtf8(windows, n)) + "\\Temp";
-    DWORD attributes = GetFileAttributesW(FsWidePath(temp).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return temp + "\\";
+    // The folder's name as the Windows folder holds it: under Wine a name
+    // written in another letter case is found only by reading the whole
+    // folder, at every later look-up of the run root and the files below it.
+    const std::string folder = NoTrailingSlash(TxtUtf8(windows, n));
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(FsWidePath(folder + "\\Temp").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      FindClose(search);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return folder + "\\" + TxtUtf8(found.cFileName) + "\\";
+    }
   }
   std::wstring data(MAX_PATH + 1, L'\0');
   DWORD m = GetEnvironmentVariableW(L"ProgramData", &data[0], (DWORD)data.size());

@@ -40,8 +40,8 @@ struct TFolderCheck {
 };
 
 // The machine folder below which protected folders are made: the Windows
-// folder's "Temp", else %ProgramData% (with a trailing backslash); empty
-// when neither is there.
+// folder's "Temp" (named in the letter case the disk holds), else
+// %ProgramData% (with a trailing backslash); empty when neither is there.
 std::string ProtectedFolderBase();
 
 // Whether a security descriptor is the protected one: owner Administrators,
