@@ -279,6 +279,8 @@ measure() {
   done
   for who in "$@"; do
     r=$W/$name/$who.runs
+    # A run the driver could not time ("fail") is named, so a median of "fail" can be told apart.
+    grep -n fail "$r" | sed "s/^/($name $who: round /; s/\$/: install, removal, files left)/" >&2 || true
     echo "$who $(cat "$W/$name/$who.built") $(awk '{ print $1 }' "$r" | median) $(awk '{ print $2 }' "$r" | median)" \
          "$(awk '{ print $3 }' "$r" | median) $(awk '{ print $4 }' "$r" | median)" \
          "$(awk '{ print $5 }' "$r" | sort -n | tail -n 1)"
