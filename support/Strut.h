@@ -1,7 +1,8 @@
 // Strut: the text vocabulary of both programs.
 //
-// Texts are std::string values holding bytes of the ANSI code page; positions
-// and lengths are 0-based byte counts; an empty text and an absent text are the
+// Texts are std::string values holding UTF-8; positions and lengths are
+// 0-based byte counts (every search and split is bytewise, which is exact on
+// UTF-8: a delimiter of whole characters never matches inside another); an empty text and an absent text are the
 // same. Nothing here throws: bad positions, indexes and counts are clipped or
 // answered with the empty result, and searches answer with the codes below.
 //
@@ -265,6 +266,18 @@ void TxtUnescape(std::string& text, int32_t start, int32_t count, uint32_t flags
 // enough; 0 when there is no folder name between the first and last component.
 int32_t TxtShortenPath(std::string& path, int32_t maxLen, int32_t mode);
 
+// ---- the marks of scripts, logs and records -----------------------------------
+//
+// The characters that structure a script, an install log and a record value,
+// in their UTF-8 form, the one every text inside the programs has. A stored
+// Windows-1252 text (a script or log written before the programs spoke
+// UTF-8) holds them as the bytes 0xF7 0xF7, 0xAB, 0xBB and 0xA7, which its
+// decoding (TextCodec.h) turns into these.
+const char kTxtFieldEnd[] = "\xC3\xB7\xC3\xB7";  // U+00F7 twice: between a record's fields
+const char kTxtRefOpen[] = "\xC2\xAB";           // U+00AB: opens a variable reference
+const char kTxtRefClose[] = "\xC2\xBB";          // U+00BB: closes it
+const char kTxtItemEnd[] = "\xC2\xA7";           // U+00A7: between the items of a list value
+
 // ---- section/key text store ------------------------------------------------------
 
 enum : uint32_t {
@@ -280,16 +293,16 @@ struct TTxtKeyFmt {
   uint8_t close;         // last byte of a section header
   uint8_t separator;     // between key and value
   uint8_t continuation;  // first byte of a line that continues the previous value
-  uint8_t join[2];       // put where a value's lines meet; zero-terminated (0, 1 or 2 bytes)
-  uint8_t lineEnd[2];    // the line end; second byte 0 = a one-byte line end
+  uint8_t join[4];       // put where a value's lines meet; zero-terminated (0 to 4 bytes)
+  uint8_t lineEnd[4];    // the line end; zero-terminated (1 to 4 bytes)
   uint32_t flags;        // keyContinue, keyKeepBreaks, keyStripLead, keyBlankLine
 };
 
 extern const TTxtKeyFmt fmtDefault;  // [ ] = + , CR LF, no continuation
 extern const TTxtKeyFmt fmtText;     // continued values come back as lines
-extern const TTxtKeyFmt fmtList;     // continued values come back joined by 0xA7
+extern const TTxtKeyFmt fmtList;     // continued values come back joined by kTxtItemEnd
 extern const TTxtKeyFmt fmtRaw;      // continued values come back as stored
-extern const TTxtKeyFmt fmtRecord;   // record values: fields joined by 0xF7 0xF7
+extern const TTxtKeyFmt fmtRecord;   // record values: fields joined by kTxtFieldEnd
 
 // The line end / join text of a descriptor as a text.
 std::string TxtFmtLineEnd(const TTxtKeyFmt& fmt);

@@ -1,20 +1,21 @@
 // Reading and writing keys and sections of a section/key text.
 #include "Strut.h"
 
-const TTxtKeyFmt fmtDefault = {0x5B, 0x5D, 0x3D, 0x2B, {0x00, 0x00}, {0x0D, 0x0A}, 0};
-const TTxtKeyFmt fmtText = {0x5B, 0x5D, 0x3D, 0x22, {0x00, 0x00}, {0x0D, 0x0A},
+const TTxtKeyFmt fmtDefault = {0x5B, 0x5D, 0x3D, 0x2B, {0}, {0x0D, 0x0A}, 0};
+const TTxtKeyFmt fmtText = {0x5B, 0x5D, 0x3D, 0x22, {0}, {0x0D, 0x0A},
                             keyContinue | keyKeepBreaks};
-const TTxtKeyFmt fmtList = {0x5B, 0x5D, 0x3D, 0x22, {0xA7, 0x00}, {0x0D, 0x0A},
+const TTxtKeyFmt fmtList = {0x5B, 0x5D, 0x3D, 0x22, {0xC2, 0xA7}, {0x0D, 0x0A},
                             keyContinue | keyStripLead};
-const TTxtKeyFmt fmtRaw = {0x5B, 0x5D, 0x3D, 0x22, {0x22, 0x00}, {0x0D, 0x0A},
+const TTxtKeyFmt fmtRaw = {0x5B, 0x5D, 0x3D, 0x22, {0x22}, {0x0D, 0x0A},
                            keyContinue | keyKeepBreaks | keyBlankLine};
-const TTxtKeyFmt fmtRecord = {0x5B, 0x5D, 0x3D, 0x22, {0x00, 0x00}, {0xF7, 0xF7}, 0};
+const TTxtKeyFmt fmtRecord = {0x5B, 0x5D, 0x3D, 0x22, {0}, {0xC3, 0xB7, 0xC3, 0xB7}, 0};
 
 namespace {
-// A zero-terminated two-byte field as a text of 0, 1 or 2 bytes.
-std::string PairText(const uint8_t (&b)[2]) {
-  if (!b[0]) return std::string();
-  return std::string(reinterpret_cast<const char*>(b), b[1] ? 2 : 1);
+// A zero-terminated field of up to four bytes as a text.
+std::string PairText(const uint8_t (&b)[4]) {
+  size_t n = 0;
+  while (n < 4 && b[n]) ++n;
+  return std::string(reinterpret_cast<const char*>(b), n);
 }
 
 bool HasAt(const std::string& text, size_t pos, const std::string& piece) {

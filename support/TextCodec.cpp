@@ -121,6 +121,28 @@ std::string TxtCp1252ToUtf8(const std::string& text) {
   return out;
 }
 
+bool TxtHasUtf8Bom(const std::string& bytes) { return bytes.compare(0, 3, kUtf8Bom) == 0; }
+
+TTxtForm TxtStoredForm(const std::string& bytes) {
+  if (TxtHasUtf8Bom(bytes)) return formUtf8Bom;
+  return TxtIsUtf8(bytes) ? formUtf8 : formCp1252;
+}
+
+std::string TxtStoredToUtf8(const std::string& bytes, bool utf8) {
+  if (!utf8) return TxtCp1252ToUtf8(bytes);
+  return TxtHasUtf8Bom(bytes) ? bytes.substr(3) : bytes;
+}
+
+void TxtLineAndColumn(const std::string& bytes, size_t offset, int& line, size_t& column) {
+  line = 1;
+  size_t lineStart = 0;
+  for (size_t at = bytes.find('\n'); at != std::string::npos && at < offset; at = bytes.find('\n', at + 1)) {
+    ++line;
+    lineStart = at + 1;
+  }
+  column = offset - lineStart + 1;
+}
+
 bool TxtUtf8ToCp1252(const std::string& text, std::string& out) {
   std::string result;
   result.reserve(text.size());

@@ -32,6 +32,33 @@ inline std::string TxtFromUtf16(const std::u16string& text) { return TxtFromUtf1
 
 // Windows-1252 bytes as UTF-8.
 std::string TxtCp1252ToUtf8(const std::string& text);
+
+// ---- stored texts: scripts and install logs ------------------------------------
+//
+// A stored text is in one of two forms: UTF-8 (marked by its package's flag
+// or by the byte-order mark EF BB BF in front) or Windows-1252 (every
+// script, package and install log written before the programs spoke UTF-8).
+// The marks of scripts and logs (Strut.h) are the same characters in both
+// forms, so a text decoded from Windows-1252 reads as it did before.
+
+// The UTF-8 byte-order mark.
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+bool TxtHasUtf8Bom(const std::string& bytes);
+
+enum TTxtForm {
+  formCp1252,   // no byte-order mark and not well-formed UTF-8
+  formUtf8,     // well-formed UTF-8 without a byte-order mark (plain ASCII too)
+  formUtf8Bom,  // opens with the byte-order mark (well formed or not: the caller checks)
+};
+// The form of a text whose form nothing else records (a script as its
+// author saved it, a text file it names).
+TTxtForm TxtStoredForm(const std::string& bytes);
+// A stored text as UTF-8: with utf8 the bytes without a byte-order mark in
+// front, else the bytes read as Windows-1252.
+std::string TxtStoredToUtf8(const std::string& bytes, bool utf8);
+// 1-based line (counted at LF bytes) and column (bytes from the line's start,
+// 1-based) of the byte at offset, to name a place in a stored text.
+void TxtLineAndColumn(const std::string& bytes, size_t offset, int& line, size_t& column);
 // UTF-8 as Windows-1252 where every character has a byte there; false, out
 // unchanged, where one has none (or the text is not well formed).
 bool TxtUtf8ToCp1252(const std::string& text, std::string& out);

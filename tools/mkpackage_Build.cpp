@@ -148,7 +148,8 @@ std::string WritePackage(const TBuildArgs& a, const TPkgFile& out, const std::ve
   if (!error.empty()) return error;
   uint64_t indexOffset = kPackHeaderSize + progress.done.bytesOut;
   std::string indexBytes = PackIndexBytes(index);
-  std::string header = PackHeaderBytes(indexOffset, indexBytes);
+  // The script goes in as UTF-8, which the header's flag tells the reader.
+  std::string header = PackHeaderBytes(indexOffset, indexBytes, kPackScriptUtf8);
   uint64_t indexEnd = start + indexOffset + indexBytes.size();
   std::string trailer = PackTrailerBytes(start, indexEnd, header);
   if (!WriteText(out, indexBytes) || !WriteText(out, trailer) || !PkgSeek(out, start) ||

@@ -11,7 +11,8 @@
 namespace {
 
 const char* const kLists[] = {"FILES", "REGISTER", "MENU", "EXECUTE"};
-const std::string kFieldEnd = "\xF7\xF7";
+const std::string kFieldEnd = kTxtFieldEnd;
+const std::string kOpen = kTxtRefOpen, kClose = kTxtRefClose;
 
 struct TChecker {
   const TPkgScriptModel& m;
@@ -164,11 +165,11 @@ bool FolderVariable(const std::string& name) {
 // key that /SET or the setup library fills, a reference built of
 // references) is taken as a full path.
 bool ExpandsToFullPath(const TPkgScriptModel& m, const std::string& name, int depth = 0) {
-  if (name.empty() || name[0] != '\xAB') return !FsCanonicalPath(name).empty();
-  size_t close = name.find('\xBB');
+  if (name.compare(0, kOpen.size(), kOpen) != 0) return !FsCanonicalPath(name).empty();
+  size_t close = name.find(kClose);
   if (close == std::string::npos) return false;
-  std::string inner = name.substr(1, close - 1), rest = name.substr(close + 1);
-  if (inner.find('\xAB') != std::string::npos) return true;
+  std::string inner = name.substr(kOpen.size(), close - kOpen.size()), rest = name.substr(close + kClose.size());
+  if (inner.find(kOpen) != std::string::npos) return true;
   if (FolderVariable(inner)) return !FsCanonicalPath("C:\\x" + rest).empty();
   if (PkgSystemVariable(inner)) return false;
   const TPkgKey* value = PkgFindKey(PkgFindSection(m, "VARIABLES"), inner);
@@ -185,7 +186,7 @@ void CheckFileRecord(TChecker& c, const TPkgRecord& r, const std::vector<std::st
   if (!name) c.Add(levelError, r.line, "a FILES record without \"Name\": the setup program would not know where to put it");
   if (name && !ExpandsToFullPath(c.m, target))
     c.Add(levelError, r.line, "the FILES \"Name\" " + target +
-                                  " is no full path (start it with a folder such as \xAB@T\xBB\\ or a drive)");
+                                  " is no full path (start it with a folder such as " + kOpen + "@T" + kClose + "\\ or a drive)");
   if (!source && !id) c.Add(levelError, r.line, "a FILES record with neither \"Source\" nor \"Pack id\"");
   if (!source && id && !Contains(entries, pack)) {
     std::string hint = Same(pack, "[UNINSTALLER]") ? " (give --entry [UNINSTALLER]=qvuninst.exe)"
@@ -197,8 +198,9 @@ void CheckFileRecord(TChecker& c, const TPkgRecord& r, const std::vector<std::st
 void CheckRecord(TChecker& c, const std::string& list, const TPkgRecord& r,
                  const std::vector<std::string>& groups, const std::vector<std::string>& entries) {
   if (r.text.find(kFieldEnd) == std::string::npos && std::count(r.text.begin(), r.text.end(), '=') > 1)
-    return c.Add(levelError, r.line, "a " + list + " record without field separators (the bytes 0xF7 0xF7, \xF7\xF7): "
-                                     "is the script saved in another code page than Windows-1252?");
+    return c.Add(levelError, r.line, "a " + list + " record without field separators (" + kFieldEnd +
+                                     ", U+00F7 twice): is the script saved in another code page "
+                                     "than UTF-8 or Windows-1252?");
   auto fields = PkgRecordFields(r.text);
   for (const auto& fv : fields) {
     std::string nearest;
@@ -244,18 +246,18 @@ void CheckReferences(TChecker& c, const std::string& text, int line, const std::
                      bool library) {
   std::vector<size_t> opens;
   for (size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\xAB') opens.push_back(at);
-    if (text[at] != '\xBB' || opens.empty()) continue;
-    size_t from = opens.back() + 1;
+    if (text.compare(at, kOpen.size(), kOpen) == 0) opens.push_back(at);
+    if (text.compare(at, kClose.size(), kClose) != 0 || opens.empty()) continue;
+    size_t from = opens.back() + kOpen.size();
     opens.pop_back();
     std::string name = text.substr(from, at - from);
-    if (name.empty() || name.find('\xAB') != std::string::npos || name.find('\xBB') != std::string::npos) continue;
+    if (name.empty() || name.find(kOpen) != std::string::npos || name.find(kClose) != std::string::npos) continue;
     if (PkgSystemVariable(name) || Contains(defined, name)) continue;
     if (name[0] == '@') {
-      c.Add(levelError, line, "\xAB" + name + "\xBB is no system variable");
+      c.Add(levelError, line, kOpen + name + kClose + " is no system variable");
     } else {
       c.Add(library ? levelWarning : levelError, line,
-            "\xAB" + name + "\xBB is neither a system variable nor defined in [VARIABLES] or [USER_FIELDS]" +
+            kOpen + name + kClose + " is neither a system variable nor defined in [VARIABLES] or [USER_FIELDS]" +
                 std::string(library ? " (unless the setup library sets it)" : ""));
     }
   }

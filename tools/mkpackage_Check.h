@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TextCodec.h"
+
 // ---- findings -------------------------------------------------------------------
 
 enum TPkgLevel { levelNote, levelWarning, levelError };
@@ -56,7 +58,7 @@ struct TPkgSection {
 
 // One record of a list (FILES, REGISTER, MENU, EXECUTE, Obsoletes).
 struct TPkgRecord {
-  std::string text;  // fields joined by 0xF7 0xF7
+  std::string text;  // fields joined by kTxtFieldEnd
   int line;
 };
 
@@ -74,7 +76,7 @@ TPkgScriptModel PkgReadModel(const std::vector<TPkgLine>& lines);
 const TPkgSection* PkgFindSection(const TPkgScriptModel& m, const std::string& name);
 const TPkgKey* PkgFindKey(const TPkgSection* s, const std::string& name);
 // The records of a list key, the way the setup program reads the list: the
-// key line's value and each continuation line, split at the byte 0xA7.
+// key line's value and each continuation line, split at kTxtItemEnd.
 std::vector<TPkgRecord> PkgListRecords(const TPkgKey& key);
 // A record's fields as name and value.
 std::vector<std::pair<std::string, std::string>> PkgRecordFields(const std::string& record);
@@ -99,11 +101,14 @@ std::string PkgNearest(const std::string& name, const std::vector<std::string>& 
 
 // ---- text encoding (mkpackage_Encoding.cpp) -----------------------------------------
 
-enum TPkgEncoding { encodingAnsi, encodingUtf8 };
-// Converts a text in UTF-8 (with or without byte-order mark) to Windows-1252.
-// A text that is not UTF-8 (or plain ASCII) is left as it is. A character
-// that Windows-1252 does not hold is an error naming its line.
-TPkgEncoding PkgToCodePage(std::string& text, const std::string& file, TPkgFindings& f);
+// Makes a text as its author saved it UTF-8, the form the package holds:
+// one that opens with the byte-order mark loses it and must be well-formed
+// UTF-8 (an error names the line and byte of the first sequence that is
+// not); one without it that is not well-formed UTF-8 is Windows-1252 and is
+// converted (a note says so; a warning names the first byte that is not
+// UTF-8 when the text holds UTF-8 sequences too). Every character is
+// allowed. Answers the form the text was saved in.
+TTxtForm PkgDecodeText(std::string& text, const std::string& file, TPkgFindings& f);
 
 // ---- the stub (mkpackage_Stub.cpp) --------------------------------------------------
 
@@ -146,6 +151,8 @@ bool PkgPrepareScript(const TPkgScriptInput& in, TPkgFindings& f, TPkgPrepared& 
 // cannot be read.
 bool PkgListFolder(const std::string& folder, bool recursive, std::vector<std::string>& files);
 bool PkgIsFolder(const std::string& path);
+// A name for a message: its bytes that are not UTF-8 written as \xNN.
+std::string PkgShownName(const std::string& name);
 // A wildcard pattern of "*" and "?" matches a name (ASCII case ignored, as
 // the Windows file system does).
 bool PkgWildcardMatch(const std::string& pattern, const std::string& name);

@@ -3,10 +3,10 @@
 #include "mkpackage_Deploy.h"
 
 #include "PackSignature.h"
+#include "PackScript.h"
 #include "Package.h"
 #include "Sha256.h"
 #include "Strut.h"
-#include "TextCodec.h"
 #include "mkpackage.h"
 
 namespace {
@@ -50,7 +50,7 @@ bool HashFile(const std::string& path, TPkgProduct& p) {
 std::string Global(const TPkgProduct& p, const char* key) {
   std::string value = TxtReadKey(p.script, "GLOBAL", key, fmtText);
   TxtTrimSpaces(value);
-  return TxtCp1252ToUtf8(value);
+  return value;
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ std::string PkgReadProduct(const std::string& path, TPkgProduct& p) {
     case openDamaged: return path + ": the package is damaged";
     default: break;
   }
-  bool ok = PackageVerify(pkg, nullptr) && PackageRead(pkg, "[SETUPINFO]", p.script) == readOk;
+  bool ok = PackageVerify(pkg, nullptr) && PackageReadScript(pkg, p.script) == readOk;
   PackageClose(pkg);
   if (!ok) return path + ": the package is damaged";
   if (!HashFile(path, p)) return "cannot read " + path;

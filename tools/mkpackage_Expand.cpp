@@ -4,12 +4,14 @@
 // line of the result remembers the written line it comes from, so that later
 // messages name the line the publisher wrote.
 #include "Strut.h"
+#include "TextCodec.h"
 #include "mkpackage.h"
 #include "mkpackage_Check.h"
 
 namespace {
 
-const std::string kFieldEnd = "\xF7\xF7";
+const std::string kFieldEnd = kTxtFieldEnd;
+const std::string kItemEnd = kTxtItemEnd;
 const std::string kFilePrefix = "@file:";
 
 typedef std::vector<std::pair<std::string, std::string>> TFields;
@@ -53,7 +55,7 @@ struct TExpander {
     out.origin.push_back(origin);
   }
 
-  // "key=@file:NAME": the file's text, in the code page, escaped.
+  // "key=@file:NAME": the file's text as UTF-8, escaped.
   std::string FileValue(const std::string& name, int line) {
     std::string path = name;
     if (path.empty() || !(IsSeparator(path[0]) || path.find(':') != std::string::npos))
@@ -63,7 +65,7 @@ struct TExpander {
       PkgAdd(f, levelError, PkgAt(in.path, line), "the text file " + path + " (" + kFilePrefix + name + ") not found");
       return "";
     }
-    PkgToCodePage(text, path, f);
+    PkgDecodeText(text, path, f);
     return Escaped(text);
   }
 
@@ -105,8 +107,16 @@ struct TExpander {
       PkgAdd(f, levelError, where, "cannot read the folder " + folder);
       return true;
     }
-    for (const std::string& name : all)
+    for (const std::string& name : all) {
+      // The name goes into the script and the install log as it is: it
+      // must be UTF-8, as every text of theirs.
+      if (!TxtIsUtf8(name)) {
+        PkgAdd(f, levelError, where, "the file name " + PkgShownName(folder + "/" + name) +
+                                         " (found for \"Source\" " + source + ") is not valid UTF-8");
+        continue;
+      }
       if (!wild || PkgWildcardMatch(last, name)) m.files.push_back(m.common + name);
+    }
     if (m.files.empty()) PkgAdd(f, levelError, where, "\"Source\" " + source + " matches no file");
     return true;
   }
@@ -150,10 +160,10 @@ struct TExpander {
     std::vector<std::string> parts;
     size_t at = 0;
     for (;;) {
-      size_t end = items.find('\xA7', at);
+      size_t end = items.find(kItemEnd, at);
       parts.push_back(items.substr(at, end == std::string::npos ? std::string::npos : end - at));
       if (end == std::string::npos) break;
-      at = end + 1;
+      at = end + kItemEnd.size();
     }
     std::string text = head;
     for (size_t p = 0; p < parts.size(); ++p) {
@@ -163,7 +173,7 @@ struct TExpander {
           Emit(text, number);
           text = "\"";
         } else if (p > 0) {
-          text += "\xA7";
+          text += kItemEnd;
         }
         text += records[r];
       }
@@ -218,7 +228,7 @@ bool PkgPrepareScript(const TPkgScriptInput& in, TPkgFindings& f, TPkgPrepared& 
     return false;
   }
   size_t before = f.list.size();
-  PkgToCodePage(text, in.path, f);
+  PkgDecodeText(text, in.path, f);
   for (size_t i = before; i < f.list.size(); ++i)
     if (f.list[i].level == levelError) return false;  // the checks would only repeat the mistake
   PkgNormalizeLineEnds(text);

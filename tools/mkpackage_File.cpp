@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PathRules.h"
 #include "mkpackage.h"
 
 #ifdef _WIN32
@@ -114,14 +115,14 @@ HANDLE H(const TPkgFile& f) { return (HANDLE)f.handle; }
 }  // namespace
 
 bool PkgOpenRead(const std::string& path, TPkgFile& f) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(FsWidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   f.handle = (intptr_t)h;
   return h != INVALID_HANDLE_VALUE;
 }
 
 bool PkgCreate(const std::string& path, TPkgFile& f, bool) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE h = CreateFileW(FsWidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   f.handle = (intptr_t)h;
   return h != INVALID_HANDLE_VALUE;
@@ -165,10 +166,10 @@ bool PkgWrite(const TPkgFile& f, const void* buffer, int64_t n) {
 }
 
 bool PkgRename(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  return MoveFileExW(FsWidePath(from).c_str(), FsWidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-void PkgRemove(const std::string& path) { DeleteFileA(path.c_str()); }
+void PkgRemove(const std::string& path) { DeleteFileW(FsWidePath(path).c_str()); }
 
 bool PkgIsTerminal() {
   DWORD mode;
@@ -177,7 +178,7 @@ bool PkgIsTerminal() {
 
 TPkgStat PkgStatPath(const std::string& path) {
   TPkgStat s{false, false, 0, std::string(), 0, 0};
-  HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE h = CreateFileW(FsWidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return s;
   BY_HANDLE_FILE_INFORMATION info;

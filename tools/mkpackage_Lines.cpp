@@ -7,7 +7,8 @@
 namespace {
 
 const std::string kLineEnd = "\r\n";
-const std::string kFieldEnd = "\xF7\xF7";
+const std::string kFieldEnd = kTxtFieldEnd;
+const std::string kItemEnd = kTxtItemEnd;
 
 size_t FirstByte(const std::string& line) {
   size_t n = 0;
@@ -15,15 +16,15 @@ size_t FirstByte(const std::string& line) {
   return n;
 }
 
-// The items of a list line split at the byte 0xA7, empty ones left out.
+// The items of a list line split at kTxtItemEnd, empty ones left out.
 void AddItems(const std::string& items, int line, std::vector<TPkgRecord>& records) {
   size_t at = 0;
   for (;;) {
-    size_t end = items.find('\xA7', at);
+    size_t end = items.find(kItemEnd, at);
     std::string item = items.substr(at, end == std::string::npos ? std::string::npos : end - at);
     if (!item.empty()) records.push_back(TPkgRecord{item, line});
     if (end == std::string::npos) return;
-    at = end + 1;
+    at = end + kItemEnd.size();
   }
 }
 

@@ -10,8 +10,8 @@
 namespace {
 
 const std::string kLineEnd = "\r\n";
-const std::string kFieldEnd = "\xF7\xF7";
-const std::string kItemEnd = "\xA7";
+const std::string kFieldEnd = kTxtFieldEnd;
+const std::string kItemEnd = kTxtItemEnd;
 
 bool Taken(const std::vector<std::string>& taken, const std::string& name) {
   return std::find(taken.begin(), taken.end(), name) != taken.end();
@@ -93,7 +93,7 @@ struct TListLine {
 };
 
 // The records of the [FILES] list as stored. The setup program reads the list
-// as items joined by 0xA7, so a line that holds that byte holds several records.
+// as items joined by kTxtItemEnd, so a line that holds that byte holds several records.
 // It strips the value's opening blanks and continuation bytes, line ends
 // included: after an empty key line the first record starts on a later line.
 std::vector<TListLine> ListLines(const std::string& script, TTxtKeyPos& pos) {

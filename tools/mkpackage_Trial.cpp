@@ -214,9 +214,9 @@ void CheckRecords(TTrial& t, const std::string& groups, const std::vector<TTrial
   std::multiset<std::string> done;
   for (const TTrialItem& item : items)
     if (item.kind == "file") done.insert(Upper(item.entry));
-  for (int32_t i = 0, n = TxtCountTkns(list, "\xA7"); i < n; ++i) {
+  for (int32_t i = 0, n = TxtCountTkns(list, kTxtItemEnd); i < n; ++i) {
     std::string record;
-    TxtGetTkn(list, record, "\xA7", i, 0);
+    TxtGetTkn(list, record, kTxtItemEnd, i, 0);
     std::string entry = RecordText(record, "Pack id"), recordGroups = RecordText(record, "Groups");
     bool selected = false;
     std::string group;
@@ -230,7 +230,7 @@ void CheckRecords(TTrial& t, const std::string& groups, const std::vector<TTrial
       done.erase(it);
       continue;
     }
-    t.report.Add("FILES record " + TxtCp1252ToUtf8(RecordText(record, "Name")) + " (entry " + entry + ")", false,
+    t.report.Add("FILES record " + RecordText(record, "Name") + " (entry " + entry + ")", false,
                  "of an installed group, but the run did not install it");
   }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kEntryDelim("\xA7");
+const std::string kEntryDelim(kTxtItemEnd);
 const char kArgsMark = '\xB0';
 
 void SystemReboot() { ExitWindowsEx(EWX_REBOOT, 0); }

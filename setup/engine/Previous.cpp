@@ -43,8 +43,8 @@ TUpdateState UpdateModeValue(const std::string& mode) {
 
 void ConvertOldLog(std::string& log) {
   for (const char* name : kOldFieldNames)
-    ReplaceAllText(log, "\x22" + std::string(name) + "=", "\xF7\xF7" + std::string(name) + "=");
-  ReplaceAllText(log, "\r\n\xF7\xF7", "\r\n\x22");
+    ReplaceAllText(log, "\x22" + std::string(name) + "=", kTxtFieldEnd + std::string(name) + "=");
+  ReplaceAllText(log, "\r\n" + std::string(kTxtFieldEnd), "\r\n\x22");
 }
 
 bool TakePreviousLog(TSetupContext& ctx, TPreviousInstall& prev, std::string text) {
@@ -67,10 +67,10 @@ bool TakePreviousLog(TSetupContext& ctx, TPreviousInstall& prev, std::string tex
 std::string ObsoletesList(const TSetupContext& ctx) {
   std::string list = TxtReadKey(ctx.script, "GLOBAL", "Obsoletes", fmtList);
   if (GetVariable(ctx, "@UNINSTKEY").empty()) return list;
-  std::string own = ExpandText(ctx, "Key=\xAB@UNINSTKEY\xBB\xF7\xF7Mode=APPEND");
+  std::string own = ExpandText(ctx, "Key=\xC2\xAB@UNINSTKEY\xC2\xBB\xC3\xB7\xC3\xB7Mode=APPEND");
   // In front, so that the product itself is found first (an equal item
   // already in the list stays where it is).
-  TxtAddTkn(list, own, "\xA7", TknCmp(0));
+  TxtAddTkn(list, own, kTxtItemEnd, TknCmp(0));
   return list;
 }
 
@@ -183,7 +183,7 @@ bool EarlierLogVouchedFor(TSetupContext& ctx, TPreviousInstall& prev) {
 }
 
 const char kDowngradeText[] =
-    "A newer version of \xAB@PRODUCT\xBB is already installed (version \xAB@OLDVERSION\xBB). This setup "
+    "A newer version of \xC2\xAB@PRODUCT\xC2\xBB is already installed (version \xC2\xAB@OLDVERSION\xC2\xBB). This setup "
     "does not replace it with an older version.";
 
 // An update of the product's own registration to a lower version is
@@ -226,7 +226,7 @@ bool DetectPreviousInstall(TSetupDialogs& dialogs, TPreviousInstall& prev) {
   prev = TPreviousInstall();
   const bool ownKey = !GetVariable(ctx, "@UNINSTKEY").empty();
   TSearch search;
-  TxtEnumTkns(ObsoletesList(ctx), "\xA7", 0,
+  TxtEnumTkns(ObsoletesList(ctx), kTxtItemEnd, 0,
               [&](const std::string& item, int32_t) { return ExamineItem(search, item); });
   if (search.found) prev.logPath = search.logPath;
   TUpdateState state = search.state;
@@ -260,7 +260,7 @@ bool CheckTargetFolder(TSetupDialogs& dialogs, TPreviousInstall& prev) {
     return false;
   }
   if (prev.state == updNone || prev.state == updNoUpdate) {
-    prev.logPath = ExpandText(ctx, "\xAB@T\xBB\\Instlog.lsl");
+    prev.logPath = ExpandText(ctx, "\xC2\xAB@T\xC2\xBB\\Instlog.lsl");
     if (ReadPreviousLog(ctx, prev, prev.logPath)) {
       if (GetVariable(ctx, "@OLDPRD") == GetVariable(ctx, "@PRODUCT") && prev.state == updNone) {
         if (!EarlierLogVouchedFor(ctx, prev)) return true;

@@ -23,10 +23,10 @@ TInstalled SelectedFiles(TInstallRun& run) {
   TInstalled found;
   const std::string list = ScriptList(run.ctx, "FILES", "List");
   const std::string selected = GetVariable(run.ctx, "@GROUPS");
-  int32_t n = TxtCountTkns(list, "\xA7");
+  int32_t n = TxtCountTkns(list, kTxtItemEnd);
   for (int32_t i = 0; i < n; ++i) {
     std::string item;
-    TxtGetTkn(list, item, "\xA7", i, 0);
+    TxtGetTkn(list, item, kTxtItemEnd, i, 0);
     if (!ItemSelected(item, selected)) continue;
     // Sizes go up to 4 GB - 1, beyond a 32-bit signed number.
     found.bytes += std::strtoull(RecordText(item, "Size").c_str(), nullptr, 10);

@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string kItemDelim("\xA7");
+const std::string kItemDelim(kTxtItemEnd);
 
 }  // namespace
 

@@ -111,14 +111,15 @@ std::string PackIndexBytes(const TPackIndex& index) {
   return out;
 }
 
-std::string PackHeaderBytes(uint64_t indexOffset, const std::string& indexBytes) {
+std::string PackHeaderBytes(uint64_t indexOffset, const std::string& indexBytes, uint32_t flags,
+                            uint32_t version) {
   std::string out;
   PackPut32(out, kHeaderMagic);
-  PackPut32(out, kPackVersion);
+  PackPut32(out, version);
   PackPut64(out, indexOffset);
   PackPut32(out, (uint32_t)indexBytes.size());
   PackPut32(out, CrcOf(indexBytes));
-  PackPut32(out, 0);
+  PackPut32(out, version == kPackVersionWindows1252 ? 0 : flags);
   PackPut32(out, CrcOf(out));
   return out;
 }
@@ -154,8 +155,10 @@ TPackFound PackReadTrailer(const uint8_t* tail, uint32_t tailSize, uint64_t end,
 }
 
 bool PackIsHeader(const uint8_t* h) {
-  return PackGet32(h) == kHeaderMagic && PackGet32(h + 4) == kPackVersion && PackGet32(h + 24) == 0 &&
-         Crc32(0, h, 28) == PackGet32(h + 28);
+  const uint32_t version = PackGet32(h + 4), flags = PackGet32(h + 24);
+  const bool known = version == kPackVersion ? (flags & ~(uint32_t)kPackScriptUtf8) == 0
+                                             : version == kPackVersionWindows1252 && flags == 0;
+  return PackGet32(h) == kHeaderMagic && known && Crc32(0, h, 28) == PackGet32(h + 28);
 }
 
 bool PackReadHeader(const uint8_t* h, const TPackTrailer& trailer, TPackHeader& out) {
@@ -163,6 +166,7 @@ bool PackReadHeader(const uint8_t* h, const TPackTrailer& trailer, TPackHeader& 
   out.indexOffset = PackGet64(h + 8);
   out.indexSize = PackGet32(h + 16);
   out.indexCrc = PackGet32(h + 20);
+  out.flags = PackGet32(h + 24);
   uint64_t size = trailer.indexEnd - trailer.start;
   return out.indexOffset >= kPackHeaderSize && out.indexOffset <= size &&
          size - out.indexOffset == out.indexSize;

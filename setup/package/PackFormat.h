@@ -6,7 +6,7 @@
 //
 // Layout (integers little-endian; offsets from the package's start S):
 //   header   32 bytes: magic, version, index offset (64-bit), index size,
-//            index checksum, 0, checksum of the header's first 28 bytes
+//            index checksum, flags, checksum of the header's first 28 bytes
 //   blocks   back to back from offset 32 up to the index: each the stored
 //            form of a piece of the entry stream (compressed or as is)
 //   index    block count, per block (codec, stored size, size, checksum of
@@ -26,7 +26,15 @@
 
 const uint32_t kPackHeaderSize = 32;
 const uint32_t kPackTrailerSize = 24;
-const uint32_t kPackVersion = 2;
+// Version 3 carries flags in the header (kPackScriptUtf8); version 2, the
+// format of the builders before it, has 0 there and its script is in
+// Windows-1252, as is that of the older stored chain (Tail.h). Both are read.
+const uint32_t kPackVersion = 3;
+const uint32_t kPackVersionWindows1252 = 2;
+// The header's flags.
+enum : uint32_t {
+  kPackScriptUtf8 = 1,  // the script entry "[SETUPINFO]" is UTF-8
+};
 
 enum TPackCodec : uint32_t { codecStored = 0, codecZstd = 1 };
 
@@ -59,7 +67,9 @@ void PackPut64(std::string& out, uint64_t v);
 // ---- writing (the builder) --------------------------------------------------------
 
 std::string PackIndexBytes(const TPackIndex& index);
-std::string PackHeaderBytes(uint64_t indexOffset, const std::string& indexBytes);
+// The header of version 3 with flags, or of version 2 (flags then 0).
+std::string PackHeaderBytes(uint64_t indexOffset, const std::string& indexBytes,
+                            uint32_t flags = kPackScriptUtf8, uint32_t version = kPackVersion);
 // The trailer for a package that starts at file offset start and whose
 // header, blocks and index end at file offset end.
 std::string PackTrailerBytes(uint64_t start, uint64_t end, const std::string& headerBytes);
@@ -87,10 +97,11 @@ TPackFound PackReadTrailer(const uint8_t* tail, uint32_t tailSize, uint64_t end,
 struct TPackHeader {
   uint64_t indexOffset;
   uint32_t indexSize, indexCrc;
+  uint32_t flags;  // 0 for version 2
 };
 bool PackReadHeader(const uint8_t* header, const TPackTrailer& trailer, TPackHeader& out);
-// Whether the 32 bytes at h are a header of this format whose own checksum
-// holds (to tell a package whose trailer is lost from no package at all).
+// Whether the 32 bytes at h are a header of this format (version 2, or 3
+// with only known flags) whose own checksum holds (to tell a package whose trailer is lost from no package at all).
 bool PackIsHeader(const uint8_t* h);
 // The index's bytes (checked against the header's checksum) into index, with
 // each block's file offset and stream start filled in; false when the bytes

@@ -45,6 +45,7 @@ TPackOpen OpenVerified(TPackage& pkg, const TPackTrailer& trailer) {
   if (!index || !PackParseIndex(index, header.indexSize, header, trailer.start, pkg.index))
     return openDamaged;
   pkg.checksummed = true;
+  pkg.scriptUtf8 = (header.flags & kPackScriptUtf8) != 0;
   IndexNames(pkg);
   return PackageVerifyEntry(pkg, kScriptEntry) ? openOk : openDamaged;
 }
@@ -208,6 +209,7 @@ void PackageClose(TPackage& pkg) {
   PackDecoderEnd(pkg.decoder);
   pkg.index = TPackIndex();
   pkg.checksummed = false;
+  pkg.scriptUtf8 = false;
   pkg.byName.clear();
   pkg.added.clear();
   pkg.removed.clear();

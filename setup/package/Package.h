@@ -24,6 +24,7 @@ struct TPackage {
   TPackFile file;
   TPackIndex index;      // the file's blocks and entries
   bool checksummed = false;  // the verified format
+  bool scriptUtf8 = false;   // its header says the script is UTF-8 (else Windows-1252)
   std::unordered_map<std::string, size_t> byName;  // the first entry of each name
   std::map<std::string, std::string> added;        // entries added or replaced in memory
   std::set<std::string> removed;                   // file entries deleted

@@ -68,7 +68,7 @@ std::string ScriptText(const TSetupContext& ctx, const std::string& section,
                        const std::string& key);
 int32_t ScriptInt(const TSetupContext& ctx, const std::string& section, const std::string& key,
                   int32_t def);
-// ScriptLookup with fmtList: the lines joined by 0xA7, as stored.
+// ScriptLookup with fmtList: the lines joined by kTxtItemEnd, as stored.
 std::string ScriptList(const TSetupContext& ctx, const std::string& section,
                        const std::string& key);
 std::string ScriptTextExpanded(const TSetupContext& ctx, const std::string& section,

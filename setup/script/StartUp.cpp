@@ -3,6 +3,7 @@
 #include "BuiltInTexts.h"
 #include "Elevation.h"
 #include "FilesUt.h"
+#include "PackScript.h"
 #include "Tail.h"
 #include "Script.h"
 
@@ -45,7 +46,7 @@ void SetupReadArguments(TSetupContext& ctx, const std::string& argumentText) {
   ctx.args.clear();
   for (char c : argumentText) {
     if (c == ' ')
-      ctx.args += "\xF7\xF7";
+      ctx.args += kTxtFieldEnd;
     else
       ctx.args += c;
   }
@@ -82,7 +83,7 @@ void SetupLoadScriptFrom(TSetupContext& ctx, const std::string& path) {
   // check fails, so nothing of it is installed.
   std::string script;
   if (PackageOpen(ctx.package, path) == openOk &&
-      PackageRead(ctx.package, "[SETUPINFO]", script) != readOk) {
+      PackageReadScript(ctx.package, script) != readOk) {
     script.clear();
     PackageClose(ctx.package);
   }

@@ -103,7 +103,7 @@ void SetRootKeyVariables(TSetupContext& ctx) {
 
 void SetupFillTargetFolders(TSetupContext& ctx) {
   std::string target = ScriptText(ctx, "FILES", "DefaultPath");
-  if (target.empty()) target = "\xAB@PF\xBB";
+  if (target.empty()) target = "\xC2\xAB@PF\xC2\xBB";
   ExpandInPlace(ctx, target);
   SetVariable(ctx, "@T", FsNoTrailingBackslashes(target));
 

@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "Script.h"
+#include "TextCodec.h"
 
 namespace {
 
-const std::string kOpen("\xAB");
-const std::string kClose("\xBB");
+const std::string kOpen(kTxtRefOpen);
+const std::string kClose(kTxtRefClose);
 
 // A piece of text not yet scanned, from at on.
 struct TPending {
@@ -64,12 +65,13 @@ bool NextReference(TExpandFrame& f, TTxtEnclosed& ref) {
   for (;;) {
     int32_t c = NextClose(f);
     if (c < 0) return false;
-    int32_t o = c > f.lowOpen ? TxtFind(f.text, c - 1, c - f.lowOpen, fndBackward, kOpen) : -1;
+    const int32_t open = (int32_t)kOpen.size(), close = (int32_t)kClose.size();
+    int32_t o = c - open >= f.lowOpen ? TxtFind(f.text, c - open, c - open - f.lowOpen + 1, fndBackward, kOpen) : -1;
     if (o >= 0) {
-      ref = TTxtEnclosed{o, c + 1 - o, o + 1, c - o - 1};
+      ref = TTxtEnclosed{o, c + close - o, o + open, c - o - open};
       return true;
     }
-    f.lowOpen = c + 1;
+    f.lowOpen = c + close;
   }
 }
 
@@ -143,7 +145,9 @@ const std::string* Find(const TNameMap& map, const std::string& name) {
 }  // namespace
 
 void SetupUseScript(TSetupContext& ctx, const std::string& text) {
-  ctx.script = text;
+  // A text that is not well-formed UTF-8 can only be a script kept from
+  // before the programs spoke UTF-8.
+  ctx.script = TxtIsUtf8(text) ? text : TxtCp1252ToUtf8(text);
   ReadSectionKeys(ctx.script, "VARIABLES", ctx.variables);
   ReadSectionKeys(ctx.script, "DEFAULT", ctx.defaults);
 }

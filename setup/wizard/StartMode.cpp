@@ -63,7 +63,7 @@ TInstallScope ChosenScope(TSetupCore& core, const TInstallMode& mode) {
   std::string key = ScriptText(core.ctx, "GLOBAL", "Uninstall");
   TxtTrimSpaces(key);
   bool machine = false, user = false;
-  if (!key.empty() && key.find('\xAB') == std::string::npos) {
+  if (!key.empty() && key.find(kTxtRefOpen) == std::string::npos) {
     ApplyInstallMode(mode);  // the product's registry view
     machine = RegisteredIn(key, HKEY_LOCAL_MACHINE);
     user = RegisteredIn(key, HKEY_CURRENT_USER);

@@ -1,6 +1,6 @@
 // Install logs written by hand in the setup program's layout: ten header
 // lines, sections each after an empty line, list keys with one record per
-// line behind the byte 0x22, record fields joined by 0xF7 0xF7, every line
+// line behind the byte 0x22, record fields joined by U+00F7 twice (UTF-8), every line
 // ended by CR LF. Used to feed the uninstaller's engine in tests.
 #pragma once
 #include <initializer_list>
@@ -10,7 +10,7 @@
 
 namespace logfx {
 
-const std::string kFieldJoin = "\xF7\xF7";
+const std::string kFieldJoin = "\xC3\xB7\xC3\xB7";
 
 // 'Name=C:\a' 0xF7 0xF7 'Time=x' from {{"Name", "C:\a"}, {"Time", "x"}}.
 inline std::string Rec(std::initializer_list<std::pair<const char*, std::string>> fields) {

@@ -140,7 +140,8 @@ TEST_F(Guide, EveryScriptShownBuilds) {
 TEST_F(Guide, TheSampleProductBuildsFromItsUtf8Script) {
   fs::path sample = fs::path(QV_SOURCE_DIR) / "examples" / "sample";
   EXPECT_EQ(Build(ReadText(sample / "product.ini.in"), sample / "files"), 0) << gErr;
-  EXPECT_NE(gErr.find("converted from UTF-8"), std::string::npos) << gErr;
+  // Kept in UTF-8, it is packed as it is: no note of a conversion.
+  EXPECT_EQ(gErr.find("note:"), std::string::npos) << gErr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,8 +13,11 @@
 #include <vector>
 
 #include "BuilderRun.h"
+#include "Package.h"
+#include "Record.h"
 #include "StubBytes.h"
 #include "Strut.h"
+#include "TextCodec.h"
 #include "mkpackage.h"
 
 namespace fs = std::filesystem;
@@ -23,8 +27,8 @@ namespace {
 using builder::gErr;
 using builder::gOut;
 
-const std::string F = "\xF7\xF7";
-const std::string T = "\xAB@T\xBB";
+const std::string F = "\xC3\xB7\xC3\xB7";
+const std::string T = "\xC2\xAB@T\xC2\xBB";
 
 using builder::ReadBytes;
 using builder::WriteBytes;
@@ -34,7 +38,7 @@ using builder::WriteBytes;
 struct TScript {
   std::string version = "InfoVersion=QV10C";
   std::string pages = "Pages=INTR;FLDR;INST";
-  std::string intro = "Text=Welcome to \xAB@PRODUCT\xBB, \xAB" "EDITION\xBB edition";
+  std::string intro = "Text=Welcome to \xC2\xAB@PRODUCT\xC2\xBB, \xC2\xAB" "EDITION\xC2\xBB edition";
   std::string filesSection = "[FILES]";
   std::string listKey = "List=";
   std::vector<std::string> records{"Groups=BASE" + F + "Name=" + T + "\\a.txt" + F + "Source=a.txt",
@@ -134,10 +138,10 @@ TEST_F(Checks, EachMistakeStopsTheBuildNamingItsLine) {
       "product.ini: line 4: \"Privileges\" is everyone; the setup program knows admin, user and choose");
   add("InfoVersion other than QV10C", [](TScript& s) { s.version = "InfoVersion=QV10"; },
       "product.ini: line 2: \"InfoVersion\" is QV10; the setup program runs only QV10C scripts");
-  add("undefined variable", [](TScript& s) { s.intro = "Text=Welcome to \xAB" "EDITON\xBB"; },
-      "product.ini: line 8: \xAB" "EDITON\xBB is neither a system variable nor defined");
-  add("misspelt system variable", [](TScript& s) { s.intro = "Text=Welcome to \xAB@PRODUKT\xBB"; },
-      "product.ini: line 8: \xAB@PRODUKT\xBB is no system variable");
+  add("undefined variable", [](TScript& s) { s.intro = "Text=Welcome to \xC2\xAB" "EDITON\xC2\xBB"; },
+      "product.ini: line 8: \xC2\xAB" "EDITON\xC2\xBB is neither a system variable nor defined");
+  add("misspelt system variable", [](TScript& s) { s.intro = "Text=Welcome to \xC2\xAB@PRODUKT\xC2\xBB"; },
+      "product.ini: line 8: \xC2\xAB@PRODUKT\xC2\xBB is no system variable");
   add("Register without an uninstaller", [](TScript& s) { s.version += "\r\nRegister=True"; s.records.pop_back(); },
       "product.ini: line 3: \"Register\" needs a FILES record that installs the uninstaller");
   add("undeclared group", [](TScript& s) { s.records[0] = "Groups=BASIC" + F + "Name=" + T + "\\a.txt" + F + "Source=a.txt"; },
@@ -147,10 +151,10 @@ TEST_F(Checks, EachMistakeStopsTheBuildNamingItsLine) {
       "product.ini: line 13: the FILES \"Name\" %ProgramFiles%\\XZ\\a.txt is no full path");
   add("Name relative", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=a.txt" + F + "Source=a.txt"; },
       "product.ini: line 13: the FILES \"Name\" a.txt is no full path");
-  add("Name under a variable that holds no folder", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=\xAB" "EDITION\xBB\\a.txt" + F + "Source=a.txt"; },
-      "product.ini: line 13: the FILES \"Name\" \xAB" "EDITION\xBB\\a.txt is no full path");
-  add("Name under a system variable that holds no folder", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=\xAB@PRODUCT\xBB\\a.txt" + F + "Source=a.txt"; },
-      "product.ini: line 13: the FILES \"Name\" \xAB@PRODUCT\xBB\\a.txt is no full path");
+  add("Name under a variable that holds no folder", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=\xC2\xAB" "EDITION\xC2\xBB\\a.txt" + F + "Source=a.txt"; },
+      "product.ini: line 13: the FILES \"Name\" \xC2\xAB" "EDITION\xC2\xBB\\a.txt is no full path");
+  add("Name under a system variable that holds no folder", [](TScript& s) { s.records[0] = "Groups=BASE" + F + "Name=\xC2\xAB@PRODUCT\xC2\xBB\\a.txt" + F + "Source=a.txt"; },
+      "product.ini: line 13: the FILES \"Name\" \xC2\xAB@PRODUCT\xC2\xBB\\a.txt is no full path");
   {
     Case c{"[UNINSTALLER] named but no --entry", TScript(), "product.ini: line 14: \"Pack id\" [UNINSTALLER] names no entry of the package (give --entry [UNINSTALLER]=qvuninst.exe)"};
     c.uninstaller = false;
@@ -213,49 +217,76 @@ TEST_F(Checks, WarningsNameTheirLineAndStopOnlyAStrictBuild) {
   EXPECT_EQ(Written(), std::vector<std::string>{});
 }
 
-TEST_F(Checks, AScriptInUtf8IsConvertedWhenEveryCharacterFits) {
-  // «» and ÷÷ as two bytes each, with and without the byte-order mark.
+// A script in UTF-8 (with or without the byte-order mark) is packed as it is,
+// every character allowed; one in Windows-1252 (÷÷ and «» as single bytes)
+// is converted and reads as the same text.
+TEST_F(Checks, AScriptInEitherFormIsPackedAsUtf8) {
   TScript s;
-  auto utf8 = [](std::string text) {
-    std::string out;
-    for (char c : text) {
-      uint8_t b = (uint8_t)c;
-      if (b < 0x80) out += c;
-      else out += std::string{(char)(0xC0 | (b >> 6)), (char)(0x80 | (b & 0x3F))};
-    }
-    return out;
+  // Japanese, Cyrillic and an arrow, which Windows-1252 lacks.
+  s.intro = "Text=\xE3\x82\x88\xE3\x81\x86\xE3\x81\x93\xE3\x81\x9D \xD0\x94\xD0\xBE\xD0\xB1\xD1\x80\xD0\xBE "
+            "\xE2\x86\x92 \xC2\xAB@PRODUCT\xC2\xBB";
+  struct Case {
+    const char* what;
+    std::string bytes, text, note;
   };
-  for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
-    WriteBytes(script, bom + utf8(s.Text()));
+  std::string cp1252;
+  TScript latin;  // only characters Windows-1252 has: é, ÷÷, «», §
+  latin.intro = "Text=Caf\xC3\xA9 \xC2\xAB@PRODUCT\xC2\xBB \xC2\xA7";
+  ASSERT_TRUE(TxtUtf8ToCp1252(latin.Text(), cp1252));
+  ASSERT_NE(cp1252.find("\xF7\xF7"), std::string::npos);
+  const Case cases[] = {
+      {"UTF-8", s.Text(), s.Text(), ""},
+      {"UTF-8 with the byte-order mark", "\xEF\xBB\xBF" + s.Text(), s.Text(), ""},
+      {"Windows-1252", cp1252, latin.Text(), "product.ini: note: read as Windows-1252 and converted to UTF-8"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(script, c.bytes);
     gErr.clear();
-    ASSERT_EQ(Run(BuildArgs(stub, true)), 0) << gErr;
-    EXPECT_NE(gErr.find("product.ini: note: converted from UTF-8"), std::string::npos) << gErr;
+    ASSERT_EQ(Run(BuildArgs(stub, true)), 0) << c.what << gErr;
+    if (c.note.empty()) EXPECT_EQ(gErr.find("note:"), std::string::npos) << c.what << gErr;
+    else EXPECT_NE(gErr.find(c.note), std::string::npos) << c.what << gErr;
     ASSERT_EQ(Run({"extract", out.string(), "[SETUPINFO]", "--out", (dir / "info").string()}), 0);
     std::string info = ReadBytes(dir / "info");
-    EXPECT_EQ(TxtReadKey(info, "PAGE_INTR", "Text", fmtText), "Welcome to \xAB@PRODUCT\xBB, \xAB" "EDITION\xBB edition");
+    // The script as written (the FILES list aside, which gains a.txt's fields).
+    std::string packed = info, written = c.text;
+    TxtWriteKey(packed, "FILES", "List", "", fmtRaw);
+    TxtWriteKey(written, "FILES", "List", "", fmtRaw);
+    EXPECT_EQ(packed, written) << c.what;
+    EXPECT_EQ(RecordText(TxtReadKey(info, "FILES", "List", fmtList), "Name"), T + "\\a.txt") << c.what;
+    EXPECT_EQ(TxtReadKey(info, "PAGE_INTR", "Text", fmtText), TxtReadKey(c.text, "PAGE_INTR", "Text", fmtText)) << c.what;
+    TPackage pkg;
+    ASSERT_EQ(PackageOpen(pkg, out.string()), openOk);
+    EXPECT_TRUE(pkg.scriptUtf8) << c.what;
+    PackageClose(pkg);
     fs::remove(dir / "info");
     fs::remove(out);
   }
-  // A character that Windows-1252 lacks (an arrow) is named with its line.
-  s.intro = "Text=Next \xE2\x86\x92 Install";
-  WriteBytes(script, utf8(s.Text()).replace(utf8(s.Text()).find("Next \xC3\xA2\xC2\x86\xC2\x92"), 11, "Next \xE2\x86\x92"));
-  gErr.clear();
-  EXPECT_EQ(Run(BuildArgs(stub, true)), 1);
-  EXPECT_NE(gErr.find("product.ini: line 8: the character U+2192 \"\xE2\x86\x92\" has no place in the Windows-1252"),
-            std::string::npos) << gErr;
-  EXPECT_EQ(Written(), std::vector<std::string>{});
 }
 
-// Bytes that form no UTF-8 sequence (kept as they are after a byte-order
-// mark) are no line break, whatever their bits: the finding names the line
-// the character stands on.
-TEST_F(Checks, AnIllFormedSequenceKeepsTheLineCount) {
-  for (const char* bad : {"\xCA\xCA", "\xC0\x8A", "\xE0\x80\x8A"}) {
-    WriteBytes(script, std::string("\xEF\xBB\xBF[GLOBAL]\r\nProduct=A") + bad + "\r\nText=Next \xE2\x86\x92\r\n");
+// After a byte-order mark, bytes that form no UTF-8 sequence are an error
+// naming the line and the byte; without the mark such a script is read as
+// Windows-1252, with a warning when it holds UTF-8 sequences too.
+TEST_F(Checks, InvalidUtf8IsNamedWithItsLineAndByte) {
+  for (const char* bad : {"\xCA\xCA", "\xC0\x8A", "\xE0\x80\x8A", "\xED\xA0\x80", "\xF4\x90\x80\x80"}) {
+    WriteBytes(script, std::string("\xEF\xBB\xBF[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=A") + bad + "\r\n");
     gErr.clear();
     EXPECT_EQ(Run(BuildArgs(stub, true)), 1);
-    EXPECT_NE(gErr.find("product.ini: line 3: the character U+2192"), std::string::npos) << gErr;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", (unsigned)(uint8_t)bad[0]);
+    EXPECT_NE(gErr.find(std::string("product.ini: line 3: byte 10 (") + hex + ") is not UTF-8"), std::string::npos)
+        << gErr;
+    EXPECT_EQ(Written(), std::vector<std::string>{});
   }
+  TScript s;
+  s.intro = "Text=Caf\xC3\xA9 and caf\xE9";  // one UTF-8 "é", one Windows-1252 byte
+  WriteBytes(script, s.Text());
+  gErr.clear();
+  // Read as Windows-1252, its UTF-8 ÷÷ are no field ends: the build stops,
+  // and the warning says which byte made it Windows-1252.
+  EXPECT_EQ(Run(BuildArgs(stub, true)), 1);
+  EXPECT_NE(gErr.find("product.ini: line 8: warning: read as Windows-1252, since byte 19 (0xE9) is not UTF-8"),
+            std::string::npos) << gErr;
+  EXPECT_EQ(Written(), std::vector<std::string>{});
 }
 
 TEST_F(Checks, CommentsGoAndPageTextsComeFromFiles) {
@@ -274,7 +305,7 @@ TEST_F(Checks, CommentsGoAndPageTextsComeFromFiles) {
   EXPECT_EQ(info.find("; the"), std::string::npos) << info;
   EXPECT_EQ(TxtReadKey(info, "PAGE_READ", "TextMemo", fmtRaw), "Line one || bar|n|tindented|n");
   std::string list = TxtReadKey(info, "FILES", "List", fmtList);
-  EXPECT_EQ(TxtCountTkns(list, "\xA7"), 2) << list;
+  EXPECT_EQ(TxtCountTkns(list, "\xC2\xA7"), 2) << list;
 }
 
 TEST_F(Checks, HelpAndVersionGoToStandardOutput) {
@@ -296,9 +327,9 @@ std::map<std::string, std::string> InstalledFiles(Checks& t) {
   std::map<std::string, std::string> files;
   EXPECT_EQ(t.Run({"extract", t.out.string(), "[SETUPINFO]", "--out", (t.dir / "info").string()}), 0) << gErr;
   std::string list = TxtReadKey(ReadBytes(t.dir / "info"), "FILES", "List", fmtList);
-  for (int32_t i = 0; i < TxtCountTkns(list, "\xA7"); ++i) {
+  for (int32_t i = 0; i < TxtCountTkns(list, "\xC2\xA7"); ++i) {
     std::string rec;
-    TxtGetTkn(list, rec, "\xA7", i, 0);
+    TxtGetTkn(list, rec, "\xC2\xA7", i, 0);
     std::string id = TxtReadKey(rec, "", "Pack id", fmtRecord);
     fs::path data = t.dir / "data";
     EXPECT_EQ(t.Run({"extract", t.out.string(), id, "--out", data.string()}), 0) << id;
@@ -341,9 +372,9 @@ TEST_F(Checks, FolderAndWildcardSourcesPackTheSameFilesAsRecordsOneByOne) {
   ASSERT_EQ(Run({"extract", out.string(), "[SETUPINFO]", "--out", (dir / "info").string()}), 0);
   std::string list = TxtReadKey(ReadBytes(dir / "info"), "FILES", "List", fmtList);
   std::vector<std::string> names;
-  for (int32_t i = 0; i < TxtCountTkns(list, "\xA7"); ++i) {
+  for (int32_t i = 0; i < TxtCountTkns(list, "\xC2\xA7"); ++i) {
     std::string rec;
-    TxtGetTkn(list, rec, "\xA7", i, 0);
+    TxtGetTkn(list, rec, "\xC2\xA7", i, 0);
     names.push_back(TxtReadKey(rec, "", "Name", fmtRecord).substr(T.size()));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"\\bin\\Codec.DLL", "\\bin\\viewer.dll", "\\bin\\viewer.exe",

@@ -40,7 +40,7 @@ std::string RandomBytes(size_t n, unsigned seed) {
   return s;
 }
 
-const std::string F = "\xF7\xF7";  // field end of a record
+const std::string F = "\xC3\xB7\xC3\xB7";  // field end of a record
 
 // A script with [GLOBAL] and a [FILES] list of the given record lines (the
 // first on line 7), and the group BASE.
@@ -51,7 +51,7 @@ std::string Script(const std::vector<std::string>& records) {
 }
 
 // A record that installs the source file under its own name.
-std::string Src(const std::string& source) { return "Name=\xAB@T\xBB\\" + source + F + "Source=" + source; }
+std::string Src(const std::string& source) { return "Name=\xC2\xAB@T\xC2\xBB\\" + source + F + "Source=" + source; }
 
 struct Builder : ::testing::Test {
   fs::path dir, root, stub, script, out;
@@ -88,7 +88,7 @@ struct Builder : ::testing::Test {
   // The n-th record of the package's [FILES] list.
   std::string Record(const std::string& setupInfo, int n) {
     std::string item;
-    TxtGetTkn(TxtReadKey(setupInfo, "FILES", "List", fmtList), item, "\xA7", n, 0);
+    TxtGetTkn(TxtReadKey(setupInfo, "FILES", "List", fmtList), item, "\xC2\xA7", n, 0);
     return item;
   }
   // Nothing but the inputs is left in the folder.
@@ -118,9 +118,9 @@ TEST_F(Builder, RoundTripByteForByte) {
     for (char& c : onDisk)
       if (c == '\\') c = '/';
     WriteBytes(root / onDisk, f.second);
-    records.push_back("Groups=BASE" + F + "Name=\xAB@T\xBB\\" + f.first + F + "Source=" + f.first);
+    records.push_back("Groups=BASE" + F + "Name=\xC2\xAB@T\xC2\xBB\\" + f.first + F + "Source=" + f.first);
   }
-  records.push_back("Name=\xAB@W\xBB\\QVUninst01c.exe" + F + "Pack id=[UNINSTALLER]" + F +
+  records.push_back("Name=\xC2\xAB@W\xC2\xBB\\QVUninst01c.exe" + F + "Pack id=[UNINSTALLER]" + F +
                     "LogWritten=False");
   WriteBytes(script, Script(records));
   WriteBytes(dir / "un.exe", "uninstaller");
@@ -189,13 +189,13 @@ TEST_F(Builder, GivenFieldsStayAndNumberingSkipsNamedEntries) {
   WriteBytes(root / "c", "CCC");
   WriteBytes(script, Script({
                          // On the key's line and indented: the layout is kept.
-                         "Name=\xAB@T\xBB\\x" + F + "Pack id=[0000]",  // refers to an entry given otherwise
+                         "Name=\xC2\xAB@T\xC2\xBB\\x" + F + "Pack id=[0000]",  // refers to an entry given otherwise
                          Src("a") + F + "Size=999" + F + "Time=2001/01/15 10:00:00",
                          Src("b") + F + "Pack id=[MINE]",
                          Src("c"),
                      }));
   std::string text = ReadBytes(script);
-  text.replace(text.find("\r\n\"Name=\xAB@T\xBB\\x"), 3, "\r\n  \"");
+  text.replace(text.find("\r\n\"Name=\xC2\xAB@T\xC2\xBB\\x"), 3, "\r\n  \"");
   WriteBytes(script, text);
   WriteBytes(dir / "un.exe", "u");
   ASSERT_EQ(Build({"--entry", "[0000]=" + (dir / "un.exe").string(), "--entry",
@@ -203,7 +203,7 @@ TEST_F(Builder, GivenFieldsStayAndNumberingSkipsNamedEntries) {
             0)
       << gErr;
   std::string info = Extract("[SETUPINFO]");
-  EXPECT_NE(info.find("List=\r\n  \"Name=\xAB@T\xBB\\x" + F + "Pack id=[0000]\r\n\"Name=\xAB@T\xBB\\a" + F + "Size=999" + F +
+  EXPECT_NE(info.find("List=\r\n  \"Name=\xC2\xAB@T\xC2\xBB\\x" + F + "Pack id=[0000]\r\n\"Name=\xC2\xAB@T\xC2\xBB\\a" + F + "Size=999" + F +
                       "Time=2001/01/15 10:00:00" + F + "Pack id=[0002]\r\n"),
             std::string::npos)
       << info;
@@ -221,12 +221,12 @@ TEST_F(Builder, EachItemOfALineHoldingTheListDelimiterIsARecord) {
   // such a line gets its own entry, named as the setup program reads it.
   WriteBytes(root / "a", "A");
   WriteBytes(root / "b", "BB");
-  WriteBytes(script, Script({Src("a") + F + "Pack id=[X]\xA7" + Src("b"), "Name=\xAB@T\xBB\\y" + F + "Pack id=[X]"}));
+  WriteBytes(script, Script({Src("a") + F + "Pack id=[X]\xC2\xA7" + Src("b"), "Name=\xC2\xAB@T\xC2\xBB\\y" + F + "Pack id=[X]"}));
   ASSERT_EQ(Build(), 0) << gErr;
   std::string info = Extract("[SETUPINFO]");
   EXPECT_EQ(TxtReadKey(Record(info, 0), "", "Pack id", fmtRecord), "[X]");
   EXPECT_EQ(TxtReadKey(Record(info, 1), "", "Pack id", fmtRecord), "[0000]");
-  EXPECT_EQ(Record(info, 2), "Name=\xAB@T\xBB\\y" + F + "Pack id=[X]");
+  EXPECT_EQ(Record(info, 2), "Name=\xC2\xAB@T\xC2\xBB\\y" + F + "Pack id=[X]");
   EXPECT_EQ(Extract("[X]"), "A");
   EXPECT_EQ(Extract("[0000]"), "BB");
 }
@@ -236,22 +236,22 @@ TEST_F(Builder, TheFirstRecordStartsWhereTheSetupProgramStartsTheList) {
   // value, over the empty key line and into the first record's line.
   WriteBytes(root / "a", "A");
   for (const std::string& first : {std::string("\"") + Src("a"), std::string(" \"  ") + Src("a")}) {
-    WriteBytes(script, Script({first, "Name=\xAB@T\xBB\\y" + F + "Pack id=[Y]"}));
+    WriteBytes(script, Script({first, "Name=\xC2\xAB@T\xC2\xBB\\y" + F + "Pack id=[Y]"}));
     WriteBytes(dir / "un.exe", "u");
     ASSERT_EQ(Build({"--entry", "[Y]=" + (dir / "un.exe").string()}), 0) << gErr;
     std::string info = Extract("[SETUPINFO]");
     EXPECT_EQ(TxtReadKey(Record(info, 0), "", "Pack id", fmtRecord), "[0000]") << first;
-    EXPECT_EQ(Record(info, 1), "Name=\xAB@T\xBB\\y" + F + "Pack id=[Y]");
+    EXPECT_EQ(Record(info, 1), "Name=\xC2\xAB@T\xC2\xBB\\y" + F + "Pack id=[Y]");
     EXPECT_EQ(Extract("[0000]"), "A");
   }
 }
 
 TEST_F(Builder, LineEndsInLfAloneBecomeCrLf) {
   WriteBytes(root / "a", "A");
-  WriteBytes(script, "[GLOBAL]\nInfoVersion=QV10C\n[FILES]\nList=\n\"Name=\xAB@T\xBB\\a" + F + "Source=a\n");
+  WriteBytes(script, "[GLOBAL]\nInfoVersion=QV10C\n[FILES]\nList=\n\"Name=\xC2\xAB@T\xC2\xBB\\a" + F + "Source=a\n");
   ASSERT_EQ(Build(), 0) << gErr;
   std::string info = Extract("[SETUPINFO]");
-  EXPECT_EQ(info, "[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Name=\xAB@T\xBB\\a" + F + "Pack id=[0000]" + F +
+  EXPECT_EQ(info, "[GLOBAL]\r\nInfoVersion=QV10C\r\n[FILES]\r\nList=\r\n\"Name=\xC2\xAB@T\xC2\xBB\\a" + F + "Pack id=[0000]" + F +
                       "Size=1" + F + "Time=" + TxtReadKey(Record(info, 0), "", "Time", fmtRecord) +
                       "\r\n");
 }

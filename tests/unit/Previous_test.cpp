@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string J = "\xF7\xF7";
+const std::string J = "\xC3\xB7\xC3\xB7";
 
 struct Previous : ::testing::Test {
   TSetupContext ctx;
@@ -95,10 +95,10 @@ TEST_F(Previous, ObsoletesListPutsOwnKeyFirst) {
   SetupUseScript(ctx, "[GLOBAL]\r\nObsoletes=\r\n\"" + other + "\r\n");
   EXPECT_EQ(other, ObsoletesList(ctx));
   SetVariable(ctx, "@UNINSTKEY", "MyKey");
-  EXPECT_EQ(own + "\xA7" + other, ObsoletesList(ctx));
+  EXPECT_EQ(own + "\xC2\xA7" + other, ObsoletesList(ctx));
   SetupUseScript(ctx, "[GLOBAL]\r\nObsoletes=\r\n\"" + other + "\r\n\"" + own + "\r\n");
   SetVariable(ctx, "@UNINSTKEY", "MyKey");
-  EXPECT_EQ(other + "\xA7" + own, ObsoletesList(ctx));  // an equal item stays where it is
+  EXPECT_EQ(other + "\xC2\xA7" + own, ObsoletesList(ctx));  // an equal item stays where it is
 }
 
 }  // namespace

@@ -81,13 +81,13 @@ TEST_F(Script, TextIsTrimmedAndUnescaped) {
 TEST_F(Script, ContinuedTextKeepsBreaksAndListJoinsItems) {
   Use(Lines({"[FILES]", "List=one", "\"two", "  \"three", "Next=x"}));
   EXPECT_EQ(ScriptText(ctx, "FILES", "List"), "one\r\ntwo\r\nthree");
-  EXPECT_EQ(ScriptList(ctx, "FILES", "List"), "one\xA7two\xA7three");
+  EXPECT_EQ(ScriptList(ctx, "FILES", "List"), "one\xC2\xA7two\xC2\xA7three");
   EXPECT_EQ(ScriptText(ctx, "FILES", "Next"), "x");
 }
 
 TEST_F(Script, ListIsNeitherTrimmedNorUnescaped) {
   Use(Lines({"[L]", "List= a|n ", "\" b "}));
-  EXPECT_EQ(ScriptList(ctx, "L", "List"), "a|n \xA7 b ") << "only the leading blanks go";
+  EXPECT_EQ(ScriptList(ctx, "L", "List"), "a|n \xC2\xA7 b ") << "only the leading blanks go";
 }
 
 TEST_F(Script, IntegerConversion) {
@@ -124,7 +124,7 @@ TEST_F(Script, BooleanKeywords) {
 
 TEST_F(Script, RecordFields) {
   const std::string rec =
-      "Groups=BASE\xF7\xF7Size=1024\xF7\xF7Name= a b \xF7\xF7"
+      "Groups=BASE\xC3\xB7\xC3\xB7Size=1024\xC3\xB7\xC3\xB7Name= a b \xC3\xB7\xC3\xB7"
       "Bad=12x";
   EXPECT_EQ(RecordText(rec, "Groups"), "BASE");
   EXPECT_EQ(RecordText(rec, "name"), " a b ") << "no trimming";
@@ -198,8 +198,8 @@ TEST(SetupArguments, SpacesBecomeFieldSeparators) {
   TSetupContext ctx;
   SetupReadArguments(ctx, "A=1 B=x  C=3");
   EXPECT_EQ(ctx.args,
-            "A=1\xF7\xF7"
-            "B=x\xF7\xF7\xF7\xF7"
+            "A=1\xC3\xB7\xC3\xB7"
+            "B=x\xC3\xB7\xC3\xB7\xC3\xB7\xC3\xB7"
             "C=3");
   EXPECT_EQ(RecordText(ctx.args, "B"), "x");
   EXPECT_EQ(RecordText(ctx.args, "C"), "3");
@@ -228,8 +228,8 @@ TEST_F(Script, TargetAndProductFolders) {
       {"C:\\Games\\\\", "\\\\Acme\\", "C:\\Games", "\\Acme", "C:\\Games\\Acme"},
       {"C:\\Games\\ACME", "acme", "C:\\Games\\ACME", "\\acme", "C:\\Games\\ACME"},
       {"C:\\Games\\MyAcme", "Acme", "C:\\Games\\MyAcme", "\\Acme", "C:\\Games\\MyAcme\\Acme"},
-      {"\xAB@PF\xBB\\Tools\\", "", "C:\\PF\\Tools", "\\", "C:\\PF\\Tools\\"},
-      {"X:\\\xAB@PRODUCT\xBB", "\xAB@PRODUCT\xBB", "X:", "\\", "X:\\"},
+      {"\xC2\xAB@PF\xC2\xBB\\Tools\\", "", "C:\\PF\\Tools", "\\", "C:\\PF\\Tools\\"},
+      {"X:\\\xC2\xAB@PRODUCT\xC2\xBB", "\xC2\xAB@PRODUCT\xC2\xBB", "X:", "\\", "X:\\"},
   };
   for (const Row& row : rows) {
     Use(Lines({"[FILES]", (std::string("DefaultPath=") + row.defaultPath).c_str(),

@@ -40,17 +40,17 @@ TEST(StrutKeyStore, ReadTable) {
       {kSample, "C", "", nullptr, ""},
       // Continued values under each descriptor.
       {cont, "S", "L", &fmtText, "one\r\ntwo\r\nthree\"x"},
-      {cont, "S", "L", &fmtList, "one\xA7two\xA7three\"x"},
+      {cont, "S", "L", &fmtList, "one\xC2\xA7two\xC2\xA7three\"x"},
       {cont, "S", "L", &fmtRaw, "one\r\n\"two\r\n  \"three\"x"},
       {cont, "S", "L", &fmtDefault, "one"},
       {cont, "S", "L", nullptr, "one"},
       {cont, "S", "M", &fmtText, "1"},
       {"L=a\r\n\"\"two", "", "L", &fmtText, "a\r\n\"two"},  // one continuation byte goes
-      {"L=a\r\n\"\"two", "", "L", &fmtList, "a\xA7\"two"},
+      {"L=a\r\n\"\"two", "", "L", &fmtList, "a\xC2\xA7\"two"},
       {"L=\"one", "", "L", &fmtList, "one"},
       {"L=  \"one", "", "L", &fmtList, "one"},
       {"L=\"\"one", "", "L", &fmtList, "one"},
-      {"L=\t\"one\r\n\t\"two", "", "L", &fmtList, "one\xA7two"},
+      {"L=\t\"one\r\n\t\"two", "", "L", &fmtList, "one\xC2\xA7two"},
       {"L=one\r\n\r\n\"two", "", "L", &fmtText, "one"},     // an empty line ends the value
       {"L=one\r\n   \r\n\"two", "", "L", &fmtText, "one"},  // so does a blank line
       {"L=one\r\nx\"two", "", "L", &fmtText, "one"},
@@ -74,8 +74,8 @@ TEST(StrutKeyStore, ReadTable) {
       {"[S]", "S", "k", nullptr, ""},
       {"", "S", "k", nullptr, ""},
       {"", "", "", nullptr, ""},
-      {"FNT=Arial\xF7\xF7" "FNTSZ=12\xF7\xF7" "COL=1", "", "FNTSZ", &fmtRecord, "12"},
-      {"FNT=Arial\xF7\xF7" "FNTSZ=12\xF7\xF7" "COL=1", "", "col", &fmtRecord, "1"},
+      {"FNT=Arial\xC3\xB7\xC3\xB7" "FNTSZ=12\xC3\xB7\xC3\xB7" "COL=1", "", "FNTSZ", &fmtRecord, "12"},
+      {"FNT=Arial\xC3\xB7\xC3\xB7" "FNTSZ=12\xC3\xB7\xC3\xB7" "COL=1", "", "col", &fmtRecord, "1"},
   };
   for (const ReadRow& r : rows)
     EXPECT_EQ(TxtReadKey(r.text, r.section, r.key, r.fmt), r.want)
@@ -149,7 +149,7 @@ struct WriteRow {
 };
 
 TEST(StrutKeyStore, WriteTable) {
-  const string rec = "FNT=Arial\xF7\xF7" "FNTSZ=12\xF7\xF7" "COL=1";
+  const string rec = "FNT=Arial\xC3\xB7\xC3\xB7" "FNTSZ=12\xC3\xB7\xC3\xB7" "COL=1";
   const WriteRow rows[] = {
       {kSample, "A", "k1", "new", nullptr,
        "[A]\r\nk1=new\r\nKey2 = blue\r\n  k3=green\r\n\r\n[B]\r\nk1=black\r\n"},
@@ -199,11 +199,11 @@ TEST(StrutKeyStore, WriteTable) {
       // The value goes in as given, line ends included.
       {"[S]\r\nM=1", "S", "L", "a\r\n\"b", &fmtText, "[S]\r\nM=1\r\nL=a\r\n\"b"},
       // Record values.
-      {rec, "", "FNTSZ", "14", &fmtRecord, "FNT=Arial\xF7\xF7" "FNTSZ=14\xF7\xF7" "COL=1"},
-      {rec, "", "NEW", "5", &fmtRecord, rec + "\xF7\xF7" "NEW=5"},
-      {rec, "", "FNT", "", &fmtRecord, "\xF7\xF7" "FNTSZ=12\xF7\xF7" "COL=1"},
-      {rec, "", "COL", "", &fmtRecord, "FNT=Arial\xF7\xF7" "FNTSZ=12"},
-      {"Source=a\xF7\xF7x=1\xF7\xF7Source=b", "", "Source", "", &fmtRecord, "\xF7\xF7x=1"},
+      {rec, "", "FNTSZ", "14", &fmtRecord, "FNT=Arial\xC3\xB7\xC3\xB7" "FNTSZ=14\xC3\xB7\xC3\xB7" "COL=1"},
+      {rec, "", "NEW", "5", &fmtRecord, rec + "\xC3\xB7\xC3\xB7" "NEW=5"},
+      {rec, "", "FNT", "", &fmtRecord, "\xC3\xB7\xC3\xB7" "FNTSZ=12\xC3\xB7\xC3\xB7" "COL=1"},
+      {rec, "", "COL", "", &fmtRecord, "FNT=Arial\xC3\xB7\xC3\xB7" "FNTSZ=12"},
+      {"Source=a\xC3\xB7\xC3\xB7x=1\xC3\xB7\xC3\xB7Source=b", "", "Source", "", &fmtRecord, "\xC3\xB7\xC3\xB7x=1"},
       {"", "", "", "whole", nullptr, "whole"},
   };
   for (const WriteRow& r : rows) {
@@ -216,16 +216,16 @@ TEST(StrutKeyStore, WriteTable) {
 
 TEST(StrutKeyStore, RecordsInsideSections) {
   string t = "[FILES]\r\n";
-  const string r1 = "Groups=BASE\xF7\xF7Name=a.dat\xF7\xF7Size=10";
+  const string r1 = "Groups=BASE\xC3\xB7\xC3\xB7Name=a.dat\xC3\xB7\xC3\xB7Size=10";
   TxtWriteKey(t, "FILES", "0", r1);
-  TxtWriteKey(t, "FILES", "1", "Groups=EXTRA\xF7\xF7Name=b.dat");
+  TxtWriteKey(t, "FILES", "1", "Groups=EXTRA\xC3\xB7\xC3\xB7Name=b.dat");
   string got = TxtReadKey(t, "FILES", "0");
   EXPECT_EQ(got, r1);
   EXPECT_EQ(TxtReadKey(got, "", "Name", fmtRecord), "a.dat");
   TxtWriteKey(got, "", "Size", "11", fmtRecord);
   TxtWriteKey(t, "files", "0", got);
-  EXPECT_EQ(t, "[FILES]\r\n0=Groups=BASE\xF7\xF7Name=a.dat\xF7\xF7Size=11\r\n"
-               "1=Groups=EXTRA\xF7\xF7Name=b.dat\r\n");
+  EXPECT_EQ(t, "[FILES]\r\n0=Groups=BASE\xC3\xB7\xC3\xB7Name=a.dat\xC3\xB7\xC3\xB7Size=11\r\n"
+               "1=Groups=EXTRA\xC3\xB7\xC3\xB7Name=b.dat\r\n");
 }
 
 TEST(StrutKeyStore, PutLineTable) {
@@ -248,8 +248,8 @@ TEST(StrutKeyStore, PutLineTable) {
     EXPECT_EQ(t, r.want) << "'" << r.text << "' at " << r.pos;
   }
   string t = "a";
-  TxtPutLine(t, "b", -1, "\xF7\xF7");
-  EXPECT_EQ(t, "a\xF7\xF7" "b");
+  TxtPutLine(t, "b", -1, "\xC3\xB7\xC3\xB7");
+  EXPECT_EQ(t, "a\xC3\xB7\xC3\xB7" "b");
 }
 
 // ---- a setup-script-sized text --------------------------------------------------
@@ -284,7 +284,7 @@ Script MakeScript() {
       string value;
       switch (rnd.Next(4)) {
         case 0: value = "value " + std::to_string(rnd.Next(100000)); break;
-        case 1: value = "Groups=BASE\xF7\xF7Name=\xAB@T\xBB\\f" + std::to_string(k) + ".dat"; break;
+        case 1: value = "Groups=BASE\xC3\xB7\xC3\xB7Name=\xC2\xAB@T\xC2\xBB\\f" + std::to_string(k) + ".dat"; break;
         case 2: value = "C:\\Games [SECTION" + std::to_string(sec + 1) + "]"; break;
         default: value = "$00FF00"; break;
       }

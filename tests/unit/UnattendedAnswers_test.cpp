@@ -33,7 +33,7 @@ TEST(UnattendedAnswers, EveryDialogOfTheTable) {
   };
   ASSERT_EQ(sizeof rows / sizeof rows[0], (size_t)dlgTableSize);
   for (const Row& r : rows) {
-    TUnattendedAnswer a = UnattendedAnswer(r.dlg, "Name=C:\\x\xF7\xF7" "Attributes=32");
+    TUnattendedAnswer a = UnattendedAnswer(r.dlg, "Name=C:\\x\xC3\xB7\xC3\xB7" "Attributes=32");
     EXPECT_EQ(a.answer, r.answer) << DialogRow(r.dlg).section;
     EXPECT_EQ(a.endsRun, r.endsRun) << DialogRow(r.dlg).section;
     EXPECT_NE(std::string(a.why), "") << DialogRow(r.dlg).section;
@@ -57,11 +57,11 @@ TEST(UnattendedAnswers, WriteProtectedFollowsTheRecord) {
     int32_t answer;
   } rows[] = {
       {"Name=C:\\a.dll", dlgNo},
-      {"Name=C:\\a.dll\xF7\xF7" "Attributes=0", dlgNo},
-      {"Name=C:\\a.dll\xF7\xF7" "Attributes=32", dlgNo},
-      {"Name=C:\\a.dll\xF7\xF7" "Attributes=1", dlgYes},
-      {"Name=C:\\a.dll\xF7\xF7" "Attributes=$21", dlgYes},
-      {"Name=C:\\a.dll\xF7\xF7" "Attributes=x", dlgNo},
+      {"Name=C:\\a.dll\xC3\xB7\xC3\xB7" "Attributes=0", dlgNo},
+      {"Name=C:\\a.dll\xC3\xB7\xC3\xB7" "Attributes=32", dlgNo},
+      {"Name=C:\\a.dll\xC3\xB7\xC3\xB7" "Attributes=1", dlgYes},
+      {"Name=C:\\a.dll\xC3\xB7\xC3\xB7" "Attributes=$21", dlgYes},
+      {"Name=C:\\a.dll\xC3\xB7\xC3\xB7" "Attributes=x", dlgNo},
   };
   for (const Row& r : rows)
     EXPECT_EQ(UnattendedAnswer(dlgFileWriteProtected, r.record).answer, r.answer) << r.record;

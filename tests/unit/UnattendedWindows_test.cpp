@@ -34,7 +34,7 @@ TEST(UnattendedWindows, DialogsAnsweredFromTheTableAndLogged) {
   EXPECT_EQ(f.dialogs.EndCode(), exitSuccess);
   EXPECT_EQ(f.dialogs.AskPrgrmExistUpdate(), dlgYes);
   EXPECT_EQ(GetVariable(f.ctx, "@SETUPRESULT"), "9");  // Yes leaves it as it was
-  EXPECT_EQ(f.dialogs.AskFileWriteProtected("Name=C:\\a\xF7\xF7" "Attributes=1"), dlgYes);
+  EXPECT_EQ(f.dialogs.AskFileWriteProtected("Name=C:\\a\xC3\xB7\xC3\xB7" "Attributes=1"), dlgYes);
   EXPECT_EQ(f.dialogs.AskFileUsedByWindows(), dlgCancel);
   EXPECT_EQ(f.dialogs.EndCode(), exitFailed);
   // A later ending answer does not change the code of the first.

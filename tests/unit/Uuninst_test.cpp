@@ -15,7 +15,7 @@ const std::string kFolder = "C:\\Program Files\\Sample";
 std::string SampleLog() {
   return Header(kFolder) +
          Section("ADDED", {{"Files", {Rec({{"Name", kFolder + "\\a.dat"}, {"Time", "12/31/00 5:33:24 PM"}})}}}) +
-         Section("UNINSTALL", {{"Files", {FileRec(kFolder + "\\a.dat"), FileRec(kFolder + "\\\xA7" "1.dat")}},
+         Section("UNINSTALL", {{"Files", {FileRec(kFolder + "\\a.dat"), FileRec(kFolder + "\\\xC2\xA7" "1.dat")}},
                                {"Registers", {RegRec("HKEY_CURRENT_USER\\Software\\Sample", "Level")}},
                                {"Links", {FileRec("C:\\Menu\\Sample\\Sample.lnk")}}}) +
          Section("UNINSTALLREG", {{"Registers", {RegRec("HKEY_LOCAL_MACHINE\\Software\\X", "UninstallString")}}}) +
@@ -89,7 +89,7 @@ TEST(UuninstLog, WalkKeepsOrderAndWholeRecords) {
   std::string log = SampleLog();
   // The byte 0xA7 in a file name does not split its record.
   EXPECT_EQ(Records(log, kLogUninstall, kListFiles),
-            (std::vector<std::string>{FileRec(kFolder + "\\a.dat"), FileRec(kFolder + "\\\xA7" "1.dat")}));
+            (std::vector<std::string>{FileRec(kFolder + "\\a.dat"), FileRec(kFolder + "\\\xC2\xA7" "1.dat")}));
   EXPECT_EQ(Records(log, kLogUninstallReg, kListRegisters),
             (std::vector<std::string>{RegRec("HKEY_LOCAL_MACHINE\\Software\\X", "UninstallString")}));
   EXPECT_TRUE(Records(log, kLogUninstall, "Nothing").empty());
@@ -126,7 +126,7 @@ TEST(UuninstLog, AppendWritesTheLogLayout) {
 TEST(UuninstSelection, RowsFollowTheUninstallSection) {
   EXPECT_EQ(SelectionRows(SampleLog()),
             (std::vector<std::string>{
-                "FILE: " + FileRec(kFolder + "\\a.dat"), "FILE: " + FileRec(kFolder + "\\\xA7" "1.dat"),
+                "FILE: " + FileRec(kFolder + "\\a.dat"), "FILE: " + FileRec(kFolder + "\\\xC2\xA7" "1.dat"),
                 "SHORTCUT: " + FileRec("C:\\Menu\\Sample\\Sample.lnk"),
                 "REGISTER: " + RegRec("HKEY_CURRENT_USER\\Software\\Sample", "Level")}));
   EXPECT_TRUE(SelectionRows(Header(kFolder)).empty());
@@ -152,7 +152,7 @@ TEST(UuninstSelection, SelectedRowsGoToTheWorkingLogTheOthersAreKept) {
             (std::vector<std::string>{FileRec(kFolder + "\\a.dat")}));
   EXPECT_EQ(Records(state.workingLog, kLogUninstall, kListLinks).size(), 1u);
   EXPECT_EQ(Records(state.workingLog, kLogUninstall, kListRegisters).size(), 1u);
-  EXPECT_EQ(state.keptLog, "\r\n[UNINSTALL]\r\nFiles=\r\n\"" + FileRec(kFolder + "\\\xA7" "1.dat"));
+  EXPECT_EQ(state.keptLog, "\r\n[UNINSTALL]\r\nFiles=\r\n\"" + FileRec(kFolder + "\\\xC2\xA7" "1.dat"));
 
   // Everything selected: nothing kept. Nothing selected: everything kept.
   RemoveSelection(RowsOf(log, {true, true, true, true}), state);
@@ -193,7 +193,7 @@ TEST(UuninstSafety, DeviceNames) {
 }
 
 TEST(UuninstSafety, RemovablePathTexts) {
-  for (const char* path : {"C:\\Prog\\a.dat", "c:\\a b\\c.d", "C:\\Prog\\\xA7" "1.dat", "C:\\"})
+  for (const char* path : {"C:\\Prog\\a.dat", "c:\\a b\\c.d", "C:\\Prog\\\xC2\xA7" "1.dat", "C:\\"})
     EXPECT_TRUE(IsRemovablePathText(path)) << path;
   for (const char* path : {"", "a.dat", "C:a.dat", "\\\\server\\share\\a", "C:\\Prog\\..\\Windows\\a.dll",
                            "C:\\Prog\\.\\a", "C:\\Prog\\", "C:\\Prog\\nul", "C:\\CON\\a.dat",

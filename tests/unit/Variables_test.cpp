@@ -8,8 +8,8 @@
 
 namespace {
 
-const std::string O = "\xAB";  // opens a reference
-const std::string C = "\xBB";  // closes it
+const std::string O = "\xC2\xAB";  // opens a reference
+const std::string C = "\xC2\xBB";  // closes it
 
 std::string Ref(const std::string& name) { return O + name + C; }
 
@@ -114,7 +114,10 @@ TEST_F(Vars, ScriptWithoutLineEnds) {
 
 TEST_F(Vars, ReferenceNestedTenThousandDeep) {
   const int depth = 10000;
-  const std::string nested = std::string(depth, '\xAB') + "X" + std::string(depth, '\xBB');
+  std::string nested;
+  for (int i = 0; i < depth; ++i) nested += kTxtRefOpen;
+  nested += "X";
+  for (int i = 0; i < depth; ++i) nested += kTxtRefClose;
   Define("X", "X");
   EXPECT_EQ(ExpandText(ctx, nested), "X");
   Define("X", "");
@@ -149,7 +152,7 @@ TEST_F(Vars, MultiplyingReferencesStopAtTheLimits) {
   Define("L40", "x");
   const std::string out = ExpandText(ctx, Ref("L0"));
   EXPECT_NE(out.find("#Error(L"), std::string::npos);
-  EXPECT_EQ(out.find('\xAB'), std::string::npos);
+  EXPECT_EQ(out.find(kTxtRefOpen), std::string::npos);
   EXPECT_LT(out.size(), (size_t)kExpandMaxLookups * 16);
   // A fresh expansion starts with fresh limits.
   EXPECT_EQ(ExpandText(ctx, Ref("L39")), "xx");
