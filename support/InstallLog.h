@@ -9,7 +9,7 @@
 // "SKIPPED", "CORRUPTED", "OLD") and removal sections ("UNINSTALL",
 // "UNINSTALLREG") hold record lists under the keys "Files", "Registers" and
 // "Links": the key's value goes on over continuation lines, each CR LF, the
-// byte 0x22 and one record value (Record.h). "UNINSTALLCMD" holds the
+// byte 0x22 and one record value (Record.h, fields joined by kTxtFieldEnd). "UNINSTALLCMD" holds the
 // uninstaller's texts; the header keys before the first section (below)
 // hold the log's format, the product, the run's date and time, the install
 // folder, the groups and the registration's name, and, closing the header,
@@ -18,13 +18,28 @@
 //   InstallLog_Names.cpp    section and list names, the list format
 //   InstallLog_Records.cpp  reading records: fields, walking a list
 //   InstallLog_Lists.cpp    adding records: one at a time or gathered
+//   InstallLog_File.cpp     the file's form: UTF-8 behind its mark, or Windows-1252
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "FuncRef.h"
 #include "Record.h"
 #include "Strut.h"
+
+// ---- the file's form --------------------------------------------------------
+//
+// Inside the programs the log is a UTF-8 text. Its file is that text behind
+// the UTF-8 byte-order mark EF BB BF, the marker that tells it from every log
+// written before, which is Windows-1252 without one (the older "QV10" form
+// included). Every program writes the log and reads it only through these.
+
+// The file's bytes for a log text.
+std::string LogFileBytes(const std::string& text);
+// The log text of a file's bytes: behind the mark as it is, else read as
+// Windows-1252.
+std::string LogFileText(const std::string& bytes);
 
 // ---- names ----------------------------------------------------------------
 
@@ -76,7 +91,7 @@ const char kLogRecordStart[] = "\r\n\x22";
 
 // Reads a list key of the log with its records joined by CR LF (as fmtList
 // reads it, but with a join that no record can hold: records are single lines,
-// while the byte 0xA7 of fmtList may stand in a file name).
+// while the kTxtItemEnd of fmtList may stand in a file name).
 extern const TTxtKeyFmt fmtLogList;
 // The join of fmtLogList; also a safe separator for lists of remembered
 // names, for the same reason.
@@ -85,9 +100,14 @@ extern const char* const kLineList;
 // ---- reading records --------------------------------------------------------
 
 // Called with each record of a list; false stops the walk.
-typedef bool (*TLogRecordProc)(const std::string& record, void* context);
+typedef TFuncRef<bool(const std::string& record)> TLogRecordVisit;
 // Walks the records of list `list` in section `section`, in log order, empty
 // items skipped.
+void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
+                 TLogRecordVisit visit);
+// The same with a function and its context (the form callers have used so
+// far; new code passes a callable).
+typedef bool (*TLogRecordProc)(const std::string& record, void* context);
 void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
                  TLogRecordProc handler, void* context);
 // The records of a list, in log order (empty items skipped).

@@ -5,25 +5,25 @@ std::string RecordText(const std::string& record, const std::string& key) {
   return TxtReadKey(record, "", key, fmtRecord);
 }
 
-namespace {
-
-bool CollectRecord(const std::string& record, void* context) {
-  ((std::vector<std::string>*)context)->push_back(record);
-  return true;
+void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
+                 TLogRecordVisit visit) {
+  if (!visit) return;
+  TxtEnumTkns(TxtReadKey(log, section, list, fmtLogList), kLineList, 0,
+              [&](const std::string& item, int32_t) { return visit(item); });
 }
-
-}  // namespace
 
 void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
                  TLogRecordProc handler, void* context) {
   if (!handler) return;
-  TxtEnumTkns(TxtReadKey(log, section, list, fmtLogList), kLineList, 0,
-              [&](const std::string& item, int32_t) { return handler(item, context); });
+  WalkLogList(log, section, list, [&](const std::string& record) { return handler(record, context); });
 }
 
 std::vector<std::string> LogListRecords(const std::string& log, const std::string& section,
                                         const std::string& list) {
   std::vector<std::string> records;
-  WalkLogList(log, section, list, CollectRecord, &records);
+  WalkLogList(log, section, list, [&](const std::string& record) {
+    records.push_back(record);
+    return true;
+  });
   return records;
 }

@@ -5,10 +5,18 @@
 const char* const kLogFingerprintValue = "InstallLogSHA256";
 
 #ifdef _WIN32
+#include "InstallLog.h"
 #include "RegUt.h"
 #include "Sha256.h"
+#include "TextCodec.h"
 
-std::string LogFingerprintOf(const std::string& bytes) { return Sha256Hex(bytes); }
+namespace {
+bool IsFileBytes(const std::string& log) { return TxtHasUtf8Bom(log); }
+}  // namespace
+
+std::string LogFingerprintOf(const std::string& log) {
+  return Sha256Hex(IsFileBytes(log) ? log : LogFileBytes(log));
+}
 
 // The registration lies in the root of the install's scope (HKEY_AUTO: the
 // machine's, or the user's for a per-user install), in the process's view.
@@ -40,7 +48,13 @@ TLogTrust LogFingerprintCheck(HKEY root, const std::string& uninstallKey, const 
   std::string key = LogFingerprintKey(uninstallKey), stored;
   if (key.empty() || !RegValueReadStr(root, key, kLogFingerprintValue, stored) || stored.empty())
     return logNoFingerprint;
-  return LogFingerprintOf(logBytes) == stored ? logTrusted : logChanged;
+  if (LogFingerprintOf(logBytes) == stored) return logTrusted;
+  if (IsFileBytes(logBytes)) return logChanged;
+  // A log written before the UTF-8 form: its Windows-1252 file, or those
+  // bytes handed over as they are.
+  std::string older;
+  if (TxtUtf8ToCp1252(logBytes, older) && Sha256Hex(older) == stored) return logTrusted;
+  return Sha256Hex(logBytes) == stored ? logTrusted : logChanged;
 }
 
 TLogTrust LogFingerprintCheck(const std::string& uninstallKey, const std::string& logBytes) {

@@ -9,6 +9,13 @@
 // installing account's privilege level can write; every rewrite of the log
 // rewrites it. The uninstaller checks the log
 // against it before it removes anything.
+//
+// The fingerprint is that of the file's bytes (InstallLog.h: the UTF-8 text
+// behind its mark, or an older log's Windows-1252). The functions take the
+// log as the programs hold it, the text read (LogFileText); a text that
+// opens with the mark is taken as the file's bytes already. A check holds
+// when the digest is that of a form the text can have been read from: the
+// UTF-8 file, the Windows-1252 file of an older log, or the bytes as given.
 #pragma once
 #include <string>
 

@@ -3,6 +3,7 @@
 // of such a file. Files are streamed: no payload is ever held whole in memory.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,10 @@ int64_t PkgRead(const TPkgFile& f, void* buffer, int64_t n);
 bool PkgReadAll(const TPkgFile& f, void* buffer, int64_t n);
 bool PkgWrite(const TPkgFile& f, const void* buffer, int64_t n);
 // Copies exactly n bytes from the current position of from to the current
-// position of to, calling step with each piece's size; false when from ends
-// early or a read or write fails.
-typedef void (*TPkgStep)(uint64_t bytes, void* context);
-bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step, void* context);
+// position of to, calling step (when given) with each piece's size; false
+// when from ends early or a read or write fails.
+typedef std::function<void(uint64_t bytes)> TPkgStep;
+bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, const TPkgStep& step = nullptr);
 // Replaces to by from.
 bool PkgRename(const std::string& from, const std::string& to);
 void PkgRemove(const std::string& path);
@@ -153,13 +154,14 @@ struct TPkgBlocksDone {
   uint64_t bytesIn, bytesOut;  // decoded and stored bytes of all blocks
   size_t files;                // jobs whose every byte was written
 };
-typedef void (*TPkgBlockStep)(const TPkgBlocksDone& done, void* context);
+typedef std::function<void(const TPkgBlocksDone& done)> TPkgBlockStep;
 // Encodes the planned blocks on up to threads threads and writes them to out
-// in order, each block's entry in index.blocks; the jobs become index.entries.
-// Answers the empty text or the error.
+// in order, each block's entry in index.blocks, calling step (when given)
+// after each; the jobs become index.entries. Answers the empty text or the
+// error.
 std::string PkgWriteBlocks(const TPkgFile& out, const std::vector<TPkgJob>& jobs,
-                           const TPackCompression& c, unsigned threads, TPkgBlockStep step,
-                           void* context, TPackIndex& index, TPkgBlocksDone& done);
+                           const TPackCompression& c, unsigned threads, const TPkgBlockStep& step,
+                           TPackIndex& index, TPkgBlocksDone& done);
 
 // ---- commands --------------------------------------------------------------------
 

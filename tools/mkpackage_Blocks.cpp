@@ -129,8 +129,8 @@ std::vector<TPkgBlockPlan> PkgPlanBlocks(const std::vector<TPkgJob>& jobs) {
 }
 
 std::string PkgWriteBlocks(const TPkgFile& out, const std::vector<TPkgJob>& jobs,
-                           const TPackCompression& c, unsigned threads, TPkgBlockStep step,
-                           void* context, TPackIndex& index, TPkgBlocksDone& done) {
+                           const TPackCompression& c, unsigned threads, const TPkgBlockStep& step,
+                           TPackIndex& index, TPkgBlocksDone& done) {
   done = TPkgBlocksDone{0, 0, 0};
   std::vector<TPkgBlockPlan> plans = PkgPlanBlocks(jobs);
   uint64_t stream = 0;
@@ -163,7 +163,7 @@ std::string PkgWriteBlocks(const TPkgFile& out, const std::vector<TPkgJob>& jobs
       done.bytesOut += r.stored.size();
       while (nextJob < jobs.size() && (last[nextJob] <= b || jobs[nextJob].size == 0)) ++nextJob;
       done.files = nextJob;
-      if (step) step(done, context);
+      if (step) step(done);
     }
     std::lock_guard<std::mutex> lock(q.m);
     q.written = b + 1;

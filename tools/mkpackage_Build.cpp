@@ -105,12 +105,6 @@ void ShowProgress(TProgress& p, bool final) {
           PkgNum(p.done.bytesIn >> 20) + " of " + PkgNum(p.total >> 20) + " MB" + (final ? "\n" : ""));
 }
 
-void Step(const TPkgBlocksDone& done, void* context) {
-  TProgress& p = *static_cast<TProgress*>(context);
-  p.done = done;
-  ShowProgress(p, false);
-}
-
 // (The stub's checks ran before: PkgCheckStub.)
 std::string CopyStub(const std::string& stub, const TPkgFile& out, uint64_t& size) {
   TPkgFile in;
@@ -118,7 +112,7 @@ std::string CopyStub(const std::string& stub, const TPkgFile& out, uint64_t& siz
   std::string error;
   int64_t n = PkgSize(in);
   size = n < 0 ? 0 : (uint64_t)n;
-  if (n < 0 || !PkgCopy(in, out, size, nullptr, nullptr)) error = "cannot copy the stub " + stub;
+  if (n < 0 || !PkgCopy(in, out, size)) error = "cannot copy the stub " + stub;
   PkgClose(in);
   return error;
 }
@@ -143,8 +137,13 @@ std::string WritePackage(const TBuildArgs& a, const TPkgFile& out, const std::ve
   if (!error.empty()) return error;
   if (!WriteText(out, std::string(kPackHeaderSize, '\0'))) return "cannot write the output";
   TPackIndex index;
-  error = PkgWriteBlocks(out, jobs, a.compression, BuildThreads(), Step, &progress, index,
-                         progress.done);
+  TPkgBlocksDone done{0, 0, 0};
+  auto step = [&progress](const TPkgBlocksDone& now) {
+    progress.done = now;
+    ShowProgress(progress, false);
+  };
+  error = PkgWriteBlocks(out, jobs, a.compression, BuildThreads(), step, index, done);
+  progress.done = done;
   if (!error.empty()) return error;
   uint64_t indexOffset = kPackHeaderSize + progress.done.bytesOut;
   std::string indexBytes = PackIndexBytes(index);

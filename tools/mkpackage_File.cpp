@@ -43,13 +43,13 @@ unsigned PkgProcessId() {
 #endif
 }
 
-bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step, void* context) {
+bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, const TPkgStep& step) {
   static std::vector<uint8_t> buffer((size_t)kChunk);
   while (n > 0) {
     int64_t want = n < (uint64_t)kChunk ? (int64_t)n : kChunk;
     if (!PkgReadAll(from, buffer.data(), want) || !PkgWrite(to, buffer.data(), want)) return false;
     n -= (uint64_t)want;
-    if (step) step((uint64_t)want, context);
+    if (step) step((uint64_t)want);
   }
   return true;
 }

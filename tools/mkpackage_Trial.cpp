@@ -15,6 +15,7 @@
 #include <cstring>
 #include <set>
 
+#include "InstallLog.h"
 #include "Package.h"
 #include "Record.h"
 #include "Sha256.h"
@@ -320,7 +321,7 @@ void CheckUpgradeLeftovers(TTrial& t, const std::vector<TTrialItem>& old, const 
 std::string InstalledGroups(const TTrial& t, const std::string& installLocation) {
   std::string log;
   PkgReadText(PkgWinePath(t.session, installLocation + "\\Instlog.lsl"), log);
-  return TxtReadKey(log, "", "Groups", fmtText);
+  return TxtReadKey(LogFileText(log), "", "Groups", fmtText);
 }
 
 // The steps of the trial, after the session started.

@@ -174,7 +174,7 @@ void RewriteLog(const TRun& run) {
   left.WriteInto(rest);
   std::string log = state.fullLog;
   TxtWriteKey(log, kLogUninstall, "", TxtReadKey(rest, kLogUninstall, "", fmtRaw), fmtRaw);
-  if (FsWriteAll(state.logPath, log, fsModeReadWriteRO) && state.trust == logTrusted)
+  if (FsWriteAll(state.logPath, LogFileBytes(log), fsModeReadWriteRO) && state.trust == logTrusted)
     LogFingerprintStore(UninstallRegistrationRoot(state.fullLog), UninstallKeyName(state.fullLog), log);
 }
 

@@ -123,7 +123,7 @@ std::string OwnPath() {
 std::string ProductFolderOfOwnLog() {
   bool elevated = false;
   std::string path = UninstallCommandLine(elevated).installLog;
-  std::string log = path.empty() ? std::string() : FsReadAll(path, fsModeRead);
+  std::string log = path.empty() ? std::string() : LogFileText(FsReadAll(path, fsModeRead));
   if (log.empty()) return std::string();
   TUninstallState state;
   UninstallBegin(state, path, log);

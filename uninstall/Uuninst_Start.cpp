@@ -69,7 +69,8 @@ TUninstallSwitches UninstallCommandLine(bool& elevated) {
 }
 
 TSysResult UninstallReadLog(const std::string& path, std::string& bytes) {
-  bytes = path.empty() ? std::string() : FsReadAll(path, fsModeRead);
+  // The log's text: UTF-8 behind its mark, or an older log's Windows-1252.
+  bytes = path.empty() ? std::string() : LogFileText(FsReadAll(path, fsModeRead));
   if (!bytes.empty()) return SysOk();
   if (path.empty()) return SysFailure(ERROR_FILE_NOT_FOUND);
   // Nothing read: an empty file, or the cause of the failure.

@@ -33,7 +33,8 @@ std::string UninstallDefaultLogWord();
 // (GetFullPathName: a relative path is taken from the current folder).
 TUninstallSwitches UninstallCommandLine(bool& elevated);
 
-// The install log's bytes as the file holds them. A failure carries its
+// The install log's text as the file holds it (InstallLog.h: UTF-8 behind its
+// mark, an older log's Windows-1252 converted). A failure carries its
 // cause (a log that cannot be opened or read; ERROR_FILE_NOT_FOUND for no
 // path); an empty file is read, with no bytes.
 TSysResult UninstallReadLog(const std::string& path, std::string& bytes);

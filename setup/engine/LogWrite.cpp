@@ -97,11 +97,12 @@ TSysResult WriteInstallLogBeside(const std::string& fresh, const std::string& te
   TOwnedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_READONLY,
                                 nullptr));
   if (!file) return SysLastError();
+  const std::string bytes = LogFileBytes(text);
   DWORD written = 0;
   // On the disk before the log takes its place and the run commits: a power
   // cut after the commit finds the whole log.
-  return SysCheck(WriteFile(file.Get(), text.data(), (DWORD)text.size(), &written, nullptr) &&
-                  written == text.size() && FlushFileBuffers(file.Get()));
+  return SysCheck(WriteFile(file.Get(), bytes.data(), (DWORD)bytes.size(), &written, nullptr) &&
+                  written == bytes.size() && FlushFileBuffers(file.Get()));
 }
 
 TSysResult PutInstallLogInPlace(const std::string& fresh, const std::string& logPath) {

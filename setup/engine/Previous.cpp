@@ -218,7 +218,7 @@ bool VersionAllowed(TSetupDialogs& dialogs, TPreviousInstall& prev, const TSearc
 }  // namespace
 
 bool ReadPreviousLog(TSetupContext& ctx, TPreviousInstall& prev, const std::string& path) {
-  return TakePreviousLog(ctx, prev, path.empty() ? std::string() : FsReadAll(path, fsModeRead));
+  return TakePreviousLog(ctx, prev, path.empty() ? std::string() : LogFileText(FsReadAll(path, fsModeRead)));
 }
 
 bool DetectPreviousInstall(TSetupDialogs& dialogs, TPreviousInstall& prev) {
