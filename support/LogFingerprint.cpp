@@ -12,11 +12,12 @@ const char* const kLogFingerprintValue = "InstallLogSHA256";
 
 namespace {
 bool IsFileBytes(const std::string& log) { return TxtHasUtf8Bom(log); }
+
+// The bytes of the file the log is written as.
+std::string FileOf(const std::string& log) { return IsFileBytes(log) ? log : LogFileBytes(log); }
 }  // namespace
 
-std::string LogFingerprintOf(const std::string& log) {
-  return Sha256Hex(IsFileBytes(log) ? log : LogFileBytes(log));
-}
+std::string LogFingerprintOf(const std::string& bytes) { return Sha256Hex(bytes); }
 
 // The registration lies in the root of the install's scope (HKEY_AUTO: the
 // machine's, or the user's for a per-user install), in the process's view.
@@ -27,7 +28,7 @@ std::string LogFingerprintKey(const std::string& uninstallKey) {
 TSysResult LogFingerprintStore(HKEY root, const std::string& uninstallKey, const std::string& logBytes) {
   std::string key = LogFingerprintKey(uninstallKey);
   if (key.empty()) return SysFailure(ERROR_INVALID_NAME);
-  return RegValueWriteStr(root, key, kLogFingerprintValue, true, LogFingerprintOf(logBytes));
+  return RegValueWriteStr(root, key, kLogFingerprintValue, true, LogFingerprintOf(FileOf(logBytes)));
 }
 
 TSysResult LogFingerprintStore(const std::string& uninstallKey, const std::string& logBytes) {
@@ -48,7 +49,7 @@ TLogTrust LogFingerprintCheck(HKEY root, const std::string& uninstallKey, const 
   std::string key = LogFingerprintKey(uninstallKey), stored;
   if (key.empty() || !RegValueReadStr(root, key, kLogFingerprintValue, stored) || stored.empty())
     return logNoFingerprint;
-  if (LogFingerprintOf(logBytes) == stored) return logTrusted;
+  if (LogFingerprintOf(FileOf(logBytes)) == stored) return logTrusted;
   if (IsFileBytes(logBytes)) return logChanged;
   // A log written before the UTF-8 form: its Windows-1252 file, or those
   // bytes handed over as they are.

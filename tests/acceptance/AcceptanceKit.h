@@ -127,7 +127,7 @@ inline bool LoseEntry(const std::string& exe, size_t i) {
 
 // The setup script of the product; the files' sources are named "s<index>".
 inline std::string ScriptOf(const TProduct& p) {
-  const std::string j = "\xF7\xF7";
+  const std::string j = "\xC3\xB7\xC3\xB7";
   std::string parent = FsDirPart(p.target), leaf = FsNamePart(p.target);
   while (!parent.empty() && parent.back() == '\\') parent.pop_back();
   std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=" + p.product + "\r\nProductId=" + p.key +
@@ -427,7 +427,7 @@ class TScenario : public ::testing::Test {
     ASSERT_EQ(BuildPackage(p, PackageDir(p), Exe(p)), 0) << p.key;
   }
   std::string LogPath(const TProduct& p) { return p.target + "\\Instlog.lsl"; }
-  std::string Log(const TProduct& p) { return engine::ReadBytes(LogPath(p)); }
+  std::string Log(const TProduct& p) { return LogFileText(engine::ReadBytes(LogPath(p))); }
 
   // Runs the product's setup program to its end, answering its dialogs.
   std::vector<std::string> Install(const TProduct& p, const std::vector<TAnswer>& answers = {}) {

@@ -392,7 +392,7 @@ TEST_F(Honest, RestrictedRemovalKeepsTheProgramWithItsRegistration) {
   // A changed log (as anyone who may write the folder could change it).
   std::string log = Log(p);
   SetFileAttributesA(LogPath(p).c_str(), FILE_ATTRIBUTE_NORMAL);
-  ASSERT_TRUE(FsWriteAll(LogPath(p), log + "\r\n", fsModeReadWrite));
+  ASSERT_TRUE(FsWriteAll(LogPath(p), LogFileBytes(log + "\r\n"), fsModeReadWrite));
   const std::string quiet = acc::RegText(HKEY_LOCAL_MACHINE, UninstallKey(p), "QuietUninstallString");
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);

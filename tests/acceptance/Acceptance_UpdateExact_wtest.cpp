@@ -37,7 +37,7 @@ class Exact : public acc::TScenario {
                    {"gone\\deep\\dropped.txt", "only in version 1, in its own folder"},
                    {"lib.dll", "", "", wiz::HostPath(QV_PAY_V1)}};
     first.links = {{"Main", "same.txt"}, {"Old", "dropped.txt"}};
-    const std::string j = "\xF7\xF7";
+    const std::string j = "\xC3\xB7\xC3\xB7";
     first.registerRecords = "\"Groups=BASE" + j + "Key=HKEY_CURRENT_USER\\" + acc::kKeys + "\\" + first.key +
                             "\\Old" + j + "Name=Value" + j + "Type=TEXT" + j + "Data=only in version 1\r\n";
     TProduct copy = first;

@@ -153,10 +153,10 @@ std::string WritePayload(const TPayload& p, const std::string& base) {
 std::string Script(const TPayload& p) {
   std::string script =
       "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=Bench\r\nUninstall=QvBench\r\n"
-      "[DLG_INSTALL]\r\nTextFile=Copying \xAB@INSTITEM\xBB\r\n[FILES]\r\nList=\r\n";
+      "[DLG_INSTALL]\r\nTextFile=Copying \xC2\xAB@INSTITEM\xC2\xBB\r\n[FILES]\r\nList=\r\n";
   for (int32_t i = 0; i < p.count; ++i)
-    script += "\"Groups=BASE\xF7\xF7Name=\xAB@T\xBB\\" + p.Relative(i) + "\xF7\xF7Size=" +
-              std::to_string(p.size) + "\xF7\xF7Time=2001/01/15 10:00:00\xF7\xF7Pack id=" +
+    script += "\"Groups=BASE\xC3\xB7\xC3\xB7Name=\xC2\xAB@T\xC2\xBB\\" + p.Relative(i) + "\xC3\xB7\xC3\xB7Size=" +
+              std::to_string(p.size) + "\xC3\xB7\xC3\xB7Time=2001/01/15 10:00:00\xC3\xB7\xC3\xB7Pack id=" +
               EntryName(i) + "\r\n";
   return script;
 }

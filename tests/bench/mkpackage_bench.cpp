@@ -99,7 +99,7 @@ bool Measure(const std::string& mkpackage, const fs::path& dir, bool oddSizes) {
     ok = WriteFile(root / name, size, (uint64_t)i);
     left -= size;
     catArgs.push_back((root / name).string());
-    script += "\"Groups=BASE\xF7\xF7Name=\xAB@T\xBB\\" + name + "\xF7\xF7Source=" + name + "\r\n";
+    script += "\"Groups=BASE\xC3\xB7\xC3\xB7Name=\xC2\xAB@T\xC2\xBB\\" + name + "\xC3\xB7\xC3\xB7Source=" + name + "\r\n";
   }
   script += "[FILES_GROUPS]\r\nGroups=BASE\r\n";
   FILE* s = std::fopen((dir / "product.ini").c_str(), "wb");

@@ -59,9 +59,9 @@ int main() {
   std::string text;
   for (int i = 0; i < 100; ++i)
     text +=
-        "word \xAB"
+        "word \xC2\xAB"
         "V" +
-        std::to_string(i) + "\xBB ";
+        std::to_string(i) + "\xC2\xBB ";
   double expand = BestMs([&] { sink += ExpandText(ctx, text).size(); });
   double plainExpand = BestMs([&] {
     for (int i = 0; i < 100; ++i)

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kFieldBreak[] = "\xF7\xF7";
+const char kFieldBreak[] = "\xC3\xB7\xC3\xB7";
 
 // A script with count FILES records of the builder's shape, 100 to a folder.
 std::string FilesScript(int count) {
@@ -21,7 +21,7 @@ std::string FilesScript(int count) {
   for (int i = 0; i < count; ++i) {
     char path[32];
     snprintf(path, sizeof path, "d%03d\\f%05d", i / 100, i);
-    s += std::string("\"Groups=BASE") + kFieldBreak + "Name=\xAB@T\xBB\\" + path + kFieldBreak + "Source=" + path +
+    s += std::string("\"Groups=BASE") + kFieldBreak + "Name=\xC2\xAB@T\xC2\xBB\\" + path + kFieldBreak + "Source=" + path +
          kFieldBreak + "Pack id=[" + std::to_string(i) + "]" + kFieldBreak + "Size=1024\r\n";
   }
   return s;

@@ -342,7 +342,7 @@ struct TProductMachine {
     TSession s;
     if (!LoadForInstall(s, ModuleDir() + "\\" + package, target, menu, "BASE")) return false;
     SetVariable(s.ctx, uninstVariable, uninstDir);
-    s.run.previousLog = ReadBytes(logPath);
+    s.run.previousLog = LogFileText(ReadBytes(logPath));
     bool ok = RunInstall(s.run);
     dialogs = s.win.Titles();
     return ok;

@@ -39,7 +39,7 @@ const char kRoot[] = "C:\\qvengine";
 const char kTestKeys[] = "Software\\QvEngineTest";
 using machine::kSharedDlls;
 const char kUninstall[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-const std::string kJoin = "\xF7\xF7";
+const std::string kJoin = "\xC3\xB7\xC3\xB7";
 
 using logfx::Rec;
 
@@ -282,7 +282,7 @@ class TEngine {
   bool Run() { return RunInstall(s->run); }
 
   std::string LogPath() const { return target + "\\Instlog.lsl"; }
-  std::string Log() const { return ReadBytes(LogPath()); }
+  std::string Log() const { return LogFileText(ReadBytes(LogPath())); }
   std::string Var(const std::string& v) const { return GetVariable(s->ctx, v); }
   // The run's dialog titles in order.
   std::vector<std::string> Dialogs() const { return s->win.Titles(); }

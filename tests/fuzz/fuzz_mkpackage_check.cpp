@@ -1,5 +1,5 @@
 // Fuzzes the package builder's reading of the script as the publisher wrote
-// it: the code-page conversion, the line model, the checks and the expansion
+// it: its decoding to UTF-8, the line model, the checks and the expansion
 // (comments, @file: texts, folder and wildcard sources) on arbitrary texts,
 // against a small root folder of real files. Every finding names the script
 // and a line of it; every line of the expanded script comes from a written
@@ -15,6 +15,7 @@
 
 #include "BuilderFuzz.h"
 #include "mkpackage.h"
+#include "TextCodec.h"
 #include "mkpackage_Check.h"
 
 namespace {
@@ -53,9 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = gRoot + "/product.ini";
   std::string text = written;
   TPkgFindings f;
-  TPkgEncoding encoding = PkgToCodePage(text, path, f);
-  if (encoding == encodingAnsi) CHECK(text == written && f.list.empty());
-  CHECK(text.size() <= written.size());
+  TTxtForm form = PkgDecodeText(text, path, f);
+  // UTF-8 comes through as written (without the mark); anything else is
+  // Windows-1252 and comes out as its UTF-8 text.
+  if (form == formUtf8) CHECK(text == written && f.list.empty());
+  if (form == formCp1252) CHECK(text == TxtCp1252ToUtf8(written));
+  if (form == formUtf8Bom && TxtIsUtf8(text)) CHECK(text == written.substr(3));
+  if (PkgFindingsStop(f)) return 0;
+  CHECK(TxtIsUtf8(text));
   PkgNormalizeLineEnds(text);
   std::vector<TPkgLine> lines = PkgSplitLines(text);
   TPkgScriptInput in{path, gRoot, {"[UNINSTALLER]"}};

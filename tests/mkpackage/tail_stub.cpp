@@ -32,14 +32,14 @@ int CheckEntries(const std::string& root) {
     return 1;
   }
   std::string list = TxtReadKey(script, "FILES", "List", fmtList);
-  int n = TxtCountTkns(list, "\xA7");
+  int n = TxtCountTkns(list, "\xC2\xA7");
   int failed = 0;
   for (int i = 0; i < n; ++i) {
     std::string record;
-    TxtGetTkn(list, record, "\xA7", i, 0);
+    TxtGetTkn(list, record, "\xC2\xA7", i, 0);
     std::string id = TxtReadKey(record, "", "Pack id", fmtRecord);
     std::string name = TxtReadKey(record, "", "Name", fmtRecord);
-    const std::string target = "\xAB@T\xBB\\";
+    const std::string target = "\xC2\xAB@T\xC2\xBB\\";
     if (name.compare(0, target.size(), target) != 0) continue;  // not a file below ROOT
     name = name.substr(target.size());
     std::string entry = Entry(id, found);

@@ -6,6 +6,7 @@
 #include "Execute.h"
 #include "Library.h"
 #include "Previous.h"
+#include "TextCodec.h"
 
 namespace previous {
 
@@ -43,7 +44,7 @@ struct TWorld {
                   const std::string& lists = std::string()) {
     TSession& s = e.Start(DetectionSections() + lists);
     std::string list;
-    for (const std::string& item : obsoletes) list += (list.empty() ? "" : "\xA7") + item;
+    for (const std::string& item : obsoletes) list += (list.empty() ? "" : "\xC2\xA7") + item;
     if (!list.empty()) TxtWriteKey(s.ctx.script, "GLOBAL", "Obsoletes", list, fmtList);
     TxtWriteKey(s.ctx.script, "GLOBAL", "Pages", "INTR;FLDR;SHRT;READY;SEND", fmtText);
     if (!ownKey) TxtWriteKey(s.ctx.script, "GLOBAL", "Uninstall", "", fmtText);
@@ -61,14 +62,17 @@ struct TWorld {
     RegValueWriteText(HKEY_LOCAL_MACHINE, kUninstall + key, "UninstallString", true,
                       program + " " + logPath, "TEXT");
   }
-  // A previous log: header of product, folder and key, and removal lists.
+  // A previous log: header of product, folder and key, and removal lists, in
+  // the form of the logs before UTF-8.
   void WriteLog(const std::string& path, const std::string& product, const std::string& folder,
                 const std::string& key, const std::vector<logfx::List>& uninstall = {}) {
     std::string text = "Signature=QV10C\r\nLanguage=^EN\r\nProduct=" + product +
                        "\r\nProductId=OLD1\r\nDate=12/31/00\r\nTime=5:33:24 PM\r\nPath=" + folder +
                        "\r\nStart=Old Group\r\nGroups=BASE;OLDEXTRA\r\nUninstall=" + key + "\r\n";
     if (!uninstall.empty()) text += logfx::Section("UNINSTALL", uninstall);
-    MakeFile(path, text);
+    // As an earlier setup program wrote it: Windows-1252, without a mark.
+    std::string older;
+    MakeFile(path, TxtUtf8ToCp1252(text, older) ? older : LogFileBytes(text));
   }
   std::string Var(const std::string& v) const { return GetVariable(*ctx, v); }
 };

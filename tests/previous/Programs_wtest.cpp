@@ -64,7 +64,7 @@ TEST_F(Programs, CaptionsDecideWhenProgramsRun) {
   ASSERT_TRUE(w.e.Run());
   EXPECT_EQ((std::vector<std::string>{"Read the manual", "Run now ", "Again"}), programs.rows);
   // Each entry once, in list order.
-  EXPECT_EQ(marker + "\xB0" + Args("manual", "m") + "\xA7" + marker + "\xB0" + Args("now", "n"),
+  EXPECT_EQ(marker + "\xB0" + Args("manual", "m") + "\xC2\xA7" + marker + "\xB0" + Args("now", "n"),
             programs.deferred);
   EXPECT_TRUE(programs.runAtExit.empty());
 

@@ -80,11 +80,12 @@ inline void ForgetSharedCounts(const std::string& folder) {
 inline void WriteLog(const std::string& path, const std::string& log) {
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(path.c_str());
-  MakeFile(path, log);
+  MakeFile(path, LogFileBytes(log));
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
-inline std::string ReadFileText(const std::string& path) { return machine::ReadBytes(path); }
+// A log file's text, as the programs read it.
+inline std::string ReadFileText(const std::string& path) { return LogFileText(machine::ReadBytes(path)); }
 
 // The uninstaller's state for the log at path, as its start-up makes it.
 inline TUninstallState StateFor(const std::string& logPath) {

@@ -68,7 +68,7 @@ class Removal : public ::testing::Test {
 };
 
 TEST_F(Removal, AutomaticRemovesEverythingListedAndTheFoldersItEmptied) {
-  const std::string files[] = {prog + "\\a.dat", prog + "\\Sub\\Deep\\b.dat", prog + "\\\xA7" "1.dat",
+  const std::string files[] = {prog + "\\a.dat", prog + "\\Sub\\Deep\\b.dat", prog + "\\\xC2\xA7" "1.dat",
                                base + "\\Program\\outside.dat"};
   for (const std::string& f : files) MakeFile(f);
   SetFileAttributesA(files[0].c_str(), FILE_ATTRIBUTE_READONLY);

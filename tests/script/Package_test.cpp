@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Crc32.h"
 #include "Library.h"
+#include "PackFormat.h"
 #include "Script.h"
 #include "StubBytes.h"
 #include "Tail.h"
+#include "TextCodec.h"
 #include "mkpackage.h"
 
 namespace fs = std::filesystem;
@@ -60,18 +63,18 @@ struct Package : ::testing::Test {
   }
 };
 
-const std::string F = "\xF7\xF7";
+const std::string F = kTxtFieldEnd;
 
 TEST_F(Package, ScriptFromBuiltPackage) {
   WriteBytes(dir / "root" / "readme.txt", "payload bytes");
   const std::string script =
       "[GLOBAL]\r\nInfoVersion=QV10C\r\nPages=INTR;FLDR;INST\r\nProduct=Acme\r\n"
       "[DEFAULT]\r\nBtnNext^IT=Avanti\r\nBtnNext=Next\r\n"
-      "[PAGE_INTR]\r\nText=Welcome to \xAB@PRODUCT\xBB|nsetup\r\n"
+      "[PAGE_INTR]\r\nText=Welcome to \xC2\xAB@PRODUCT\xC2\xBB|nsetup\r\n"
       "[FILES_GROUPS]\r\nGroups=BASE\r\n"
       "[FILES]\r\nDefaultPath=C:\\Acme\r\nList=\r\n"
       "\"Groups=BASE" +
-      F + "Name=\xAB@T\xBB\\readme.txt" + F +
+      F + "Name=\xC2\xAB@T\xC2\xBB\\readme.txt" + F +
       "Source=readme.txt\r\n"
       "[VARIABLES]\r\nGREETING=hello\r\n";
   ASSERT_EQ(Build(script), 0);
@@ -177,6 +180,85 @@ TEST_F(Package, LibraryEntryCallsOnACompressedPackage) {
   EXPECT_EQ(PackageSize(ctx.package, "[0000]"), -1);
   EXPECT_EQ(ctx.package.index.entries.size(), 2u) << "the file's entries stay";
   SetCallbackContext(nullptr);
+}
+
+// Names, texts and registry data in Japanese and Cyrillic reach the setup
+// program exactly as the UTF-8 script gives them.
+TEST_F(Package, AUtf8ScriptArrivesExactly) {
+  const std::string product = "\xE8\xA3\xBD\xE5\x93\x81";                              // 製品
+  const std::string folder = "C:\\\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD1\x8B";  // C:\Программы
+  const std::string file = "\xD1\x87\xD0\xB8\xD1\x82\xD0\xB0\xD0\xB9.txt";          // читай.txt
+  const std::string data = "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5 \xF0\x9F\x98\x80";  // Данные 😀
+  WriteBytes(dir / "root" / file, "payload");
+  const std::string script =
+      "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=" + product + "\r\n"
+      "[PAGE_INTR]\r\nText=" + product + " \xC2\xAB@PRODUCT\xC2\xBB\r\n"
+      "[FILES_GROUPS]\r\nGroups=BASE\r\n"
+      "[FILES]\r\nDefaultPath=" + folder + "\r\nList=\r\n"
+      "\"Groups=BASE" + F + "Name=\xC2\xAB@T\xC2\xBB\\" + file + F + "Source=" + file + "\r\n"
+      "[REGISTER]\r\nList=\r\n"
+      "\"Groups=BASE" + F + "Key=HKEY_CURRENT_USER\\Software\\" + product + F + "Name=" + product + F +
+      "Type=TEXT" + F + "Data=" + data + "\r\n";
+  ASSERT_EQ(Build(script), 0);
+  SetupLoadScriptFrom(ctx, (dir / "setup.exe").string());
+  ASSERT_TRUE(ScriptVersionOk(ctx)) << ctx.script;
+  EXPECT_TRUE(ctx.package.scriptUtf8);
+  SetupFillTargetFolders(ctx);
+  SetupSetScriptVariables(ctx);
+  EXPECT_EQ(PageTextExpanded(ctx, "INTR", "Text"), product + " " + product);
+  std::string record = ExpandText(ctx, ScriptList(ctx, "FILES", "List"));
+  EXPECT_EQ(RecordText(record, "Name"), folder + "\\" + file);
+  std::string bytes;
+  EXPECT_EQ(PackageRead(ctx.package, RecordText(record, "Pack id"), bytes), readOk);
+  EXPECT_EQ(bytes, "payload");
+  std::string value = ExpandText(ctx, ScriptList(ctx, "REGISTER", "List"));
+  EXPECT_EQ(RecordText(value, "Key"), "HKEY_CURRENT_USER\\Software\\" + product);
+  EXPECT_EQ(RecordText(value, "Name"), product);
+  EXPECT_EQ(RecordText(value, "Data"), data);
+}
+
+// A package of the format before the UTF-8 flag (version 2) and one of the
+// older stored chain hold a Windows-1252 script, with ÷÷ and «» as single
+// bytes: the setup program reads each as the same UTF-8 text.
+TEST_F(Package, AWindows1252ScriptOfAnEarlierPackageIsConverted) {
+  const std::string cp1252 =
+      "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=Caf\xE9\r\n"
+      "[PAGE_INTR]\r\nText=\xAB@PRODUCT\xBB cr\xE8me \x80\r\n"
+      "[FILES]\r\nDefaultPath=C:\\Caf\xE9\r\nList=\r\n"
+      "\"Groups=BASE\xF7\xF7Name=\xAB@T\xBB\\a.txt\xF7\xF7Pack id=[0000]\r\n"
+      "\"Groups=BASE\xF7\xF7Name=\xAB@T\xBB\\b.txt\xF7\xF7Pack id=[0001]\r\n";
+  const std::string image = SetupStubBytes(1024, 1);
+  // Version 2: the header's flags are 0; the script one stored block.
+  TPackIndex index;
+  index.blocks.push_back(TPackBlock{codecStored, cp1252.size(), cp1252.size(), Crc32(0, cp1252.data(), cp1252.size()), 0, 0});
+  index.entries.push_back(TPackEntry{"[SETUPINFO]", 0, cp1252.size()});
+  std::string indexBytes = PackIndexBytes(index);
+  std::string header = PackHeaderBytes(kPackHeaderSize + cp1252.size(), indexBytes, 0, kPackVersionWindows1252);
+  std::string v2 = image + header + cp1252 + indexBytes;
+  v2 += PackTrailerBytes(image.size(), v2.size(), header);
+  // The older stored chain.
+  TMemBuf file;
+  MemBufInitBytes(file);
+  MemBufInsertBytes((int32_t)image.size(), 1, -1, image.data(), file);
+  TailAddEntry(file, "[SETUPINFO]", cp1252.data(), (int32_t)cp1252.size(), true);
+  std::string chain((const char*)file.data, (size_t)file.size);
+  MemBufClear(file);
+  for (const auto& c : {std::make_pair("version 2", v2), std::make_pair("older chain", chain)}) {
+    SetupReleasePackage(ctx);
+    WriteBytes(dir / "old.exe", c.second);
+    SetupLoadScriptFrom(ctx, (dir / "old.exe").string());
+    ASSERT_TRUE(ScriptVersionOk(ctx)) << c.first;
+    EXPECT_FALSE(ctx.package.scriptUtf8) << c.first;
+    EXPECT_EQ(ctx.script, TxtCp1252ToUtf8(cp1252)) << c.first;
+    SetupFillTargetFolders(ctx);
+    SetupSetScriptVariables(ctx);
+    EXPECT_EQ(PageTextExpanded(ctx, "INTR", "Text"), "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC") << c.first;
+    std::string list = ExpandText(ctx, ScriptList(ctx, "FILES", "List"));
+    std::string second;
+    ASSERT_EQ(TxtGetTkn(list, second, kTxtItemEnd, 1, 0), 2) << c.first << list;
+    EXPECT_EQ(RecordText(second, "Name"), "C:\\Caf\xC3\xA9\\b.txt") << c.first;
+    EXPECT_EQ(RecordText(second, "Pack id"), "[0001]") << c.first;
+  }
 }
 
 TEST_F(Package, FileWithoutPackage) {

@@ -592,14 +592,14 @@ TEST_F(Uninstaller, ADamagedLogRemovesNothing) {
     ASSERT_TRUE(un.WaitExit()) << c.what;
     EXPECT_EQ(un.ExitCode(), 1603u) << c.what;
     EXPECT_TRUE(removal::Exists(victim)) << c.what;
-    EXPECT_EQ(machine::ReadBytes(logPath), c.log) << c.what << ": the log is left as it was";
+    EXPECT_EQ(LogFileText(machine::ReadBytes(logPath)), c.log) << c.what << ": the log is left as it was";
     un.Kill();
     // Without a person: nothing is removed either, and the run fails.
     ASSERT_TRUE(un.Start(exe + " /S " + logPath)) << c.what;
     ASSERT_TRUE(un.WaitExit()) << c.what;
     EXPECT_EQ(un.ExitCode(), 1603u) << c.what;
     EXPECT_TRUE(removal::Exists(victim)) << c.what;
-    EXPECT_EQ(machine::ReadBytes(logPath), c.log) << c.what;
+    EXPECT_EQ(LogFileText(machine::ReadBytes(logPath)), c.log) << c.what;
   }
 }
 
@@ -630,7 +630,7 @@ class TamperedLog : public Uninstaller {
                {t.other + "\\dot.txt.", t.other + "\\dot.txt"},
                {t.other + "\\blank.txt ", t.other + "\\blank.txt"},
                {t.other + "\\guide.hlp", t.other + "\\guide.hlp"}};
-    std::string log = machine::ReadBytes(logPath);
+    std::string log = LogFileText(machine::ReadBytes(logPath));
     for (const auto& f : t.files) {
       removal::MakeFile(f.second, "not the product's");
       LogAppendRecord(log, kLogUninstall, kListFiles, "Name=" + f.first);
@@ -640,7 +640,7 @@ class TamperedLog : public Uninstaller {
     removal::MakeFile(t.other + "\\foreign.lnk", "someone's shortcut");
     LogAppendRecord(log, kLogUninstall, kListLinks, "Name=" + t.other + "\\foreign.lnk");
     RegValueWriteStr(HKEY_CURRENT_USER, t.foreignKey, "Keep", true, "someone's");
-    const std::string foreignRec = "Key=HKEY_CURRENT_USER\\" + t.foreignKey + "\xF7\xF7Name=Keep";
+    const std::string foreignRec = "Key=HKEY_CURRENT_USER\\" + t.foreignKey + "\xC3\xB7\xC3\xB7Name=Keep";
     LogAppendRecord(log, kLogUninstall, kListRegisters, foreignRec);
     LogAppendRecord(log, kLogUninstallReg, kListRegisters, foreignRec);
     removal::MakeFile(target + "\\planted.txt", "inside the log's folder");

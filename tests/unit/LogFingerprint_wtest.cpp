@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "InstallLog.h"
 #include "RegUt.h"
 
 namespace {
@@ -26,7 +27,8 @@ TEST(LogFingerprint, StoredCheckedAndRemoved) {
   ASSERT_TRUE(LogFingerprintStore(name, log));
   std::string stored;
   ASSERT_TRUE(RegValueReadStr(HKEY_LOCAL_MACHINE, key, kLogFingerprintValue, stored));
-  EXPECT_EQ(stored, LogFingerprintOf(log));
+  EXPECT_EQ(stored, LogFingerprintOf(LogFileBytes(log))) << "the digest of the file's bytes";
+  EXPECT_EQ(LogFingerprintCheck(name, LogFileBytes(log)), logTrusted) << "the file's bytes as they are";
   EXPECT_EQ(LogFingerprintCheck(name, log), logTrusted);
   EXPECT_EQ(LogFingerprintCheck(name, log + " "), logChanged);
   EXPECT_EQ(LogFingerprintCheck(name, "Signature=QV10C\r\nPath=C:\\Windows\r\n"), logChanged);
@@ -41,6 +43,28 @@ TEST(LogFingerprint, StoredCheckedAndRemoved) {
   HKEY left = nullptr;
   EXPECT_FALSE(RegKeyOpen(HKEY_LOCAL_MACHINE, key, false, left, KEY_READ)) << "the emptied key went too";
   if (left) RegCloseKey(left);
+}
+
+// A log written before the UTF-8 form is Windows-1252 and was fingerprinted
+// as such: read and converted, it is still the log its fingerprint vouches
+// for; changed, it is not.
+TEST(LogFingerprint, AnOlderLogKeepsItsFingerprint) {
+  const std::string name = "QvFingerprintOlder" + std::to_string(GetCurrentProcessId());
+  const std::string older = "Signature=QV10C\r\nPath=C:\\Caf\xE9\r\n[UNINSTALL]\r\nFiles=\r\n"
+                            "\"Name=C:\\Caf\xE9\\a\xF7\xF7Time=x\r\n";
+  // As an earlier setup program stored it: the digest of the file's bytes.
+  ASSERT_TRUE(RegValueWriteStr(HKEY_LOCAL_MACHINE, LogFingerprintKey(name), kLogFingerprintValue, true,
+                               LogFingerprintOf(older)));
+  const std::string text = LogFileText(older);
+  ASSERT_NE(text, older);
+  EXPECT_EQ(LogFingerprintCheck(name, text), logTrusted);
+  EXPECT_EQ(LogFingerprintCheck(name, older), logTrusted) << "the bytes as read";
+  std::string changed = text;
+  changed.replace(changed.find("Caf"), 3, "Cab");
+  EXPECT_EQ(LogFingerprintCheck(name, changed), logChanged);
+  // The same text as a UTF-8 file is another file: its digest differs.
+  EXPECT_EQ(LogFingerprintCheck(name, LogFileBytes(text)), logChanged);
+  LogFingerprintRemove(name);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(SysVars, TemporaryFolderHasTrailingBackslash) {
 TEST(SysVarsScript, DefaultPathSeesProgramFilesButNotProduct) {
   TSetupContext ctx;
   SetupUseScript(ctx,
-                 "[GLOBAL]\r\nProduct=Acme\r\n[FILES]\r\nDefaultPath=\xAB@PF\xBB\\\xAB@PRODUCT\xBB\r\n"
+                 "[GLOBAL]\r\nProduct=Acme\r\n[FILES]\r\nDefaultPath=\xC2\xAB@PF\xC2\xBB\\\xC2\xAB@PRODUCT\xC2\xBB\r\n"
                  "DefaultDir=Acme\r\n");
   SetupFillSystemVariables(ctx);
   SetupSetScriptVariables(ctx);

@@ -1,6 +1,7 @@
 // The conversions between UTF-8, UTF-16 and Windows-1252.
 #include <gtest/gtest.h>
 
+#include "Strut.h"
 #include "TextCodec.h"
 
 TEST(TextCodec, Utf8WellFormed) {
@@ -74,4 +75,53 @@ TEST(TextCodec, Cp1252) {
   EXPECT_FALSE(TxtUtf8ToCp1252("\xC2\x80", back));  // U+0080 is not byte 0x80 (that is the euro)
   EXPECT_FALSE(TxtUtf8ToCp1252("\xE9", back));
   EXPECT_EQ(back, "kept");
+}
+
+// A stored text's form: the byte-order mark first, then whether it is
+// well-formed UTF-8; Windows-1252 otherwise. The script's marks are the same
+// characters in both forms.
+TEST(TextCodec, StoredTextsInBothForms) {
+  const struct {
+    const char* bytes;
+    TTxtForm form;
+    const char* utf8;  // TxtStoredToUtf8 in the form found
+  } cases[] = {
+      {"", formUtf8, ""},
+      {"plain", formUtf8, "plain"},
+      {"\xEF\xBB\xBF", formUtf8Bom, ""},
+      {"\xEF\xBB\xBFName=a\xC3\xB7\xC3\xB7Size=1", formUtf8Bom, "Name=a\xC3\xB7\xC3\xB7Size=1"},
+      {"\xEF\xBB\xBF\xE9", formUtf8Bom, "\xE9"},  // the caller checks what follows the mark
+      {"Name=\xC2\xAB@T\xC2\xBB\\a\xC3\xB7\xC3\xB7Size=1", formUtf8, "Name=\xC2\xAB@T\xC2\xBB\\a\xC3\xB7\xC3\xB7Size=1"},
+      {"Name=\xAB@T\xBB\\a\xF7\xF7Size=1", formCp1252, "Name=\xC2\xAB@T\xC2\xBB\\a\xC3\xB7\xC3\xB7Size=1"},
+      {"one\xA7two", formCp1252, "one\xC2\xA7two"},
+      {"Caf\xE9 \x80 \x81", formCp1252, "Caf\xC3\xA9 \xE2\x82\xAC \xC2\x81"},
+      {"\xEF\xBB", formCp1252, "\xC3\xAF\xC2\xBB"},  // half a mark is no mark
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TxtStoredForm(c.bytes), c.form) << c.bytes;
+    EXPECT_EQ(TxtStoredToUtf8(c.bytes, c.form != formCp1252), c.utf8) << c.bytes;
+  }
+  EXPECT_EQ(TxtCp1252ToUtf8("\xF7\xF7"), kTxtFieldEnd);
+  EXPECT_EQ(TxtCp1252ToUtf8("\xAB"), kTxtRefOpen);
+  EXPECT_EQ(TxtCp1252ToUtf8("\xBB"), kTxtRefClose);
+  EXPECT_EQ(TxtCp1252ToUtf8("\xA7"), kTxtItemEnd);
+}
+
+TEST(TextCodec, LineAndColumnOfAByte) {
+  const struct {
+    const char* text;
+    size_t offset;
+    int line;
+    size_t column;
+  } cases[] = {
+      {"abc", 0, 1, 1},      {"abc", 2, 1, 3},          {"a\r\nbc", 3, 2, 1},
+      {"a\r\nb\nc\xE9", 6, 3, 2}, {"\n\n\n", 3, 4, 1}, {"x\n", 1, 1, 2},
+  };
+  for (const auto& c : cases) {
+    int line = 0;
+    size_t column = 0;
+    TxtLineAndColumn(c.text, c.offset, line, column);
+    EXPECT_EQ(line, c.line) << c.text << " @" << c.offset;
+    EXPECT_EQ(column, c.column) << c.text << " @" << c.offset;
+  }
 }
