@@ -273,10 +273,10 @@ int32_t TxtShortenPath(std::string& path, int32_t maxLen, int32_t mode);
 // Windows-1252 text (a script or log written before the programs spoke
 // UTF-8) holds them as the bytes 0xF7 0xF7, 0xAB, 0xBB and 0xA7, which its
 // decoding (TextCodec.h) turns into these.
-const char kTxtFieldEnd[] = "\xC3\xB7\xC3\xB7";  // U+00F7 twice: between a record's fields
-const char kTxtRefOpen[] = "\xC2\xAB";           // U+00AB: opens a variable reference
-const char kTxtRefClose[] = "\xC2\xBB";          // U+00BB: closes it
-const char kTxtItemEnd[] = "\xC2\xA7";           // U+00A7: between the items of a list value
+constexpr char kTxtFieldEnd[] = "\xC3\xB7\xC3\xB7";  // U+00F7 twice: between a record's fields
+constexpr char kTxtRefOpen[] = "\xC2\xAB";           // U+00AB: opens a variable reference
+constexpr char kTxtRefClose[] = "\xC2\xBB";          // U+00BB: closes it
+constexpr char kTxtItemEnd[] = "\xC2\xA7";           // U+00A7: between the items of a list value
 
 // ---- section/key text store ------------------------------------------------------
 

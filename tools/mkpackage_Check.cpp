@@ -13,6 +13,7 @@ namespace {
 const char* const kLists[] = {"FILES", "REGISTER", "MENU", "EXECUTE"};
 const std::string kFieldEnd = kTxtFieldEnd;
 const std::string kOpen = kTxtRefOpen, kClose = kTxtRefClose;
+static_assert(kTxtRefOpen[0] == kTxtRefClose[0], "the reference marks open with one byte");
 
 struct TChecker {
   const TPkgScriptModel& m;
@@ -245,7 +246,8 @@ std::vector<std::string> DefinedVariables(const TPkgScriptModel& m) {
 void CheckReferences(TChecker& c, const std::string& text, int line, const std::vector<std::string>& defined,
                      bool library) {
   std::vector<size_t> opens;
-  for (size_t at = 0; at < text.size(); ++at) {
+  // Both marks open with the same byte: only those places are looked at.
+  for (size_t at = text.find(kOpen[0]); at != std::string::npos; at = text.find(kOpen[0], at + 1)) {
     if (text.compare(at, kOpen.size(), kOpen) == 0) opens.push_back(at);
     if (text.compare(at, kClose.size(), kClose) != 0 || opens.empty()) continue;
     size_t from = opens.back() + kOpen.size();

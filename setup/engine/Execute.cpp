@@ -15,7 +15,9 @@
 namespace {
 
 const std::string kEntryDelim(kTxtItemEnd);
-const char kArgsMark = '\xB0';
+// U+00B0 in UTF-8: a whole character, so it never matches inside another
+// (the byte 0xB0 alone ends many, Cyrillic letters among them).
+const std::string kArgsMark = "\xC2\xB0";
 
 void SystemReboot() { ExitWindowsEx(EWX_REBOOT, 0); }
 void SystemAssocChanged() { SHChangeNotify(SHCNE_ASSOCCHANGED, 0, nullptr, nullptr); }
@@ -34,7 +36,7 @@ bool RunEntry(const std::string& entry, int32_t, void*) {
   if (mark == std::string::npos)
     RunCommand(entry, std::string(), true);
   else
-    RunCommand(entry.substr(0, mark), entry.substr(mark + 1), true);
+    RunCommand(entry.substr(0, mark), entry.substr(mark + kArgsMark.size()), true);
   return true;
 }
 

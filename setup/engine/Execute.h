@@ -10,7 +10,7 @@
 #include "Engine.h"
 #include "Library.h"
 
-// The program lists of one setup run. Entries are "Command" 0xB0 "Args",
+// The program lists of one setup run. Entries are "Command" U+00B0 "Args",
 // separated by 0xA7.
 struct TSetupPrograms {
   std::string deferred;   // the optional programs, in list order, each once;
@@ -54,7 +54,7 @@ void ResetPrograms(TSetupPrograms& programs);
 // The run-at-exit list from the rows of the check list: entry i when row i is
 // checked.
 void SetCheckedPrograms(TSetupPrograms& programs, const std::vector<bool>& checked);
-// Runs each run-at-exit entry in order, split at its last 0xB0, as the
+// Runs each run-at-exit entry in order, split at its last U+00B0, as the
 // desktop's user (RunCommand).
 void RunProgramsAtExit(const TSetupPrograms& programs);
 

@@ -86,13 +86,14 @@ struct Guide : ::testing::Test {
       for (char& c : source)
         if (c == '\\') c = '/';
       if (source.back() == '/') {
-        WriteText(root / source / "one.txt", "one");
-        WriteText(root / source / "sub" / "two.txt", "two");
+        // The names are UTF-8 (on Windows a narrow path would be the ANSI code page).
+        WriteText(root / fs::u8path(source) / "one.txt", "one");
+        WriteText(root / fs::u8path(source) / "sub" / "two.txt", "two");
         continue;
       }
       for (char& c : source)
         if (c == '*' || c == '?') c = 'x';
-      WriteText(root / source, "content of " + source);
+      WriteText(root / fs::u8path(source), "content of " + source);
     }
     const std::string file = "=@file:";
     for (size_t at = script.find(file); at != std::string::npos; at = script.find(file, at + 1)) {

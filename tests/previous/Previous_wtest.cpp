@@ -236,7 +236,7 @@ TEST_F(Detect, BadRegistrationsAndLogs) {
   w.e.s->win.Answer("DLG_PRGRMEXIST_NOUPDATE", {dlgYes});
   EXPECT_TRUE(Run());
   EXPECT_EQ(1, prev.state);
-  EXPECT_EQ(garbage, prev.log);
+  EXPECT_EQ(LogFileText(garbage), prev.log) << "kept as read: without the mark, Windows-1252";
   MakeFile(oldLog(), "Signature=QV10\r\nProduct=Cut Prod");
   w.Start({Item(oldKey(), "NONE")});
   w.e.s->win.Answer("DLG_PRGRMEXIST_NOUPDATE", {dlgYes});

@@ -1,5 +1,5 @@
 // Programs to run: EXECUTE items run at once or offered on the end page, the
-// test run, entries holding the byte 0xB0, programs that are started and not
+// test run, entries holding the mark U+00B0, programs that are started and not
 // waited for, the key words (through the command seam, so that nothing
 // restarts and the shell is not told anything), and the close request.
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST_F(Programs, CaptionsDecideWhenProgramsRun) {
   ASSERT_TRUE(w.e.Run());
   EXPECT_EQ((std::vector<std::string>{"Read the manual", "Run now ", "Again"}), programs.rows);
   // Each entry once, in list order.
-  EXPECT_EQ(marker + "\xB0" + Args("manual", "m") + "\xC2\xA7" + marker + "\xB0" + Args("now", "n"),
+  EXPECT_EQ(marker + "\xC2\xB0" + Args("manual", "m") + "\xC2\xA7" + marker + "\xC2\xB0" + Args("now", "n"),
             programs.deferred);
   EXPECT_TRUE(programs.runAtExit.empty());
 
@@ -82,7 +82,7 @@ TEST_F(Programs, CaptionsDecideWhenProgramsRun) {
 
   // The end page checks the second row; closing after the run asks nothing.
   SetCheckedPrograms(programs, {false, true});
-  EXPECT_EQ(marker + "\xB0" + Args("now", "n"), programs.runAtExit);
+  EXPECT_EQ(marker + "\xC2\xB0" + Args("now", "n"), programs.runAtExit);
   TSetupLibrary none;
   EXPECT_TRUE(SetupCloseQuery(w.e.s->dlg, true, none, 0, programs));
   EXPECT_TRUE(rowWin.seen.empty());
@@ -134,14 +134,14 @@ TEST_F(Programs, KeyWordsGoThroughTheSeam) {
 }
 
 TEST_F(Programs, EntriesSplitAtTheirLastMark) {
-  // A command holding 0xB0 stays whole: the marker program copied to a
-  // folder with that byte in its name still runs.
-  const std::string odd = w.e.root + "\\a\xB0" "b";
+  // A command holding U+00B0 stays whole: the marker program copied to a
+  // folder with that character in its name still runs.
+  const std::string odd = w.e.root + "\\a\xC2\xB0" "b";
   MakeFolders(odd);
   ASSERT_TRUE(CopyFileA(marker.c_str(), (odd + "\\m.exe").c_str(), FALSE));
-  // Arguments holding it are cut: "REBOOT" + 0xB0 + "a" is no key word.
+  // Arguments holding it are cut: "REBOOT" + U+00B0 + "a" is no key word.
   Session({ExecRec("Odd?", odd + "\\m.exe", Args("odd", "o")),
-           ExecRec("Cut?", "REBOOT", "a\xB0" "b")});
+           ExecRec("Cut?", "REBOOT", "a\xC2\xB0" "b")});
   ASSERT_TRUE(w.e.Run());
   SetCheckedPrograms(programs, {true, true, true});  // rows beyond the entries count for nothing
   EXPECT_EQ(programs.deferred, programs.runAtExit);

@@ -189,7 +189,7 @@ TEST_F(Package, AUtf8ScriptArrivesExactly) {
   const std::string folder = "C:\\\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB3\xD1\x80\xD0\xB0\xD0\xBC\xD0\xBC\xD1\x8B";  // C:\Программы
   const std::string file = "\xD1\x87\xD0\xB8\xD1\x82\xD0\xB0\xD0\xB9.txt";          // читай.txt
   const std::string data = "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5 \xF0\x9F\x98\x80";  // Данные 😀
-  WriteBytes(dir / "root" / file, "payload");
+  WriteBytes(dir / "root" / fs::u8path(file), "payload");
   const std::string script =
       "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=" + product + "\r\n"
       "[PAGE_INTR]\r\nText=" + product + " \xC2\xAB@PRODUCT\xC2\xBB\r\n"

@@ -592,14 +592,14 @@ TEST_F(Uninstaller, ADamagedLogRemovesNothing) {
     ASSERT_TRUE(un.WaitExit()) << c.what;
     EXPECT_EQ(un.ExitCode(), 1603u) << c.what;
     EXPECT_TRUE(removal::Exists(victim)) << c.what;
-    EXPECT_EQ(LogFileText(machine::ReadBytes(logPath)), c.log) << c.what << ": the log is left as it was";
+    EXPECT_EQ(machine::ReadBytes(logPath), c.log) << c.what << ": the log is left as it was";
     un.Kill();
     // Without a person: nothing is removed either, and the run fails.
     ASSERT_TRUE(un.Start(exe + " /S " + logPath)) << c.what;
     ASSERT_TRUE(un.WaitExit()) << c.what;
     EXPECT_EQ(un.ExitCode(), 1603u) << c.what;
     EXPECT_TRUE(removal::Exists(victim)) << c.what;
-    EXPECT_EQ(LogFileText(machine::ReadBytes(logPath)), c.log) << c.what;
+    EXPECT_EQ(machine::ReadBytes(logPath), c.log) << c.what;
   }
 }
 
@@ -645,7 +645,7 @@ class TamperedLog : public Uninstaller {
     LogAppendRecord(log, kLogUninstallReg, kListRegisters, foreignRec);
     removal::MakeFile(target + "\\planted.txt", "inside the log's folder");
     LogAppendRecord(log, kLogUninstall, kListFiles, "Name=" + target + "\\planted.txt");
-    removal::MakeFile(logPath, log);
+    removal::MakeFile(logPath, LogFileBytes(log));
   }
   void TearDown() override {
     FsDelete(t.system);
