@@ -3,10 +3,10 @@
 // of such a file. Files are streamed: no payload is ever held whole in memory.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "FuncRef.h"
 #include "PackFormat.h"
 
 // ---- messages -------------------------------------------------------------------
@@ -62,8 +62,8 @@ bool PkgWrite(const TPkgFile& f, const void* buffer, int64_t n);
 // Copies exactly n bytes from the current position of from to the current
 // position of to, calling step (when given) with each piece's size; false
 // when from ends early or a read or write fails.
-typedef std::function<void(uint64_t bytes)> TPkgStep;
-bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, const TPkgStep& step = nullptr);
+typedef TFuncRef<void(uint64_t bytes)> TPkgStep;
+bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step = nullptr);
 // Replaces to by from.
 bool PkgRename(const std::string& from, const std::string& to);
 void PkgRemove(const std::string& path);
@@ -154,13 +154,13 @@ struct TPkgBlocksDone {
   uint64_t bytesIn, bytesOut;  // decoded and stored bytes of all blocks
   size_t files;                // jobs whose every byte was written
 };
-typedef std::function<void(const TPkgBlocksDone& done)> TPkgBlockStep;
+typedef TFuncRef<void(const TPkgBlocksDone& done)> TPkgBlockStep;
 // Encodes the planned blocks on up to threads threads and writes them to out
 // in order, each block's entry in index.blocks, calling step (when given)
 // after each; the jobs become index.entries. Answers the empty text or the
 // error.
 std::string PkgWriteBlocks(const TPkgFile& out, const std::vector<TPkgJob>& jobs,
-                           const TPackCompression& c, unsigned threads, const TPkgBlockStep& step,
+                           const TPackCompression& c, unsigned threads, TPkgBlockStep step,
                            TPackIndex& index, TPkgBlocksDone& done);
 
 // ---- commands --------------------------------------------------------------------

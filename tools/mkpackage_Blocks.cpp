@@ -129,7 +129,7 @@ std::vector<TPkgBlockPlan> PkgPlanBlocks(const std::vector<TPkgJob>& jobs) {
 }
 
 std::string PkgWriteBlocks(const TPkgFile& out, const std::vector<TPkgJob>& jobs,
-                           const TPackCompression& c, unsigned threads, const TPkgBlockStep& step,
+                           const TPackCompression& c, unsigned threads, TPkgBlockStep step,
                            TPackIndex& index, TPkgBlocksDone& done) {
   done = TPkgBlocksDone{0, 0, 0};
   std::vector<TPkgBlockPlan> plans = PkgPlanBlocks(jobs);

@@ -43,7 +43,7 @@ unsigned PkgProcessId() {
 #endif
 }
 
-bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, const TPkgStep& step) {
+bool PkgCopy(const TPkgFile& from, const TPkgFile& to, uint64_t n, TPkgStep step) {
   static std::vector<uint8_t> buffer((size_t)kChunk);
   while (n > 0) {
     int64_t want = n < (uint64_t)kChunk ? (int64_t)n : kChunk;

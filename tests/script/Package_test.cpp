@@ -237,12 +237,9 @@ TEST_F(Package, AWindows1252ScriptOfAnEarlierPackageIsConverted) {
   std::string v2 = image + header + cp1252 + indexBytes;
   v2 += PackTrailerBytes(image.size(), v2.size(), header);
   // The older stored chain.
-  TMemBuf file;
-  MemBufInitBytes(file);
-  MemBufInsertBytes((int32_t)image.size(), 1, -1, image.data(), file);
+  std::vector<uint8_t> file(image.begin(), image.end());
   TailAddEntry(file, "[SETUPINFO]", cp1252.data(), (int32_t)cp1252.size(), true);
-  std::string chain((const char*)file.data, (size_t)file.size);
-  MemBufClear(file);
+  std::string chain(file.begin(), file.end());
   for (const auto& c : {std::make_pair("version 2", v2), std::make_pair("older chain", chain)}) {
     SetupReleasePackage(ctx);
     WriteBytes(dir / "old.exe", c.second);
