@@ -382,6 +382,51 @@ TEST_F(Checks, FolderAndWildcardSourcesPackTheSameFilesAsRecordsOneByOne) {
                                              "\\doc\\readme.txt"}));
 }
 
+// Names found through a folder or wildcard source go into the package exactly
+// as the file system gives them: Japanese, Cyrillic, Polish, French, an
+// emoji outside the BMP. "?" stands for one character, however many bytes.
+TEST_F(Checks, FolderSourcesKeepNonAsciiNamesExactly) {
+  const std::vector<std::string> names = {
+      "Caf\xC3\xA9 cr\xC3\xA8me.txt",                                  // Café crème.txt
+      "\xD0\xBF\xD1\x80\xD0\xBE\xD1\x87\xD1\x82\xD0\xB8.txt",                  // прочти.txt
+      "\xE8\xAA\xAD\xE3\x82\x93\xE3\x81\xA7.txt",                          // 読んで.txt
+      "\xC5\xBC\xC3\xB3\xC5\x82w.txt",                                  // żółw.txt
+      "\xF0\x9F\x98\x80.txt",                                          // 😀.txt
+  };
+  for (const std::string& n : names) WriteBytes(root / "docs" / fs::u8path(n), n);
+  WriteBytes(root / "one" / fs::u8path("\xD0\x94.dat"), "one character");
+  TScript s;
+  s.records = {"Groups=BASE" + F + "Name=" + T + "\\doc" + F + "Source=docs\\",
+               "Groups=BASE" + F + "Name=" + T + "\\one" + F + "Source=one\\?.dat"};
+  WriteBytes(script, s.Text());
+  ASSERT_EQ(Run(BuildArgs(stub, false)), 0) << gErr;
+  std::map<std::string, std::string> files = InstalledFiles(*this);
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  std::map<std::string, std::string> expected;
+  for (const std::string& n : sorted)
+    expected[T + "\\doc\\" + n + " | BASE | " + std::to_string(n.size())] = n;
+  expected[T + "\\one\\\xD0\x94.dat | BASE | 13"] = "one character";
+  EXPECT_EQ(files, expected);
+}
+
+#ifndef _WIN32
+// A name that is not UTF-8 (possible on Linux) has no known characters: it is
+// an error naming the file, its bytes that are not UTF-8 written as \xNN.
+TEST_F(Checks, AFolderSourceWithANameThatIsNotUtf8IsRefused) {
+  WriteBytes(root / "docs" / "good.txt", "good");
+  WriteBytes(root / "docs" / "caf\xE9.txt", "1252");
+  TScript s;
+  s.records = {"Groups=BASE" + F + "Name=" + T + "\\doc" + F + "Source=docs\\"};
+  WriteBytes(script, s.Text());
+  EXPECT_EQ(Run(BuildArgs(stub, false)), 1);
+  EXPECT_NE(gErr.find("product.ini: line 13: the file name " + (root / "docs").string() +
+                      "/caf\\xE9.txt (found for \"Source\" docs\\) is not valid UTF-8"),
+            std::string::npos) << gErr;
+  EXPECT_EQ(Written(), std::vector<std::string>{});
+}
+#endif
+
 #ifndef _WIN32
 // A linked folder is not walked: a link to a folder above it would lead the
 // walk round for ever. A NUL byte in a source names no folder either.
