@@ -88,6 +88,30 @@ TEST_F(Detect, OwnKeyIsUpdatedInPlace) {
   EXPECT_EQ("1", w.Var("@SETUPRESULT"));
 }
 
+// An earlier log is Windows-1252 (WriteLog writes it so, as earlier setup
+// programs did): the update reads it as such (its product's name, its
+// records with their fields: the file the new version leaves out goes) and
+// writes the new log in UTF-8 behind its mark.
+TEST_F(Detect, AnUpdateReadsAnOlderLogAndWritesAUtf8One) {
+  MakeFile(oldDir() + "\\kept.txt", "the earlier product's");
+  w.WriteLog(oldLog(), "Caf\xC3\xA9 Product", oldDir(), oldKey(),
+             {{"Files", {logfx::Rec({{"Name", oldDir() + "\\kept.txt"}, {"Time", "x"}})}}});
+  ASSERT_NE(ReadBytes(oldLog()).find("Product=Caf\xE9 Product\r\n"), std::string::npos) << "the fixture is Windows-1252";
+  w.Register(oldKey(), oldDir() + "\\un.exe", oldLog());
+  w.Start({Item(oldKey(), "APPEND")});
+  w.e.s->win.Answer("DLG_PRGRMEXIST_UPDATE", {dlgYes});
+  EXPECT_TRUE(Run());
+  EXPECT_EQ("Caf\xC3\xA9 Product", w.e.s->win.seen.empty() ? "" : w.e.s->win.seen[0].text);
+  SetVariable(*w.ctx, "@T", prev.folder);
+  UsePreviousInstall(prev, w.e.s->run);
+  ASSERT_TRUE(w.e.Run());
+  EXPECT_FALSE(Exists(oldDir() + "\\kept.txt")) << "the earlier log's record was read";
+  const std::string bytes = ReadBytes(oldLog());
+  EXPECT_TRUE(TxtHasUtf8Bom(bytes));
+  EXPECT_TRUE(TxtIsUtf8(bytes));
+  EXPECT_EQ(LogHeaderValue(LogFileText(bytes), kLogProduct), "Sample Product");
+}
+
 TEST_F(Detect, ReplaceRemovesTheEarlierShortcuts) {
   const std::string oldLink = w.e.menu + "\\Old\\Old App.lnk";
   MakeFile(oldLink, "link");
