@@ -105,7 +105,10 @@ const int32_t kExpandMaxLookups = 100000;
 const int32_t kExpandMaxBytes = 16 * 1024 * 1024;
 
 // Takes text as the script and fills the variables from its [VARIABLES] and
-// their fall-backs from its [DEFAULT] (the first key of a name counts).
+// their fall-backs from its [DEFAULT] (the first key of a name counts). The
+// text is UTF-8 (PackageReadScript decodes a package's script); one that is
+// not well-formed UTF-8 can only be a Windows-1252 script kept from before,
+// and is read as such.
 void SetupUseScript(TSetupContext& ctx, const std::string& text);
 // The variable as ScriptText(ctx, "VARIABLES", name) reads it from the script
 // as taken and changed since: first non-empty of name + suffix as variable,

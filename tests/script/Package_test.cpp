@@ -258,6 +258,27 @@ TEST_F(Package, AWindows1252ScriptOfAnEarlierPackageIsConverted) {
   }
 }
 
+// The header's version and flags: version 2 with no flags and version 3
+// with the UTF-8 flag or none are read; anything else is no header of ours.
+TEST_F(Package, HeaderVersionsAndFlags) {
+  const struct {
+    uint32_t version, flags;
+    bool ok;
+  } cases[] = {{2, 0, true}, {3, kPackScriptUtf8, true}, {3, 0, true},
+               {2, kPackScriptUtf8, false}, {3, 2, false}, {4, 0, false}, {1, 0, false}};
+  for (const auto& c : cases) {
+    std::string h = PackHeaderBytes(64, "index", 0, 3);
+    h.replace(4, 4, std::string(reinterpret_cast<const char*>(&c.version), 4));
+    h.replace(24, 4, std::string(reinterpret_cast<const char*>(&c.flags), 4));
+    const uint32_t crc = Crc32(0, h.data(), 28);
+    h.replace(28, 4, std::string(reinterpret_cast<const char*>(&crc), 4));
+    EXPECT_EQ(PackIsHeader(reinterpret_cast<const uint8_t*>(h.data())), c.ok) << c.version << " " << c.flags;
+  }
+  const std::string v3 = PackHeaderBytes(64, "index");
+  EXPECT_EQ(PackGet32(reinterpret_cast<const uint8_t*>(v3.data()) + 4), kPackVersion);
+  EXPECT_EQ(PackGet32(reinterpret_cast<const uint8_t*>(v3.data()) + 24), (uint32_t)kPackScriptUtf8);
+}
+
 TEST_F(Package, FileWithoutPackage) {
   SetupLoadScriptFrom(ctx, (dir / "stub.exe").string());
   EXPECT_TRUE(ctx.package.index.entries.empty());
