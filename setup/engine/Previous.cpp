@@ -183,8 +183,8 @@ bool EarlierLogVouchedFor(TSetupContext& ctx, TPreviousInstall& prev) {
 }
 
 const char kDowngradeText[] =
-    "A newer version of \xC2\xAB@PRODUCT\xC2\xBB is already installed (version \xC2\xAB@OLDVERSION\xC2\xBB). This setup "
-    "does not replace it with an older version.";
+    "A newer version of \xC2\xAB@PRODUCT\xC2\xBB is already installed "
+    "(version \xC2\xAB@OLDVERSION\xC2\xBB). This setup does not replace it with an older version.";
 
 // An update of the product's own registration to a lower version is
 // refused before anything changes, unless the script allows it. Answers

@@ -22,9 +22,10 @@ namespace {
 
 // What each header key of the log holds (kLogHeaderKeys' order), expanded.
 const char* const kLogHeaderValues[logHeaderKeyCount] = {
-    "\xC2\xAB@INSTSIGN\xC2\xBB", "^\xC2\xAB@LANGCODE\xC2\xBB", "\xC2\xAB@PRODUCT\xC2\xBB", "\xC2\xAB@PRODUCTID\xC2\xBB",
-    "\xC2\xAB@DATE\xC2\xBB",     "\xC2\xAB@TIME\xC2\xBB",      "\xC2\xAB@T\xC2\xBB",       "\xC2\xAB@SMFOLDERSUB\xC2\xBB",
-    "\xC2\xAB@GROUPS\xC2\xBB",   "\xC2\xAB@UNINSTKEY\xC2\xBB",
+    "\xC2\xAB@INSTSIGN\xC2\xBB",  "^\xC2\xAB@LANGCODE\xC2\xBB",    "\xC2\xAB@PRODUCT\xC2\xBB",
+    "\xC2\xAB@PRODUCTID\xC2\xBB", "\xC2\xAB@DATE\xC2\xBB",         "\xC2\xAB@TIME\xC2\xBB",
+    "\xC2\xAB@T\xC2\xBB",         "\xC2\xAB@SMFOLDERSUB\xC2\xBB",  "\xC2\xAB@GROUPS\xC2\xBB",
+    "\xC2\xAB@UNINSTKEY\xC2\xBB",
 };
 
 // The package check shows its progress from this many bytes on.

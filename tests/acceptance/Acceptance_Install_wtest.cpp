@@ -60,9 +60,10 @@ const TShape kShapes[] = {
     // Blanks and bytes of code page 1252 (e acute, u umlaut, i diaeresis).
     {"OddNames",
      [](TProduct& p, const std::string& base) {
-       p.target = base + "\\Caf\xE9 M\xFCller Suite";
-       p.files = {{"r\xE9sum\xE9 file.txt", "resume"}, {"\xFC" "ber dir\\na\xEFve  name.dat", "naive"}};
-       p.links = {{"Caf\xE9 guide", "r\xE9sum\xE9 file.txt"}};
+       // UTF-8, as every text of a script.
+       p.target = base + "\\Caf\xC3\xA9 M\xC3\xBCller Suite";
+       p.files = {{"r\xC3\xA9sum\xC3\xA9 file.txt", "resume"}, {"\xC3\xBC" "ber dir\\na\xC3\xAFve  name.dat", "naive"}};
+       p.links = {{"Caf\xC3\xA9 guide", "r\xC3\xA9sum\xC3\xA9 file.txt"}};
      }},
     // Ten thousand small files, a hundred per folder.
     {"TenThousandFiles",
@@ -83,7 +84,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 TEST_P(InstallRemove, LeavesNothing) {
-  ASSERT_EQ(GetACP(), 1252u) << "the names of the scenarios are bytes of code page 1252";
+  ASSERT_EQ(GetACP(), 1252u) << "the kit checks the names on disk through the system code page";
   TProduct& p = Product();
   GetParam().make(p, base);
   if (HasFatalFailure()) return;
