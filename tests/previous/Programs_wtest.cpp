@@ -137,8 +137,10 @@ TEST_F(Programs, EntriesSplitAtTheirLastMark) {
   // A command holding U+00B0 stays whole: the marker program copied to a
   // folder with that character in its name still runs.
   const std::string odd = w.e.root + "\\a\xC2\xB0" "b";
-  MakeFolders(odd);
-  ASSERT_TRUE(CopyFileA(marker.c_str(), (odd + "\\m.exe").c_str(), FALSE));
+  // Made with the W calls: the name is UTF-8, as the engine hands it on.
+  MakeFolders(w.e.root);
+  ASSERT_TRUE(CreateDirectoryW(TxtWide(odd).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(CopyFileW(TxtWide(marker).c_str(), TxtWide(odd + "\\m.exe").c_str(), FALSE));
   // Arguments holding it are cut: "REBOOT" + U+00B0 + "a" is no key word.
   Session({ExecRec("Odd?", odd + "\\m.exe", Args("odd", "o")),
            ExecRec("Cut?", "REBOOT", "a\xC2\xB0" "b")});
