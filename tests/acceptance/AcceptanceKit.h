@@ -271,11 +271,12 @@ inline std::vector<std::string> Whats(const std::vector<TAnswer>& answers) {
 }
 
 inline std::string RegText(HKEY root, const std::string& key, const std::string& name) {
-  char buf[2048] = "";
+  wchar_t buf[2048] = L"";
   DWORD size = sizeof buf;
-  if (RegGetValueA(root, key.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, buf, &size) != ERROR_SUCCESS)
+  if (RegGetValueW(root, TxtWide(key).c_str(), TxtWide(name).c_str(), RRF_RT_REG_SZ, nullptr, buf, &size) !=
+      ERROR_SUCCESS)
     return "<none>";
-  return buf;
+  return TxtUtf8(buf);
 }
 
 // The log's list as stored (records behind CR LF 0x22), read by hand.
@@ -324,11 +325,11 @@ inline TRunResult RunToExit(const std::string& exe, const std::string& args,
 // Every file below the folder with a hash of all its bytes, one line each
 // (a file named skip left out).
 inline void HashTree(const std::string& folder, std::vector<std::string>& lines, const std::string& skip = "") {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(TxtWide(folder + "\\*").c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) return;
   do {
-    std::string name = found.cFileName, path = folder + "\\" + name;
+    std::string name = TxtUtf8(found.cFileName), path = folder + "\\" + name;
     if (name == "." || name == ".." || (!skip.empty() && name == skip)) continue;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       lines.push_back("folder " + path);
@@ -338,7 +339,7 @@ inline void HashTree(const std::string& folder, std::vector<std::string>& lines,
     uint64_t hash = 1469598103934665603ull;
     for (unsigned char c : engine::ReadBytes(path)) hash = (hash ^ c) * 1099511628211ull;
     lines.push_back("hash " + path + " " + std::to_string(hash));
-  } while (FindNextFileA(h, &found));
+  } while (FindNextFileW(h, &found));
   FindClose(h);
 }
 

@@ -84,7 +84,6 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 TEST_P(InstallRemove, LeavesNothing) {
-  ASSERT_EQ(GetACP(), 1252u) << "the kit checks the names on disk through the system code page";
   TProduct& p = Product();
   GetParam().make(p, base);
   if (HasFatalFailure()) return;

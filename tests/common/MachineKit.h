@@ -21,6 +21,7 @@
 #include "RegUt.h"
 #include "ScriptedWindows.h"
 #include "Strut.h"
+#include "TextCodec.h"
 #include "TimeUt.h"
 #include "Engine.h"
 #include "Uuninst.h"
@@ -31,7 +32,7 @@ const char kSharedDlls[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Shared
 
 // ---- files ----
 
-inline DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+inline DWORD Attributes(const std::string& path) { return GetFileAttributesW(TxtWide(path).c_str()); }
 inline bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 inline bool IsFolder(const std::string& path) {
   DWORD a = Attributes(path);
@@ -45,11 +46,11 @@ inline void MakeFile(const std::string& path, const std::string& bytes = "data",
                      const char* localTime = nullptr) {
   std::string folder = path.substr(0, path.rfind('\\'));
   for (size_t at = folder.find('\\', 3);; at = folder.find('\\', at + 1)) {
-    CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
+    CreateDirectoryW(TxtWide(folder.substr(0, at)).c_str(), nullptr);
     if (at == std::string::npos) break;
   }
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  SetFileAttributesW(TxtWide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+  HANDLE h = CreateFileW(TxtWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   DWORD put = 0;
   WriteFile(h, bytes.data(), (DWORD)bytes.size(), &put, nullptr);
@@ -59,7 +60,7 @@ inline void MakeFile(const std::string& path, const std::string& bytes = "data",
   FILETIME local, ft;
   SystemTimeToFileTime(&st, &local);
   LocalFileTimeToFileTime(&local, &ft);
-  h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  h = CreateFileW(TxtWide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   SetFileTime(h, &ft, &ft, &ft);
@@ -68,7 +69,7 @@ inline void MakeFile(const std::string& path, const std::string& bytes = "data",
 
 // The file's bytes; empty when it cannot be read.
 inline std::string ReadBytes(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileW(TxtWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return "";
   std::string text(GetFileSize(h, nullptr), '\0');
   DWORD got = 0;
@@ -81,29 +82,29 @@ inline std::string ReadBytes(const std::string& path) {
 // Removes a folder with everything in it, read-only files included; a
 // junction or link is removed itself, never entered.
 inline void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(TxtWide(folder + "\\*").c_str(), &found);
   if (h != INVALID_HANDLE_VALUE) {
     do {
-      std::string name = found.cFileName;
+      std::string name = TxtUtf8(found.cFileName);
       if (name == "." || name == "..") continue;
       std::string path = folder + "\\" + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      SetFileAttributesW(TxtWide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
       bool dir = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
       if (dir && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) RemoveTree(path);
-      else if (dir) RemoveDirectoryA(path.c_str());
-      else DeleteFileA(path.c_str());
-    } while (FindNextFileA(h, &found));
+      else if (dir) RemoveDirectoryW(TxtWide(path).c_str());
+      else DeleteFileW(TxtWide(path).c_str());
+    } while (FindNextFileW(h, &found));
     FindClose(h);
   }
-  RemoveDirectoryA(folder.c_str());
+  RemoveDirectoryW(TxtWide(folder).c_str());
 }
 
 // The file's last-write time as local time, '2001/01/15 10:00:00'; "none"
 // when it has none.
 inline std::string LocalTimeText(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return "none";
+  if (!GetFileAttributesExW(TxtWide(path).c_str(), GetFileExInfoStandard, &data)) return "none";
   FILETIME local;
   SYSTEMTIME st;
   FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
@@ -124,11 +125,11 @@ inline std::string SortedLines(std::vector<std::string>& lines) {
 // Every file and folder below folder with size, attributes, write time and
 // contents, one line each.
 inline void SnapshotTree(const std::string& folder, std::vector<std::string>& lines) {
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(TxtWide(folder + "\\*").c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) return;
   do {
-    std::string name = found.cFileName;
+    std::string name = TxtUtf8(found.cFileName);
     if (name == "." || name == "..") continue;
     std::string path = folder + "\\" + name;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -140,7 +141,7 @@ inline void SnapshotTree(const std::string& folder, std::vector<std::string>& li
       lines.push_back(head + path + " " + LocalTimeText(path) + " " +
                       TxtHexEncode(ReadBytes(path).data(), (int32_t)std::min<size_t>(64, found.nFileSizeLow)));
     }
-  } while (FindNextFileA(h, &found));
+  } while (FindNextFileW(h, &found));
   FindClose(h);
 }
 
@@ -156,23 +157,23 @@ inline std::string Snapshot(const std::string& folder) {
 // The key, its values (name, type and data) and its subkeys, one line each.
 inline void SnapshotKey(HKEY root, const std::string& subkey, std::vector<std::string>& lines) {
   HKEY key;
-  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+  if (RegOpenKeyExW(root, TxtWide(subkey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
   lines.push_back("key " + subkey);
   for (DWORD i = 0;; ++i) {
-    char name[512];
-    DWORD nameLen = sizeof name, type = 0, size = 0;
-    BYTE data[4096];
+    wchar_t name[512];
+    DWORD nameLen = 512, type = 0, size = 0;
+    BYTE data[8192];
     size = sizeof data;
-    if (RegEnumValueA(key, i, name, &nameLen, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
-    lines.push_back("value " + subkey + " [" + name + "] " + std::to_string(type) + " " +
+    if (RegEnumValueW(key, i, name, &nameLen, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+    lines.push_back("value " + subkey + " [" + TxtUtf8(name) + "] " + std::to_string(type) + " " +
                     TxtHexEncode(data, (int32_t)size));
   }
   for (DWORD i = 0;; ++i) {
-    char name[512];
-    DWORD nameLen = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    wchar_t name[512];
+    DWORD nameLen = 512;
+    if (RegEnumKeyExW(key, i, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
       break;
-    SnapshotKey(root, subkey + "\\" + name, lines);
+    SnapshotKey(root, subkey + "\\" + TxtUtf8(name), lines);
   }
   RegCloseKey(key);
 }
@@ -186,34 +187,35 @@ inline std::string SnapshotKeys(HKEY root, const std::string& subkey) {
 // Deletes the key with all its subkeys.
 inline void DeleteTree(HKEY root, const std::string& subkey) {
   HKEY key;
-  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  if (RegOpenKeyExW(root, TxtWide(subkey).c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
   for (;;) {
-    char name[512];
-    DWORD nameLen = sizeof name;
-    if (RegEnumKeyExA(key, 0, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+    wchar_t name[512];
+    DWORD nameLen = 512;
+    if (RegEnumKeyExW(key, 0, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
       break;
-    DeleteTree(root, subkey + "\\" + name);
+    DeleteTree(root, subkey + "\\" + TxtUtf8(name));
   }
   RegCloseKey(key);
-  RegDeleteKeyA(root, subkey.c_str());
+  RegDeleteKeyW(root, TxtWide(subkey).c_str());
 }
 
 // A text value below HKEY_CURRENT_USER.
 inline void SetText(const std::string& subkey, const std::string& name, const std::string& value) {
-  RegSetKeyValueA(HKEY_CURRENT_USER, subkey.c_str(), name.c_str(), REG_SZ, value.c_str(),
-                  (DWORD)value.size() + 1);
+  std::wstring wide = TxtWide(value);
+  RegSetKeyValueW(HKEY_CURRENT_USER, TxtWide(subkey).c_str(), TxtWide(name).c_str(), REG_SZ, wide.c_str(),
+                  (DWORD)(wide.size() + 1) * sizeof(wchar_t));
 }
 
 // The shared-library count of path; -1 when there is none.
 inline int SharedCount(const std::string& path) {
   DWORD value = 0, size = sizeof value;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), RRF_RT_REG_DWORD, nullptr, &value,
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, TxtWide(kSharedDlls).c_str(), TxtWide(path).c_str(), RRF_RT_REG_DWORD, nullptr, &value,
                    &size) != ERROR_SUCCESS)
     return -1;
   return (int)value;
 }
 inline void SetSharedCount(const std::string& path, DWORD count) {
-  RegSetKeyValueA(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), REG_DWORD, &count, sizeof count);
+  RegSetKeyValueW(HKEY_LOCAL_MACHINE, TxtWide(kSharedDlls).c_str(), TxtWide(path).c_str(), REG_DWORD, &count, sizeof count);
 }
 
 // ---- places ----

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TextCodec.h"
+
 namespace wiz {
 
 const DWORD kWaitMs = 60000;
@@ -61,12 +63,11 @@ inline bool Shows(HWND h, const std::string& text) { return TextOf(h) == text ||
 
 // Runs a program to its end; answers its exit code (or -1).
 inline int RunToEnd(const std::string& commandLine) {
-  STARTUPINFOA si = {};
+  STARTUPINFOW si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  std::vector<char> cmd(commandLine.begin(), commandLine.end());
-  cmd.push_back(0);
-  if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+  std::wstring cmd = TxtWide(commandLine);
+  if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
     return -1;
   WaitForSingleObject(pi.hProcess, 5 * kWaitMs);
   DWORD code = (DWORD)-1;
@@ -124,12 +125,10 @@ class TSetupProcess {
  public:
   ~TSetupProcess() { Kill(); }
   bool Start(const std::string& exe, const std::string& args) {
-    STARTUPINFOA si = {};
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
-    std::string line = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
-    std::vector<char> cmd(line.begin(), line.end());
-    cmd.push_back(0);
-    return CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+    std::wstring cmd = TxtWide("\"" + exe + "\"" + (args.empty() ? "" : " " + args));
+    return CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                           &pi_) != 0;
   }
   // The same with the user's ordinary rights: the limited half of this
@@ -145,12 +144,10 @@ class TSetupProcess {
                                TokenPrimary, &primary);
     if (own) CloseHandle(own);
     if (linked.LinkedToken) CloseHandle(linked.LinkedToken);
-    STARTUPINFOA si = {};
+    STARTUPINFOW si = {};
     si.cb = sizeof si;
-    std::string line = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
-    std::vector<char> cmd(line.begin(), line.end());
-    cmd.push_back(0);
-    ok = ok && CreateProcessAsUserA(primary, nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    std::wstring cmd = TxtWide("\"" + exe + "\"" + (args.empty() ? "" : " " + args));
+    ok = ok && CreateProcessAsUserW(primary, nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr,
                                     nullptr, &si, &pi_) != 0;
     if (primary) CloseHandle(primary);
     return ok;

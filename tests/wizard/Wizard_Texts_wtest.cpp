@@ -173,7 +173,7 @@ struct BuiltInTexts : ::testing::Test {
     Click(FindChild(d, "Button", Shown(lang, "DIALOGS", answer)));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(d) || !IsWindowVisible(d); })) << section;
   }
-  std::string Log() { return FsReadAll(target + "\\Instlog.lsl", fsModeRead); }
+  std::string Log() { return LogFileText(FsReadAll(target + "\\Instlog.lsl", fsModeRead)); }
   // The uninstaller started on the log speaks the language of the install.
   // It runs as its private copy (another process): its window is found by
   // its title, and it is left without removing anything.
@@ -324,9 +324,7 @@ TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReaches
   // The log names the language, and holds the uninstaller's texts in it.
   const std::string log = Log();
   EXPECT_NE(log.find(std::string("\r\nLanguage=^") + (pick == 1 ? "DE" : "FR") + "\r\n"), std::string::npos) << log;
-  std::string title;
-  ASSERT_TRUE(TxtUtf8ToCp1252(Shown(chosen, "UNINSTALLCMD", "Title"), title));
-  EXPECT_NE(log.find("\r\nTitle=" + title + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nTitle=" + Shown(chosen, "UNINSTALLCMD", "Title") + "\r\n"), std::string::npos) << log;
   ExpectUninstallerSpeaks(chosen);
 }
 
