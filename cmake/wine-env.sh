@@ -4,5 +4,7 @@ QV_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 QV_BUILD="${QV_BUILD:-$QV_ROOT/build}"
 export WINEPREFIX="${QV_WINEPREFIX:-$QV_BUILD/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Without the menu builder: Wine starts it for every shortcut saved below the
+# start menu, and it opens the shortcut while a test may be deleting it.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 [ -n "${DISPLAY:-}" ] || [ ! -f "$QV_BUILD/.display" ] || export DISPLAY="$(cat "$QV_BUILD/.display")"
