@@ -8,10 +8,11 @@
 #include <string>
 
 #include "Script.h"
+#include "Strut.h"
 
 namespace {
 
-const std::string kOpen("\xAB"), kClose("\xBB"), kActiveDelim("\xFF");
+const std::string kOpen(kTxtRefOpen), kClose(kTxtRefClose), kActiveDelim("\xFF");
 
 // The recursive form with the active names in a token list; false when it
 // ran past the work allowed, so that only inputs within the expansion's

@@ -27,22 +27,27 @@ std::string gRoot;
 std::vector<std::string> ListRecords(const std::string& script) {
   std::vector<std::string> records;
   std::string list = TxtReadKey(script, "FILES", "List", fmtList);
-  int32_t n = TxtCountTkns(list, "\xA7");
+  int32_t n = TxtCountTkns(list, kTxtItemEnd);
   for (int32_t i = 0; i < n; ++i) {
     std::string item;
-    TxtGetTkn(list, item, "\xA7", i, 0);
+    TxtGetTkn(list, item, kTxtItemEnd, i, 0);
     records.push_back(item);
   }
   return records;
 }
 
-// Whether a record of the list ends in 0xF7, so that a field added behind it
-// runs into the field end, or already holds such a run.
+// Whether a record of the list ends in the field end's character (in either
+// of its stored forms), so that a field added behind it runs into the field
+// end, or already holds such a run.
 bool RunsIntoFieldEnd(const std::string& script) {
   std::string raw = TxtReadKey(script, "FILES", "List", fmtRaw);
-  for (size_t at = raw.find('\xF7'); at != std::string::npos; at = raw.find('\xF7', at + 1))
-    if (at + 1 == raw.size() || raw[at + 1] == '\r' || raw[at + 1] == '\xA7') return true;
-  return raw.find("\xF7\xF7\xF7") != std::string::npos;
+  for (const std::string mark : {std::string("\xF7"), std::string("\xC3\xB7")})
+    for (size_t at = raw.find(mark); at != std::string::npos; at = raw.find(mark, at + 1)) {
+      size_t next = at + mark.size();
+      if (next == raw.size() || raw[next] == '\r' || raw[next] == '\xA7' || raw.compare(next, 2, kTxtItemEnd) == 0)
+        return true;
+    }
+  return raw.find("\xF7\xF7\xF7") != std::string::npos || raw.find("\xC3\xB7\xC3\xB7\xC3\xB7") != std::string::npos;
 }
 
 // How many bytes the setup program strips from the start of the list's value.
