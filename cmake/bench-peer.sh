@@ -24,8 +24,9 @@
 # only deletes them, run the same way. BASELINE=<build folder> adds the setup
 # program and uninstaller of another build (an earlier commit's) packed with
 # that build's own builder, so old and new are measured in one run. The
-# installers of a payload take turns run by run, so a change in the machine's
-# load falls on all of them alike.
+# installers of a payload take turns run by run, each round starting one
+# installer further on, so a change in the machine's load, and the write-back
+# the round before leaves, fall on all of them alike.
 set -eu
 B=$(cd "${1:-build}" && pwd)
 . "$(dirname "$0")/wine-env.sh"
@@ -251,6 +252,19 @@ uninstall_of() {
   esac
 }
 
+# rotated N WORD...: the words, the first N (modulo their count) moved to the end.
+rotated() {
+  n=$(($1 % ($# - 1)))
+  shift
+  while [ "$n" -gt 0 ]; do
+    first=$1
+    shift
+    set -- "$@" "$first"
+    n=$((n - 1))
+  done
+  echo "$@"
+}
+
 # measure WHO...: every installer built, then PEER_RUNS rounds in which each
 # is installed and removed in turn; prints one line per installer:
 # "WHO size build install peakI uninstall peakU left" (medians; left: the
@@ -266,10 +280,14 @@ measure() {
   # Every package is built: the payload's files are not needed any more, and
   # the disk gets their room for the installs (512 MB for big512m).
   rm -rf "$W/$name/files"
+  # Each round starts one installer further on: the first install of a
+  # round meets the write-back of the round before (for big512m, a 512 MB
+  # file), so a fixed order would charge it to one installer every time.
   i=0
   while [ $i -lt "$RUNS" ]; do
     i=$((i + 1))
-    for who in "$@"; do
+    order=$(rotated $((i - 1)) "$@")
+    for who in $order; do
       inst=$(install_of "$who")
       un=$(uninstall_of "$who")
       left=$(find "$C_DIR/$(folder "$who")" -name 'f*' 2>/dev/null | wc -l)
