@@ -60,11 +60,28 @@ const TCharMetrics& MetricsOf(const TTextFont& f, char32_t c, TCharMetrics& slot
   return slot;
 }
 
-// Marks that close a phrase: a line does not start with one.
+// Marks that close a phrase, the prolonged sound mark and the small kana: a
+// line does not start with one.
 bool ClosesPhrase(char32_t c) {
   switch (c) {
-    case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x30FC: case 0x30FB:
-    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F:
+    case ')': case ']': case 0x3001: case 0x3002: case 0x3009: case 0x300B: case 0x300D:
+    case 0x300F: case 0x3011: case 0x30FC: case 0x30FB: case 0xFF01: case 0xFF09:
+    case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F: case 0xFF3D:
+    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063:
+    case 0x3083: case 0x3085: case 0x3087: case 0x308E: case 0x30A1: case 0x30A3:
+    case 0x30A5: case 0x30A7: case 0x30A9: case 0x30C3: case 0x30E3: case 0x30E5:
+    case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Marks that open a phrase: a line does not end with one.
+bool OpensPhrase(char32_t c) {
+  switch (c) {
+    case '(': case '[': case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010:
+    case 0xFF08: case 0xFF3B:
       return true;
     default:
       return false;
@@ -73,7 +90,7 @@ bool ClosesPhrase(char32_t c) {
 
 // Whether a line may break between the characters a and b (neither white).
 bool BreaksBetween(char32_t a, char32_t b) {
-  return (TextIsIdeographic(a) || TextIsIdeographic(b)) && !ClosesPhrase(b);
+  return (TextIsIdeographic(a) || TextIsIdeographic(b)) && !ClosesPhrase(b) && !OpensPhrase(a);
 }
 
 // The running width of one line: the width without the trail of the last

@@ -270,4 +270,39 @@ TEST(DCTxtOutLayoutTest, IdeographsBreakBetweenCharactersButNotBeforeAClosingMar
   EXPECT_EQ(latin.texts, (std::vector<std::string>{"abcdef ", "ghij"}));
 }
 
+// The marks of Japanese text that bind to their neighbour: an opening
+// bracket to what follows it, a closing one, a small kana and the prolonged
+// sound mark to what comes before. Each text is four 16-pixel characters
+// and one mark; 50 pixels hold three of them.
+TEST(DCTxtOutLayoutTest, BracketsAndSmallKanaStayWithTheirNeighbour) {
+  static TWide16 wide;
+  TTextFont font = SyntheticFont();
+  font.wide = &wide;
+  const std::string han = "\xE5\x89\x8A";  // U+524A
+  const std::string ka = "\xE3\x82\xAF";   // U+30AF katakana KU
+  struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // "[" would end the first line: it goes down with the ideograph it opens.
+      {"opening bracket", han + han + "[" + han + "]", {han + han, "[" + han + "]"}},
+      {"small tsu", han + han + han + "\xE3\x83\x83" + ka, {han + han, han + "\xE3\x83\x83" + ka}},
+      {"closing bracket", han + han + han + "]" + han, {han + han, han + "]" + han}},
+      {"fullwidth bracket", han + han + "\xEF\xBC\x88" + han + han, {han + han, "\xEF\xBC\x88" + han + han}},
+  };
+  for (const auto& c : cases) {
+    // Without the rule each first line would hold three characters.
+    std::vector<std::string> lines;
+    TTextMeasure m;
+    TextLayout(font, c.text.data(), (int32_t)c.text.size(), 50, 0, 0,
+               [&](const TTextLine& l) {
+                 lines.push_back(c.text.substr(l.start, l.end - l.start));
+                 return true;
+               },
+               m);
+    EXPECT_EQ(lines, c.lines) << c.what;
+  }
+}
+
 }  // namespace
