@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "CmdSwitches.h"
+#include "DCTxtOut.h"
 #include "DiagLog.h"
 #include "DpiScale.h"
 #include "ExitCodes.h"
@@ -239,7 +240,15 @@ void TMainUninstall::BuildPages() {
   TWnd* select = pages->Page(pgUnSelect);
   PageText(select, Text("PAGE2"));
   selectAllButton = TWnd_Button::NewPush(Text("UNBTNSELALL"), select->Handle());
-  selectAllButton->SetSize(Dpi(pushButtonWidth), Dpi(pushButtonHeight));
+  // As wide as its caption needs (Russian "Выделить всё"), never narrower
+  // than a push button.
+  SIZE caption = {0, 0};
+  {
+    TWndDC dc(*selectAllButton);
+    MeasureString(Text("UNBTNSELALL"), dc.Handle(), caption);
+  }
+  selectAllButton->SetSize(std::max<int32_t>(Dpi(pushButtonWidth), caption.cx + Dpi(16)),
+                           Dpi(pushButtonHeight));
   selectAllButton->SetGaps(0, Dpi(4));
   selectAllButton->SetAlign(alConsumeHeight | 0x01);
   selectAllButton->OnClick = [this](TWnd*) { SelectAllClicked(); };

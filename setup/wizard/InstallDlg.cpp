@@ -20,7 +20,9 @@ namespace {
 
 void SetUpProgressWindow(TSetupDialogs* d, HICON icon, TWnd_InstallDlg* p) {
   p->label->SetHeight(Dpi(64));
-  p->label->SetTextFormat(tfVCentre);
+  // The item is shortened by a count of characters: a path still wider than
+  // the label (wide letters, ideographs) wraps between characters, not cut.
+  p->label->SetTextFormat(tfVCentre | tfBreakWords);
   if (icon) {
     p->Image()->SetIconHandle(icon, imgIcon);
     p->SetIcon(icon, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DpiScale.h"
+#include "LayoutChecks.h"
 #include "WizardDriver.h"
 
 using namespace wiz;
@@ -46,89 +47,6 @@ class TDpiSetting {
   DWORD old_ = 0;
   bool had_ = false;
 };
-
-bool IsControl(HWND h) {
-  const std::string cls = ClassOf(h);
-  return IsWindowVisible(h) && (!lstrcmpiA(cls.c_str(), "Button") || !lstrcmpiA(cls.c_str(), "Edit") ||
-                                !lstrcmpiA(cls.c_str(), "ListBox") || !lstrcmpiA(cls.c_str(), "msctls_progress32"));
-}
-
-BOOL CALLBACK CollectControls(HWND h, LPARAM lp) {
-  if (IsControl(h)) ((std::vector<HWND>*)lp)->push_back(h);
-  return TRUE;
-}
-
-RECT ScreenRectOf(HWND h) {
-  RECT r;
-  GetWindowRect(h, &r);
-  return r;
-}
-
-RECT ClientOnScreen(HWND h) {
-  RECT r;
-  GetClientRect(h, &r);
-  MapWindowPoints(h, nullptr, (POINT*)&r, 2);
-  return r;
-}
-
-bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
-std::string Describe(HWND h) { return ClassOf(h) + " \"" + TextOf(h) + "\""; }
-
-// A caption fits its button: its width in the button's font with the room
-// the frame takes, and the height of its letters (a push button: the whole
-// line; a check box's line without its internal leading). At 96 DPI the
-// layout keeps the pixels it always had, and its 12-pixel check box is
-// shorter than the letters of the sample's font: only the width is held there.
-void ExpectCaptionFits(HWND button, int32_t dpi) {
-  std::string text = TextOf(button);
-  const LONG type = GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK;
-  if (text.empty() || type == BS_GROUPBOX) return;
-  std::string shown;
-  for (char c : text)
-    if (c != '&') shown += c;
-  HDC dc = GetDC(button);
-  HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageA(button, WM_GETFONT, 0, 0));
-  SIZE size = {};
-  GetTextExtentPoint32A(dc, shown.c_str(), (int)shown.size(), &size);
-  TEXTMETRICA tm = {};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(button, dc);
-  const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-  RECT r;
-  GetClientRect(button, &r);
-  EXPECT_LE(size.cx + 4, r.right) << Describe(button) << " is clipped";
-  if (push || dpi > dpiDesign)
-    EXPECT_LE(push ? tm.tmHeight : tm.tmHeight - tm.tmInternalLeading, r.bottom)
-        << Describe(button) << " is clipped";
-}
-
-// Every control inside the wizard's client area and its parent's, no two
-// overlapping, captions whole.
-void ExpectSoundLayout(HWND top, int32_t dpi, const std::string& where) {
-  SCOPED_TRACE(where);
-  std::vector<HWND> controls;
-  EnumChildWindows(top, CollectControls, (LPARAM)&controls);
-  ASSERT_FALSE(controls.empty());
-  const RECT client = ClientOnScreen(top);
-  for (size_t i = 0; i < controls.size(); ++i) {
-    const RECT r = ScreenRectOf(controls[i]);
-    EXPECT_TRUE(Inside(r, client)) << Describe(controls[i]) << " outside the window";
-    EXPECT_TRUE(Inside(r, ClientOnScreen(GetParent(controls[i]))))
-        << Describe(controls[i]) << " outside its parent";
-    if (!lstrcmpiA(ClassOf(controls[i]).c_str(), "Button")) ExpectCaptionFits(controls[i], dpi);
-    for (size_t j = i + 1; j < controls.size(); ++j) {
-      RECT both;
-      const RECT other = ScreenRectOf(controls[j]);
-      EXPECT_FALSE(IntersectRect(&both, &r, &other))
-          << Describe(controls[i]) << " overlaps " << Describe(controls[j]);
-    }
-  }
-}
 
 struct WizardDpi : ::testing::TestWithParam<int32_t> {
   TSetupProcess setup;

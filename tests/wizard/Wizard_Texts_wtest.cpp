@@ -1,8 +1,10 @@
 // The built-in texts through the real setup program: a script that gives no
 // texts of its own shows every page, button and dialog in the user's
-// language (English; German in the CTest entry Wizard_Texts_de, which runs
-// under LC_ALL=de_DE.UTF-8), the language dialog before the first page, and
-// the licence page's two choices. Each test leaves the machine as before.
+// language (English; German, Japanese and Russian in the CTest entries
+// Wizard_Texts_de, _ja and _ru, which run under that locale), readable
+// (captions and labels whole, accelerators unique on each window), the
+// language dialog before the first page, and the licence page's two
+// choices. Each test leaves the machine as before.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,6 +15,7 @@
 #include "AnsiText.h"
 #include "BuiltInTexts.h"
 #include "FilesUt.h"
+#include "LayoutChecks.h"
 #include "MachineKit.h"
 #include "TextCodec.h"
 #include "WizardDriver.h"
@@ -52,6 +55,13 @@ std::string Shown(size_t language, const std::string& section, const std::string
 std::string Button(size_t language, const std::string& code, const char* key) {
   std::string own = BuiltInText(language, "PAGE_" + code, key);
   return Shown(language, own.empty() ? "DEFAULT" : "PAGE_" + code, key);
+}
+
+// The font of the programs' windows when the script names none: the
+// toolkit's default.
+HFONT ProgramFont() {
+  static TTxt_Font font;
+  return font.Handle();
 }
 
 struct TTextQuery {
@@ -102,7 +112,7 @@ struct BuiltInTexts : ::testing::Test {
     FsForceDirs(src);
     FsWriteAll(src + "\\a.txt", "base file", fsModeReadWrite);
     FsWriteAll(src + "\\b.txt", "option", fsModeReadWrite);
-    // The German entry runs under a German locale: it must have taken.
+    // The entries under another locale: it must have taken.
     if (const char* expected = std::getenv("QV_EXPECT_LANGUAGE"))
       ASSERT_EQ(BuiltInLanguages()[SystemLanguage()].code, expected);
   }
@@ -121,7 +131,8 @@ struct BuiltInTexts : ::testing::Test {
   // A script with no text the programs have a built-in one for: only the
   // read-me, the licence and the captions of types, groups and fields. The
   // page list without CUST has no optional group (CUST would show).
-  std::string Script(const std::string& pages, const std::string& extra = "", const std::string& cpyr = "") {
+  std::string Script(const std::string& pages, const std::string& extra = "", const std::string& cpyr = "",
+                     const std::string& uninstall = "") {
     const bool optional = pages.find("CUST") != std::string::npos;
     // Registered: the uninstaller finds the log's fingerprint and opens on its page.
     std::string s = "[GLOBAL]\r\nInfoVersion=QV10C\r\nProduct=" + std::string(kProduct) + "\r\nPages=" + pages +
@@ -135,6 +146,7 @@ struct BuiltInTexts : ::testing::Test {
          "\"Groups=OPT÷÷Name=«@T»\\b.txt÷÷Source=b.txt\r\n"
          "\"Groups=UNINST÷÷Name=«@T»\\QvUninst.exe÷÷Pack id=[UNINSTALLER]÷÷LogWritten=False\r\n";
     s += "[MENU]\r\nDefaultDir=QvTexts_" + name + "\r\nList=\r\n\"Groups=BASE÷÷Name=«@SMFOLDER»\\App÷÷Link=«@T»\\a.txt\r\n";
+    if (!uninstall.empty()) s += "[UNINSTALLCMD]\r\n" + uninstall;
     return Ansi(s);
   }
   void Build(const std::string& script) {
@@ -169,6 +181,7 @@ struct BuiltInTexts : ::testing::Test {
     if (text.find("\xC2\xAB") == std::string::npos) EXPECT_TRUE(ShownChild(d, text)) << section;
     for (const char* b : buttons) EXPECT_TRUE(FindChild(d, "Button", Shown(lang, "DIALOGS", b))) << b;
     setup.Settle(d);
+    ExpectSoundLayout(d, dpiDesign, shot, ProgramFont());
     Screen(shot);
     Click(FindChild(d, "Button", Shown(lang, "DIALOGS", answer)));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(d) || !IsWindowVisible(d); })) << section;
@@ -207,6 +220,77 @@ struct BuiltInTexts : ::testing::Test {
     CloseHandle(process);
     EXPECT_TRUE(ended);
   }
+  // The uninstaller of a log with CustomUninstall=1 through its three pages
+  // (custom removal chosen), its question before the removal and its closing
+  // message, each in the language of the install and readable: the product
+  // is removed.
+  void WalkUninstaller(size_t lang) {
+    TSetupProcess uninstaller;
+    ASSERT_TRUE(uninstaller.Start(target + "\\QvUninst.exe", "\"" + target + "\\Instlog.lsl\""));
+    const std::string title = Shown(lang, "UNINSTALLCMD", "Title");
+    TProcessTitle q = {0, &title, nullptr};
+    WaitFor([&] {
+      EnumWindows(MatchTitle, (LPARAM)&q);
+      return q.found != nullptr;
+    });
+    HWND w = q.found;
+    ASSERT_TRUE(w) << title;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_TRUE(process);
+    struct TStep {
+      const char* shot;
+      const char* text;    // the page's text key
+      const char* button;  // the button that leaves the page
+    } steps[] = {{"uninst-1-choice", "PAGE1", "UNBTNNEXT"},
+                 {"uninst-2-select", "PAGE2", "UNBTNNEXT"},
+                 {"uninst-3-ready", "PAGE3", "UNBTNSTART"}};
+    for (const TStep& step : steps) {
+      SCOPED_TRACE(step.shot);
+      ASSERT_TRUE(WaitFor([&] { return ShownChild(w, Shown(lang, "UNINSTALLCMD", step.text)) != nullptr; }));
+      if (std::string(step.text) == "PAGE1") {
+        EXPECT_TRUE(FindChild(w, "Button", Shown(lang, "UNINSTALLCMD", "UNBTNAUTO")));
+        HWND custom = FindChild(w, "Button", Shown(lang, "UNINSTALLCMD", "UNBTNCUSTOM"));
+        ASSERT_TRUE(custom);
+        SendMessageW(custom, BM_CLICK, 0, 0);
+      }
+      if (std::string(step.text) == "PAGE2")
+        EXPECT_TRUE(FindChild(w, "Button", Shown(lang, "UNINSTALLCMD", "UNBTNSELALL")));
+      EXPECT_TRUE(FindChild(w, "Button", Shown(lang, "UNINSTALLCMD", "UNBTNCANC")));
+      HWND leave = FindChild(w, "Button", Shown(lang, "UNINSTALLCMD", step.button));
+      ASSERT_TRUE(leave);
+      uninstaller.Settle(w);
+      ExpectSoundLayout(w, dpiDesign, step.shot, ProgramFont());
+      Screen(step.shot);
+      Click(leave);
+    }
+    // The question before the removal (Yes), then the closing message (OK):
+    // message boxes of the system, with its buttons.
+    for (const char* step : {"uninst-dlg-start", "uninst-dlg-end"}) {
+      SCOPED_TRACE(step);
+      HWND box = nullptr;
+      ASSERT_TRUE(WaitFor([&] {
+        box = nullptr;
+        TProcessTitle b = {pid, &title, nullptr};
+        EnumWindows(MatchTitle, (LPARAM)&b);
+        if (b.found && b.found != w && ClassOf(b.found) == "#32770") box = b.found;
+        return box != nullptr;
+      }));
+      const std::string text = Utf8TextOf(GetDlgItem(box, 0xFFFF));
+      EXPECT_EQ(text, Shown(lang, "UNINSTALLCMD", step == std::string("uninst-dlg-start") ? "DLGSTART" : "DLGENDOK"));
+      uninstaller.Settle(box);
+      Screen(step);
+      Click(FindChild(box, "Button", ""));
+      ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    }
+    const bool ended = WaitForSingleObject(process, kWaitMs) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(process, 99);
+    CloseHandle(process);
+    EXPECT_TRUE(ended);
+    // The option's file is gone (a.txt was there before the install: it stays).
+    EXPECT_FALSE(machine::Exists(target + "\\b.txt"));
+  }
 };
 
 // Every page in its order, with what shows that it is current (its title
@@ -215,7 +299,7 @@ const char* const kCodes[] = {"INTR", "READ", "CPYR", "USER", "TYPS", "CUST", "F
 
 TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
   const size_t lang = SystemLanguage();
-  Build(Script("INTR;READ;CPYR;USER;TYPS;CUST;FLDR;SHRT;INST;SEND"));
+  Build(Script("INTR;READ;CPYR;USER;TYPS;CUST;FLDR;SHRT;INST;SEND", "", "", "CustomUninstall=1\r\n"));
   ASSERT_TRUE(setup.Start(exe, ""));
   HWND w = setup.Wait(kMain, Shown(lang, "GLOBAL", "FormTitle"));
   ASSERT_TRUE(w) << Shown(lang, "GLOBAL", "FormTitle");
@@ -240,6 +324,7 @@ TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
     }
     if (std::string(code) == "FLDR") EXPECT_TRUE(FindChild(w, "Button", Shown(lang, "DIALOGS", "DlgBtnBrowse")));
     setup.Settle(w);
+    ExpectSoundLayout(w, dpiDesign, code, ProgramFont());
     Screen((shot < 10 ? "0" : "") + std::to_string(shot) + "-" + code);
     ++shot;
     if (std::string(code) == "INTR") {
@@ -265,7 +350,10 @@ TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
   HWND question = WaitTitle(setup, Shown(lang, "DLG_FILEOLDER", "Title"));
   if (!question) Screen("failed-no-question");
   ASSERT_TRUE(question);
-  EXPECT_TRUE(setup.Find(kMain, progressTitle)) << progressTitle;
+  HWND progress = setup.Find(kMain, progressTitle);
+  EXPECT_TRUE(progress) << progressTitle;
+  // A path longer than the item's label wraps in it.
+  if (progress) ExpectSoundLayout(progress, dpiDesign, "progress", ProgramFont(), tfBreakWords);
   AnswerDialog(lang, "DLG_FILEOLDER", {"DlgBtnAll", "DlgBtnYes", "DlgBtnNo"}, "DlgBtnYes",
                "dlg-fileolder");
   ASSERT_TRUE(WaitFor([&] { return ShownChild(w, Shown(lang, "PAGE_SEND", "Title")) != nullptr; }));
@@ -273,20 +361,29 @@ TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
   HWND finish = FindChild(w, "Button", Button(lang, "SEND", "BtnCanc"));
   ASSERT_TRUE(finish);
   setup.Settle(w);
+  ExpectSoundLayout(w, dpiDesign, "SEND", ProgramFont());
   Screen("10-SEND");
   Click(finish);
   ASSERT_TRUE(setup.WaitExit());
   EXPECT_EQ(setup.ExitCode(), 0u);
   EXPECT_EQ(FsReadAll(target + "\\a.txt", fsModeRead), "base file");
-  ExpectUninstallerSpeaks(lang);
+  ASSERT_TRUE(machine::Exists(target + "\\b.txt"));
+  WalkUninstaller(lang);
 }
 
 // The pages of the tests below: the licence, the ready page, the end.
 const char kShortPages[] = "CPYR;INST;SEND";
-const char kThree[] = "Languages=EN;DE;FR\r\n";
+// The three languages the language dialog offers: English, German and the
+// system's (French on an English or German system), so that the dialog
+// speaks the system's language.
+std::string ThirdLanguage() {
+  const std::string code = BuiltInLanguages()[SystemLanguage()].code;
+  return code == "EN" || code == "DE" ? "FR" : code;
+}
+std::string Three() { return "Languages=EN;DE;" + ThirdLanguage() + "\r\n"; }
 
 TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReachesTheUninstaller) {
-  Build(Script(kShortPages, kThree));
+  Build(Script(kShortPages, Three()));
   const size_t system = SystemLanguage();
   ASSERT_TRUE(setup.Start(exe, ""));
   HWND dlg = setup.Wait(kMain, Shown(system, "DLG_LANGUAGE", "Title"));
@@ -295,15 +392,17 @@ TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReaches
   HWND list = FindChild(dlg, "ListBox", "");
   ASSERT_TRUE(list);
   ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
-  // English, Deutsch, Français: the system's language preselected.
+  // English, Deutsch and the third: the system's language preselected.
   const std::string code = BuiltInLanguages()[system].code;
-  const int preselected = code == "DE" ? 1 : code == "FR" ? 2 : 0;
+  const int preselected = code == "DE" ? 1 : code == ThirdLanguage() ? 2 : 0;
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), preselected);
   setup.Settle(dlg);
+  ExpectSoundLayout(dlg, dpiDesign, "dlg-language", (HFONT)GetStockObject(DEFAULT_GUI_FONT));
   Screen("dlg-language");
   // Another language than the system's.
   const int pick = preselected == 1 ? 2 : 1;
-  const size_t chosen = Language(pick == 1 ? "DE" : "FR");
+  const std::string chosenCode = pick == 1 ? "DE" : ThirdLanguage();
+  const size_t chosen = Language(chosenCode.c_str());
   SelectItem(list, pick, true, false);
   Click(FindChild(dlg, "Button", Shown(system, "DIALOGS", "DlgBtnOk")));
   HWND w = setup.Wait(kMain, Shown(chosen, "GLOBAL", "FormTitle"));
@@ -323,13 +422,13 @@ TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReaches
   EXPECT_EQ(setup.ExitCode(), 0u);
   // The log names the language, and holds the uninstaller's texts in it.
   const std::string log = Log();
-  EXPECT_NE(log.find(std::string("\r\nLanguage=^") + (pick == 1 ? "DE" : "FR") + "\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nLanguage=^" + chosenCode + "\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\r\nTitle=" + Shown(chosen, "UNINSTALLCMD", "Title") + "\r\n"), std::string::npos) << log;
   ExpectUninstallerSpeaks(chosen);
 }
 
 TEST_F(BuiltInTexts, NoLanguageDialogWithLangOrUnattendedAndLeavingItInstallsNothing) {
-  Build(Script(kShortPages, kThree));
+  Build(Script(kShortPages, Three()));
   const size_t german = Language("DE");
   // /LANG=DE: German at once.
   ASSERT_TRUE(setup.Start(exe, "/LANG=DE"));
