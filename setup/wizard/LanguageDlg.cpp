@@ -64,7 +64,11 @@ bool TMainSetup::AskLanguage(const std::vector<std::string>& names, size_t& chos
   int32_t index = (int32_t)chosen;
   list->OnClick = [list, &index](TWnd*) { index = list->SelectedIndex(); };
   const int32_t margin = Dpi(kMargin);
-  const int32_t listHeight = Dpi(13) * std::min<int32_t>((int32_t)names.size(), kVisibleRows) + Dpi(6);
+  // Rows as high as the list's font makes them (taller in a Japanese
+  // system's dialog font than the 13 pixels of a Western one).
+  int32_t row = (int32_t)SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0);
+  if (row <= 0) row = Dpi(13);
+  const int32_t listHeight = row * std::min<int32_t>((int32_t)names.size(), kVisibleRows) + Dpi(6);
   list->WrapPadded(0, margin, 0, margin, 0);
   list->SetHeight(listHeight);
   list->SetAlign(alTop | alClip);

@@ -207,11 +207,14 @@ void TMainSetup::CloseAfterRun() { PostMessageW(hwnd, WM_CLOSE, 0, 0); }
 
 // The end page's check list: one unchecked row per program the run offered;
 // the rows checked when the wizard closes run then (SetCheckedPrograms).
+// Without rows the list is hidden: an empty white box under the end page's
+// text said nothing.
 void TMainSetup::ShowProgramRows() {
   if (!programList) return;
   programList->Clear();
   for (const std::string& caption : programs.rows) programList->AddString(caption);
   programList->UpdateItemHeights();
+  programList->Show(!programs.rows.empty());
   programList->Invalidate();
 }
 

@@ -358,6 +358,8 @@ TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
                "dlg-fileolder");
   ASSERT_TRUE(WaitFor([&] { return ShownChild(w, Shown(lang, "PAGE_SEND", "Title")) != nullptr; }));
   EXPECT_TRUE(ShownChild(w, Shown(lang, "PAGE_SEND", "Text")));
+  // No program to run afterwards: no empty list of them.
+  EXPECT_FALSE(FindChild(w, "ListBox", ""));
   HWND finish = FindChild(w, "Button", Button(lang, "SEND", "BtnCanc"));
   ASSERT_TRUE(finish);
   setup.Settle(w);
@@ -396,6 +398,10 @@ TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReaches
   const std::string code = BuiltInLanguages()[system].code;
   const int preselected = code == "DE" ? 1 : code == ThirdLanguage() ? 2 : 0;
   EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), preselected);
+  // All three rows show at once.
+  RECT rows;
+  GetClientRect(list, &rows);
+  EXPECT_GE(rows.bottom, 3 * SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
   setup.Settle(dlg);
   ExpectSoundLayout(dlg, dpiDesign, "dlg-language", (HFONT)GetStockObject(DEFAULT_GUI_FONT));
   Screen("dlg-language");
