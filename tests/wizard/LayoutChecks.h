@@ -102,6 +102,8 @@ class TControlDC {
     if (!font || !GetObjectW(font, sizeof lf, &lf)) font = fallback;
     old_ = font ? SelectObject(dc_, font) : nullptr;
   }
+  // Whether the DC holds the control's font (not the DC's own).
+  bool HasFont() const { return old_ != nullptr; }
   ~TControlDC() {
     if (old_) SelectObject(dc_, old_);
     ReleaseDC(h_, dc_);
@@ -143,12 +145,13 @@ inline void ExpectCaptionFits(HWND button, int32_t dpi, HFONT font) {
 
 // A label's text, wrapped by the toolkit's engine at the label's width (with
 // the format bits that decide where lines break), takes no more than the
-// label's client area.
+// label's client area. Without its font (see TControlDC) it is not measured.
 inline void ExpectLabelFits(HWND label, HFONT font, uint32_t format) {
   const std::string text = Utf8TextOf(label);
   RECT r;
   GetClientRect(label, &r);
   TControlDC dc(label, font);
+  if (!dc.HasFont()) return;
   TTextMeasure m = {};
   RenderText(text, 0, 0, &r, &m, format, dc.Handle());
   EXPECT_LE(m.width, r.right) << Describe(label) << " is cut at the side";

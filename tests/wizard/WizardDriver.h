@@ -215,6 +215,16 @@ inline HWND FindChild(HWND top, const std::string& cls, const std::string& text,
 // Presses a button without waiting for what the press opens.
 inline void Click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
 
+// Presses the window's button of that caption once it shows: a window may
+// be visible before its buttons are made or captioned. Answers whether it
+// showed within the bound.
+inline bool ClickWhenShown(HWND top, const std::string& caption) {
+  HWND button = nullptr;
+  if (!WaitFor([&] { return (button = FindChild(top, "Button", caption)) != nullptr; })) return false;
+  Click(button);
+  return true;
+}
+
 inline void SetText(HWND box, const std::string& text) {
   SendMessageA(box, WM_SETTEXT, 0, (LPARAM)text.c_str());
 }

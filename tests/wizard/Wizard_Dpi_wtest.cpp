@@ -86,10 +86,10 @@ TEST_P(WizardDpi, SampleWizardScalesWithTheSystemDpi) {
       {"02-read", [&] { return FindChild(w, "Edit", "") != nullptr; }},
       {"03-cpyr", [&] { return TextOf(FindChild(w, "Edit", "")).find("LICENCE") != std::string::npos; }},
       {"04-user", visible("Edit", "Sample Company")},
-      {"05-typs", [&] { return FindChild(w, "ListBox", "") && !FindChild(w, "Button", "&Browse..."); }},
+      {"05-typs", [&] { return FindChild(w, "ListBox", "") && !FindChild(w, "Button", "B&rowse..."); }},
       {"06-cust", [&] { HWND l = FindChild(w, "ListBox", "");
                         return l && SendMessageA(l, LB_GETSELCOUNT, 0, 0) == 2; }},
-      {"07-fldr", visible("Button", "&Browse...")},
+      {"07-fldr", visible("Button", "B&rowse...")},
       {"08-shrt", visible("Button", "Do not create shortcuts")},
       {"09-inst", visible("Button", "&Install")},
   };

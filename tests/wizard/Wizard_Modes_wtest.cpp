@@ -190,14 +190,14 @@ class InstallModes : public ::testing::TestWithParam<TModeCase> {
     if (GetParam().answer) {
       HWND question = setup.Wait(kMain, "Setup");
       ASSERT_TRUE(question) << "no scope question";
-      Click(FindChild(question, "Button", GetParam().answer));
+      ASSERT_TRUE(ClickWhenShown(question, GetParam().answer)) << GetParam().answer;
     }
     HWND w = setup.Wait(kMain, "P-INST");
     ASSERT_TRUE(w) << "no ready page";
-    Click(FindChild(w, "Button", "&Install"));
+    ASSERT_TRUE(ClickWhenShown(w, "&Install"));
     HWND end = setup.Wait(kMain, "P-SEND");
     ASSERT_TRUE(end) << "no end page";
-    Click(FindChild(end, "Button", "&Finish"));
+    ASSERT_TRUE(ClickWhenShown(end, "&Finish"));
     ASSERT_TRUE(setup.WaitExit());
   }
 
@@ -327,7 +327,7 @@ TEST(InstallModesRefusal, PerUserRunRefusesAMachineRecordBeforeWriting) {
   ASSERT_TRUE(setup.Start(exe, ""));
   HWND w = setup.Wait(kMain, "P-INST");
   ASSERT_TRUE(w);
-  Click(FindChild(w, "Button", "&Install"));
+  ASSERT_TRUE(ClickWhenShown(w, "&Install"));
   HWND box = setup.Wait(kMain, "Setup");
   ASSERT_TRUE(box) << "no refusal";
   // The message (a toolkit label, which keeps no window text) names the
@@ -335,7 +335,7 @@ TEST(InstallModesRefusal, PerUserRunRefusesAMachineRecordBeforeWriting) {
   setup.Settle(box);
   CreateDirectoryA(HostPath(QV_SCREENS_DIR).c_str(), nullptr);
   SaveScreen(HostPath(QV_SCREENS_DIR) + "\\modes-refusal.bmp");
-  Click(FindChild(box, "Button", "&Ok"));
+  ASSERT_TRUE(ClickWhenShown(box, "&Ok"));
   EXPECT_FALSE(Exists(target + "\\a.txt"));
   EXPECT_FALSE(RegHas(true, "HKLM\\Software\\QvModeRefused"));
   EXPECT_FALSE(RegHas(false, "HKLM\\Software\\QvModeRefused"));

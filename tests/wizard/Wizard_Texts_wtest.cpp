@@ -307,10 +307,13 @@ TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
   for (const char* code : kCodes) {
     const std::string page = std::string("PAGE_") + code;
     SCOPED_TRACE(code);
-    ASSERT_TRUE(WaitFor([&] { return ShownChild(w, Shown(lang, page, "Title")) != nullptr; }));
-    EXPECT_TRUE(ShownChild(w, Shown(lang, page, "Text")));
-    HWND next = FindChild(w, "Button", Button(lang, code, "BtnNext"));
-    ASSERT_TRUE(next);
+    // The page is current once its title, its text and its Next caption
+    // show (they change one after the other).
+    HWND next = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      return ShownChild(w, Shown(lang, page, "Title")) && ShownChild(w, Shown(lang, page, "Text")) &&
+             (next = FindChild(w, "Button", Button(lang, code, "BtnNext"))) != nullptr;
+    }));
     EXPECT_TRUE(FindChild(w, "Button", Button(lang, code, "BtnPrev")));
     HWND cancel = FindChild(w, "Button", Button(lang, code, "BtnCanc"));
     EXPECT_TRUE(cancel);
@@ -356,12 +359,13 @@ TEST_F(BuiltInTexts, EveryPageButtonAndDialogInTheUsersLanguage) {
   if (progress) ExpectSoundLayout(progress, dpiDesign, "progress", ProgramFont(), tfBreakWords);
   AnswerDialog(lang, "DLG_FILEOLDER", {"DlgBtnAll", "DlgBtnYes", "DlgBtnNo"}, "DlgBtnYes",
                "dlg-fileolder");
-  ASSERT_TRUE(WaitFor([&] { return ShownChild(w, Shown(lang, "PAGE_SEND", "Title")) != nullptr; }));
-  EXPECT_TRUE(ShownChild(w, Shown(lang, "PAGE_SEND", "Text")));
+  HWND finish = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return ShownChild(w, Shown(lang, "PAGE_SEND", "Title")) && ShownChild(w, Shown(lang, "PAGE_SEND", "Text")) &&
+           (finish = FindChild(w, "Button", Button(lang, "SEND", "BtnCanc"))) != nullptr;
+  }));
   // No program to run afterwards: no empty list of them.
   EXPECT_FALSE(FindChild(w, "ListBox", ""));
-  HWND finish = FindChild(w, "Button", Button(lang, "SEND", "BtnCanc"));
-  ASSERT_TRUE(finish);
   setup.Settle(w);
   ExpectSoundLayout(w, dpiDesign, "SEND", ProgramFont());
   Screen("10-SEND");
@@ -390,9 +394,10 @@ TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReaches
   ASSERT_TRUE(setup.Start(exe, ""));
   HWND dlg = setup.Wait(kMain, Shown(system, "DLG_LANGUAGE", "Title"));
   ASSERT_TRUE(dlg);
-  EXPECT_TRUE(ShownChild(dlg, Shown(system, "DLG_LANGUAGE", "Text")));
-  HWND list = FindChild(dlg, "ListBox", "");
-  ASSERT_TRUE(list);
+  HWND list = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return ShownChild(dlg, Shown(system, "DLG_LANGUAGE", "Text")) && (list = FindChild(dlg, "ListBox", ""));
+  }));
   ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 3);
   // English, Deutsch and the third: the system's language preselected.
   const std::string code = BuiltInLanguages()[system].code;
@@ -414,8 +419,13 @@ TEST_F(BuiltInTexts, LanguageDialogPreselectsTheUsersLanguageAndTheChoiceReaches
   HWND w = setup.Wait(kMain, Shown(chosen, "GLOBAL", "FormTitle"));
   if (!w) Screen("failed-chosen");
   ASSERT_TRUE(w);
-  Click(FindChild(w, "Button", Shown(chosen, "PAGE_CPYR", "TextAccept")));
-  HWND next = FindChild(w, "Button", Button(chosen, "CPYR", "BtnNext"));
+  // The window shows before its first page is filled in.
+  HWND accept = nullptr, next = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return (accept = FindChild(w, "Button", Shown(chosen, "PAGE_CPYR", "TextAccept"))) &&
+           (next = FindChild(w, "Button", Button(chosen, "CPYR", "BtnNext")));
+  }));
+  Click(accept);
   ASSERT_TRUE(WaitFor([&] { return IsEnabled(next); }));
   Click(next);
   HWND install = nullptr;
@@ -442,7 +452,9 @@ TEST_F(BuiltInTexts, NoLanguageDialogWithLangOrUnattendedAndLeavingItInstallsNot
   if (!w) Screen("failed-lang-de");
   ASSERT_TRUE(w);
   EXPECT_FALSE(setup.Find(kMain, Shown(SystemLanguage(), "DLG_LANGUAGE", "Title")));
-  Click(FindChild(w, "Button", Button(german, "CPYR", "BtnCanc")));
+  HWND cancel = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (cancel = FindChild(w, "Button", Button(german, "CPYR", "BtnCanc"))) != nullptr; }));
+  Click(cancel);
   AnswerDialog(german, "DLG_EXIT", {"DlgBtnYes", "DlgBtnNo"}, "DlgBtnYes", "dlg-exit-lang-de");
   ASSERT_TRUE(setup.WaitExit());
   EXPECT_EQ(setup.ExitCode(), 1602u);
@@ -457,7 +469,11 @@ TEST_F(BuiltInTexts, NoLanguageDialogWithLangOrUnattendedAndLeavingItInstallsNot
   ASSERT_TRUE(setup.Start(exe, ""));
   HWND dlg = setup.Wait(kMain, Shown(SystemLanguage(), "DLG_LANGUAGE", "Title"));
   ASSERT_TRUE(dlg);
-  Click(FindChild(dlg, "Button", Shown(SystemLanguage(), "DIALOGS", "DlgBtnCancel")));
+  HWND leave = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    return (leave = FindChild(dlg, "Button", Shown(SystemLanguage(), "DIALOGS", "DlgBtnCancel"))) != nullptr;
+  }));
+  Click(leave);
   ASSERT_TRUE(setup.WaitExit());
   EXPECT_EQ(setup.ExitCode(), 1602u);
   EXPECT_FALSE(machine::Exists(target + "\\a.txt"));
@@ -469,10 +485,13 @@ TEST_F(BuiltInTexts, LicenceChoicesHoldNextUntilAcceptedAndAcceptFalseTurnsThemO
   ASSERT_TRUE(setup.Start(exe, ""));
   HWND w = setup.Wait(kMain, Shown(lang, "GLOBAL", "FormTitle"));
   ASSERT_TRUE(w);
-  HWND accept = FindChild(w, "Button", Shown(lang, "PAGE_CPYR", "TextAccept"));
-  HWND decline = FindChild(w, "Button", Shown(lang, "PAGE_CPYR", "TextDecline"));
-  HWND next = FindChild(w, "Button", Button(lang, "CPYR", "BtnNext"));
-  ASSERT_TRUE(accept && decline && next);
+  HWND accept = nullptr, decline = nullptr, next = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    accept = FindChild(w, "Button", Shown(lang, "PAGE_CPYR", "TextAccept"));
+    decline = FindChild(w, "Button", Shown(lang, "PAGE_CPYR", "TextDecline"));
+    next = FindChild(w, "Button", Button(lang, "CPYR", "BtnNext"));
+    return accept && decline && next;
+  }));
   EXPECT_EQ(SendMessageA(decline, BM_GETCHECK, 0, 0), BST_CHECKED);
   EXPECT_EQ(SendMessageA(accept, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_FALSE(IsEnabled(next));

@@ -749,7 +749,7 @@ TEST_F(SampleProduct, EveryPageAndTheDialogs) {
     return [=] { return FindChild(w, cls, text) != nullptr; };
   };
   auto lists = [&](int n) {
-    return [=] { return FindChild(w, "ListBox", "") && !FindChild(w, "Button", "&Browse...") &&
+    return [=] { return FindChild(w, "ListBox", "") && !FindChild(w, "Button", "B&rowse...") &&
                         SendMessageA(FindChild(w, "ListBox", ""), LB_GETCOUNT, 0, 0) == n; };
   };
   std::vector<TPage> pages = {
@@ -760,7 +760,7 @@ TEST_F(SampleProduct, EveryPageAndTheDialogs) {
       {"05-typs", lists(2)},
       {"06-cust", [&] { HWND l = FindChild(w, "ListBox", "");
                         return l && SendMessageA(l, LB_GETSELCOUNT, 0, 0) == 2; }},
-      {"07-fldr", visible("Button", "&Browse...")},
+      {"07-fldr", visible("Button", "B&rowse...")},
       {"08-shrt", visible("Button", "Do not create shortcuts")},
       {"09-inst", visible("Button", "&Install")},
       {"10-send", visible("Button", "&Finish")},
