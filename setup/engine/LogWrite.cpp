@@ -77,7 +77,7 @@ void CopyUninstallTexts(TInstallRun& run) {
     std::string value = ScriptTextExpanded(run.ctx, "UNINSTALLCMD", key);
     // A key the script leaves out gets the built-in text: the uninstaller
     // needs them all.
-    if (value.empty()) value = ExpandText(run.ctx, BuiltInUninstallText(key, run.ctx.suffix));
+    if (value.empty()) value = ExpandText(run.ctx, BuiltInUninstallText(key, run.ctx.textsLanguage));
     if (value.empty()) continue;
     ReplaceAllText(value, "\r\n", kRecordStart);
     TxtWriteKey(log, kLogTexts, key, value, fmtRaw);

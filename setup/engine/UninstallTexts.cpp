@@ -3,10 +3,9 @@
 
 #include "BuiltInTexts.h"
 
-std::string BuiltInUninstallText(const std::string& key, const std::string& suffix) {
+std::string BuiltInUninstallText(const std::string& key, size_t language) {
   const size_t kEnglish = 0;  // the first of the built-in languages
-  size_t language = kEnglish;
-  if (suffix.size() < 2 || !BuiltInLanguageForCode(suffix.substr(1), language)) language = kEnglish;
+  if (language >= BuiltInLanguages().size()) language = kEnglish;
   // The install log is written in UTF-8, so every language's text fits.
   std::string text = BuiltInText(language, "UNINSTALLCMD", key);
   return text.empty() ? BuiltInText(kEnglish, "UNINSTALLCMD", key) : text;

@@ -3,11 +3,13 @@
 // damaged and remove nothing. They are the UNINSTALLCMD texts of the
 // programs' built-in languages (BuiltInTexts.h).
 #pragma once
+#include <cstddef>
 #include <string>
 
-// The built-in text of an [UNINSTALLCMD] key for the language suffix ("^DE")
-// in Windows-1252, with «@PRODUCT» where the product's name goes: the
-// language's, else English (a language the code page cannot write, a code
-// no language has); empty for a key without one (CustomUninstall: the
-// uninstaller opens on its ready page).
-std::string BuiltInUninstallText(const std::string& key, const std::string& suffix);
+// The built-in text of an [UNINSTALLCMD] key in the language of the run's
+// built-in texts (an index of BuiltInLanguages(), as TSetupContext's
+// textsLanguage), with «@PRODUCT» where the product's name goes: the
+// language's, else English; empty for a key without one (CustomUninstall:
+// the uninstaller opens on its ready page). Not by the script's language
+// suffix: a Chinese system's suffix is "^CH", which names no language.
+std::string BuiltInUninstallText(const std::string& key, size_t language);

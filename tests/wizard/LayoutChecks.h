@@ -154,7 +154,11 @@ inline void ExpectLabelFits(HWND label, HFONT font, uint32_t format) {
   if (!dc.HasFont()) return;
   TTextMeasure m = {};
   RenderText(text, 0, 0, &r, &m, format, dc.Handle());
-  EXPECT_LE(m.width, r.right) << Describe(label) << " is cut at the side";
+  // The space a line wraps at hangs past its end (counted in the width,
+  // never drawn).
+  SIZE space = {0, 0};
+  MeasureString(" ", dc.Handle(), space);
+  EXPECT_LE(m.width, r.right + space.cx) << Describe(label) << " is cut at the side";
   EXPECT_LE(m.height, r.bottom) << Describe(label) << " is cut at the bottom";
 }
 

@@ -234,6 +234,7 @@ struct BuiltInTexts : ::testing::Test {
       return q.found != nullptr;
     });
     HWND w = q.found;
+    if (!w) Screen("failed-uninstaller");
     ASSERT_TRUE(w) << title;
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
