@@ -1,7 +1,9 @@
 // The sample wizard at 96, 144 and 192 DPI (the prefix's LogPixels): its
 // client size follows the DPI, every control lies inside the window and
-// inside its parent, no two controls overlap, and every button's caption fits
-// the button. Screenshots of each page go to <build>/screens as dpiNNN-*.png.
+// inside its parent, no two controls overlap, every button's caption fits
+// the button and no two buttons of a page share an accelerator
+// (LayoutChecks.h). Screenshots of each page go to <build>/screens as
+// dpiNNN-*.png.
 #include <gtest/gtest.h>
 #include <windows.h>
 

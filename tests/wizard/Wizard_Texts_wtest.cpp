@@ -187,59 +187,65 @@ struct BuiltInTexts : ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(d) || !IsWindowVisible(d); })) << section;
   }
   std::string Log() { return LogFileText(FsReadAll(target + "\\Instlog.lsl", fsModeRead)); }
-  // The uninstaller started on the log speaks the language of the install.
-  // It runs as its private copy (another process): its window is found by
-  // its title, and it is left without removing anything.
-  void ExpectUninstallerSpeaks(size_t lang) {
-    TSetupProcess uninstaller;
-    ASSERT_TRUE(uninstaller.Start(target + "\\QvUninst.exe", "\"" + target + "\\Instlog.lsl\""));
-    const std::string title = Shown(lang, "UNINSTALLCMD", "Title");
+  // The uninstaller started on the log. It runs as its private copy
+  // (another process): its window is found by its title in any process,
+  // and that process is ended if it still runs at the end of the scope.
+  struct TUninstaller {
+    TSetupProcess started;
+    HWND w = nullptr;
+    DWORD pid = 0;
+    HANDLE process = nullptr;
+    ~TUninstaller() {
+      if (!process) return;
+      if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 99);
+      CloseHandle(process);
+    }
+    bool Ended(DWORD bound) const { return WaitForSingleObject(process, bound) == WAIT_OBJECT_0; }
+  };
+  bool StartUninstaller(TUninstaller& u, const std::string& title) {
+    if (!u.started.Start(target + "\\QvUninst.exe", "\"" + target + "\\Instlog.lsl\"")) return false;
     TProcessTitle q = {0, &title, nullptr};
     WaitFor([&] {
       EnumWindows(MatchTitle, (LPARAM)&q);
       return q.found != nullptr;
     });
-    ASSERT_TRUE(q.found) << title;
-    uninstaller.Settle(q.found);
+    if (!q.found) {
+      Screen("failed-uninstaller");
+      return false;
+    }
+    u.w = q.found;
+    GetWindowThreadProcessId(u.w, &u.pid);
+    u.process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, u.pid);
+    return u.process != nullptr;
+  }
+  // The uninstaller started on the log speaks the language of the install.
+  // It is left without removing anything.
+  void ExpectUninstallerSpeaks(size_t lang) {
+    const std::string title = Shown(lang, "UNINSTALLCMD", "Title");
+    TUninstaller u;
+    ASSERT_TRUE(StartUninstaller(u, title)) << title;
+    u.started.Settle(u.w);
     Screen("uninstaller");
-    DWORD pid = 0;
-    GetWindowThreadProcessId(q.found, &pid);
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_TRUE(process);
-    PostMessageA(q.found, WM_CLOSE, 0, 0);
+    PostMessageA(u.w, WM_CLOSE, 0, 0);
     // Leaving asks whether to leave: Yes (the first button of its question).
-    bool ended = WaitFor([&] {
-      if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return true;
-      TProcessTitle box = {pid, &title, nullptr};
+    EXPECT_TRUE(WaitFor([&] {
+      if (u.Ended(0)) return true;
+      TProcessTitle box = {u.pid, &title, nullptr};
       EnumWindows(MatchTitle, (LPARAM)&box);
-      if (box.found && box.found != q.found)
+      if (box.found && box.found != u.w)
         if (HWND yes = FindChild(box.found, "Button", "")) Click(yes);
       return false;
-    });
-    if (!ended) TerminateProcess(process, 99);
-    CloseHandle(process);
-    EXPECT_TRUE(ended);
+    }));
   }
   // The uninstaller of a log with CustomUninstall=1 through its three pages
   // (custom removal chosen), its question before the removal and its closing
   // message, each in the language of the install and readable: the product
   // is removed.
   void WalkUninstaller(size_t lang) {
-    TSetupProcess uninstaller;
-    ASSERT_TRUE(uninstaller.Start(target + "\\QvUninst.exe", "\"" + target + "\\Instlog.lsl\""));
     const std::string title = Shown(lang, "UNINSTALLCMD", "Title");
-    TProcessTitle q = {0, &title, nullptr};
-    WaitFor([&] {
-      EnumWindows(MatchTitle, (LPARAM)&q);
-      return q.found != nullptr;
-    });
-    HWND w = q.found;
-    if (!w) Screen("failed-uninstaller");
-    ASSERT_TRUE(w) << title;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    ASSERT_TRUE(process);
+    TUninstaller u;
+    ASSERT_TRUE(StartUninstaller(u, title)) << title;
+    const HWND w = u.w;
     struct TStep {
       const char* shot;
       const char* text;    // the page's text key
@@ -261,7 +267,7 @@ struct BuiltInTexts : ::testing::Test {
       EXPECT_TRUE(FindChild(w, "Button", Shown(lang, "UNINSTALLCMD", "UNBTNCANC")));
       HWND leave = FindChild(w, "Button", Shown(lang, "UNINSTALLCMD", step.button));
       ASSERT_TRUE(leave);
-      uninstaller.Settle(w);
+      u.started.Settle(w);
       ExpectSoundLayout(w, dpiDesign, step.shot, ProgramFont());
       Screen(step.shot);
       Click(leave);
@@ -273,22 +279,19 @@ struct BuiltInTexts : ::testing::Test {
       HWND box = nullptr;
       ASSERT_TRUE(WaitFor([&] {
         box = nullptr;
-        TProcessTitle b = {pid, &title, nullptr};
+        TProcessTitle b = {u.pid, &title, nullptr};
         EnumWindows(MatchTitle, (LPARAM)&b);
         if (b.found && b.found != w && ClassOf(b.found) == "#32770") box = b.found;
         return box != nullptr;
       }));
       const std::string text = Utf8TextOf(GetDlgItem(box, 0xFFFF));
       EXPECT_EQ(text, Shown(lang, "UNINSTALLCMD", step == std::string("uninst-dlg-start") ? "DLGSTART" : "DLGENDOK"));
-      uninstaller.Settle(box);
+      u.started.Settle(box);
       Screen(step);
       Click(FindChild(box, "Button", ""));
       ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
     }
-    const bool ended = WaitForSingleObject(process, kWaitMs) == WAIT_OBJECT_0;
-    if (!ended) TerminateProcess(process, 99);
-    CloseHandle(process);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(u.Ended(kWaitMs));
     // The option's file is gone (a.txt was there before the install: it stays).
     EXPECT_FALSE(machine::Exists(target + "\\b.txt"));
   }
