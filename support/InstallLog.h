@@ -105,11 +105,6 @@ typedef TFuncRef<bool(const std::string& record)> TLogRecordVisit;
 // items skipped.
 void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
                  TLogRecordVisit visit);
-// The same with a function and its context (the form callers have used so
-// far; new code passes a callable).
-typedef bool (*TLogRecordProc)(const std::string& record, void* context);
-void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
-                 TLogRecordProc handler, void* context);
 // The records of a list, in log order (empty items skipped).
 std::vector<std::string> LogListRecords(const std::string& log, const std::string& section,
                                         const std::string& list);

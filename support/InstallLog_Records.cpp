@@ -12,12 +12,6 @@ void WalkLogList(const std::string& log, const std::string& section, const std::
               [&](const std::string& item, int32_t) { return visit(item); });
 }
 
-void WalkLogList(const std::string& log, const std::string& section, const std::string& list,
-                 TLogRecordProc handler, void* context) {
-  if (!handler) return;
-  WalkLogList(log, section, list, [&](const std::string& record) { return handler(record, context); });
-}
-
 std::vector<std::string> LogListRecords(const std::string& log, const std::string& section,
                                         const std::string& list) {
   std::vector<std::string> records;

@@ -80,10 +80,10 @@ void UseRemembered(TRun& run, void (*pass)(const std::string& name, TRun& run)) 
 
 // Walks a list of a log with the run as the handler's context.
 void Walk(TRun& run, const std::string& log, const char* section, const char* list,
-          TLogRecordProc handler) {
+          bool (*handler)(const std::string& record, TRun& run)) {
   run.remembered.clear();
   run.list = list;
-  WalkLogList(log, section, list, handler, &run);
+  WalkLogList(log, section, list, [&](const std::string& record) { return handler(record, run); });
 }
 
 // The folder of a path: without its last component and trailing backslashes.
@@ -94,8 +94,7 @@ std::string FolderOf(const std::string& path) {
 
 // ---- registry ----
 
-bool RemoveRegistryValue(const std::string& record, void* context) {
-  TRun& run = *(TRun*)context;
+bool RemoveRegistryValue(const std::string& record, TRun& run) {
   std::string key = RecordText(record, "Key");
   // No registry value lies inside a folder.
   if (!RemovalAllowed(run.state, "registry value", key + "\\" + RecordText(record, "Name")))
@@ -111,8 +110,7 @@ bool RemoveRegistryValue(const std::string& record, void* context) {
   return true;
 }
 
-bool KeepRegistrationValue(const std::string& record, void* context) {
-  TRun& run = *(TRun*)context;
+bool KeepRegistrationValue(const std::string& record, TRun& run) {
   std::string what = RecordText(record, "Key") + "\\" + RecordText(record, "Name");
   if (!RemovalAllowed(run.state, "registry value", what)) run.keptRegistration.push_back(what);
   return true;
@@ -127,8 +125,7 @@ void RemoveRegistryList(TRun& run, const std::string& log, const char* section) 
 
 // ---- files and folders ----
 
-bool RemoveFile(const std::string& record, void* context) {
-  TRun& run = *(TRun*)context;
+bool RemoveFile(const std::string& record, TRun& run) {
   std::string path = RecordText(record, "Name");
   if (path.empty()) return true;
   if (!RemovalAllowed(run.state, "file", path)) return Refused(run, record);
@@ -180,8 +177,7 @@ void RewriteLog(const TRun& run) {
 
 // ---- shortcuts ----
 
-bool RemoveShortcut(const std::string& record, void* context) {
-  TRun& run = *(TRun*)context;
+bool RemoveShortcut(const std::string& record, TRun& run) {
   std::string path = RecordText(record, "Name");
   if (path.empty()) return true;
   if (!RemovalAllowed(run.state, "shortcut", path)) return Refused(run, record);
@@ -232,19 +228,12 @@ void RemoveRegistration(TRun& run) {
   const HKEY root = UninstallRegistrationRoot(state.fullLog);
   const std::string own = RegUninstallKey(UninstallKeyName(state.fullLog));
   const std::string ownFull = RegRootName(root) + "\\" + own;
-  struct TOthers {
-    TRun& run;
-    const std::string& ownFull;
-  } others{run, ownFull};
   run.remembered.clear();
   run.list = kListRegisters;
-  WalkLogList(state.fullLog, kLogUninstallReg, kListRegisters,
-              [](const std::string& record, void* context) {
-                TOthers& o = *(TOthers*)context;
-                if (TxtSame(RecordText(record, "Key"), o.ownFull, 0)) return true;
-                return RemoveRegistryValue(record, &o.run);
-              },
-              &others);
+  WalkLogList(state.fullLog, kLogUninstallReg, kListRegisters, [&](const std::string& record) {
+    if (TxtSame(RecordText(record, "Key"), ownFull, 0)) return true;
+    return RemoveRegistryValue(record, run);
+  });
   UseRemembered(run, DeleteEmptyKey);
   if (!RegKeyDelete(root, own) && !RegKeyIsEmpty(root, own)) {
     RemoveRegistryList(run, state.fullLog, kLogUninstallReg);

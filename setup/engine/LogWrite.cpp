@@ -31,13 +31,12 @@ struct TMergedList {
   std::unordered_set<std::string> seen;
 };
 
-bool SeeRecord(const std::string& record, void* context) {
-  ((TMergedList*)context)->seen.insert(UpperKey(record));
+bool SeeRecord(TMergedList& m, const std::string& record) {
+  m.seen.insert(UpperKey(record));
   return true;
 }
 
-bool AddUnseenRecord(const std::string& record, void* context) {
-  TMergedList& m = *(TMergedList*)context;
+bool AddUnseenRecord(TMergedList& m, const std::string& record) {
   if (m.seen.insert(UpperKey(record)).second) LogListAdd(m.value, record);
   return true;
 }
@@ -66,8 +65,8 @@ void MergePreviousList(TInstallRun& run, const std::string& list) {
   TMergedList merged;
   merged.value = TxtReadKey(prev, kLogUninstall, list, fmtRaw);
   if (merged.value.empty()) return;
-  WalkLogList(prev, kLogUninstall, list, SeeRecord, &merged);
-  WalkLogList(log, kLogUninstall, list, AddUnseenRecord, &merged);
+  WalkLogList(prev, kLogUninstall, list, [&](const std::string& r) { return SeeRecord(merged, r); });
+  WalkLogList(log, kLogUninstall, list, [&](const std::string& r) { return AddUnseenRecord(merged, r); });
   TxtWriteKey(log, kLogUninstall, list, merged.value, fmtRaw);
 }
 

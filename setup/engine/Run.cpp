@@ -131,8 +131,7 @@ struct TPreviousLinks {
 };
 
 // An earlier shortcut is kept aside for a roll-back (deleted when it cannot be).
-bool AddLinkRecordFolder(const std::string& record, void* context) {
-  TPreviousLinks& links = *(TPreviousLinks*)context;
+bool AddLinkRecordFolder(TPreviousLinks& links, const std::string& record) {
   std::string name = RecordText(record, "Name");
   if (name.empty()) return true;
   if (links.run.journal.BackUp(name).empty()) FsDelete(name);
@@ -140,19 +139,17 @@ bool AddLinkRecordFolder(const std::string& record, void* context) {
   return true;
 }
 
-bool RemoveMenuFolders(const std::string& folder, int32_t, void* context) {
-  FsRemoveEmptyDirs(folder, *(const std::string*)context);
-  return true;
-}
-
 // An update that replaces the earlier installation first removes its shortcuts.
 void RemovePreviousLinks(TInstallRun& run) {
   TPreviousLinks links{run, std::string()};
-  WalkLogList(run.previousLog, kLogUninstall, kListLinks, AddLinkRecordFolder, &links);
+  WalkLogList(run.previousLog, kLogUninstall, kListLinks,
+              [&](const std::string& record) { return AddLinkRecordFolder(links, record); });
   TxtSortTkns(links.folders, kLineList, tknDescending | TknCmp(0));
   std::string stop = GetVariable(run.ctx, "@SMFOLDER");
-  TxtEnumTkns(links.folders, kLineList, 0,
-              [&](const std::string& folder, int32_t i) { return RemoveMenuFolders(folder, i, &stop); });
+  TxtEnumTkns(links.folders, kLineList, 0, [&](const std::string& folder, int32_t) {
+    FsRemoveEmptyDirs(folder, stop);
+    return true;
+  });
   TxtWriteKey(run.previousLog, kLogUninstall, kListLinks, std::string(), fmtRaw);
 }
 
@@ -272,8 +269,7 @@ void LogRunTotals(const TInstallRun& run) {
 
 // Progress of the package check: the bar moves with the bytes checked, and
 // the window keeps answering.
-void CheckStep(uint64_t bytes, void* context) {
-  TSetupDialogs& dialogs = *static_cast<TSetupDialogs*>(context);
+void CheckStep(uint64_t bytes, TSetupDialogs& dialogs) {
   dialogs.StepProgress(bytes);
   dialogs.Windows().HandleWaitingMessages();
 }
@@ -291,7 +287,7 @@ bool PackageChecked(TInstallRun& run) {
     d.SetProgressRange(bytes);
     d.ResetProgress();
   }
-  auto step = [&](uint64_t checked) { CheckStep(checked, &d); };
+  auto step = [&](uint64_t checked) { CheckStep(checked, d); };
   bool intact = PackageVerify(run.ctx.package, shown ? TPackStep(step) : TPackStep());
   if (shown) {
     d.ResetProgress();

@@ -27,6 +27,7 @@
 #include "PathRules.h"
 #include "RegUt.h"
 #include "ScriptedWindows.h"
+#include "StoredNames.h"
 #include "Sha256.h"
 #include "TextCodec.h"
 #include "TimeUt.h"
@@ -153,33 +154,6 @@ inline void WideMakeFile(const std::string& path, const std::string& bytes = "da
   DWORD written = 0;
   WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
   CloseHandle(h);
-}
-
-// The names in a folder (without "." and ".."), as UTF-8.
-inline std::vector<std::string> WideNames(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAW found;
-  HANDLE h = FindFirstFileW(FsWidePath(folder + "\\*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::string name = TxtUtf8(found.cFileName);
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileW(h, &found));
-  FindClose(h);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-inline void WideRemoveTree(const std::string& folder) {
-  for (const std::string& name : WideNames(folder)) {
-    const std::string path = folder + "\\" + name;
-    SetFileAttributesW(FsWidePath(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (WideAttributes(path) & FILE_ATTRIBUTE_DIRECTORY)
-      WideRemoveTree(path);
-    else
-      DeleteFileW(FsWidePath(path).c_str());
-  }
-  RemoveDirectoryW(FsWidePath(folder).c_str());
 }
 
 // ---- fixtures built beside the test program ----

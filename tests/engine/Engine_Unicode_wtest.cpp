@@ -46,8 +46,8 @@ void ExpectTarget(const TLinkInfo& link, const std::string& target) {
 
 struct Unicode : ::testing::Test {
   TEngine e{"unicode"};
-  void SetUp() override { WideRemoveTree(e.root); }
-  void TearDown() override { WideRemoveTree(e.root); }
+  void SetUp() override { RemoveStoredTree(e.root); }
+  void TearDown() override { RemoveStoredTree(e.root); }
 };
 
 TEST_F(Unicode, ARunMakesACyrillicShortcutExactly) {
@@ -61,7 +61,7 @@ TEST_F(Unicode, ARunMakesACyrillicShortcutExactly) {
   WideMakeFile(e.target + "\\" + kCyrProgram + ".exe");
   ASSERT_TRUE(e.Run());
   const std::string link = e.menu + "\\" + kCyrLink + ".lnk";
-  EXPECT_EQ(WideNames(e.menu), std::vector<std::string>{kCyrLink + ".lnk"});
+  EXPECT_EQ(StoredNames(e.menu), std::vector<std::string>{kCyrLink + ".lnk"});
   TLinkInfo made = ReadLink(link);
   ASSERT_TRUE(made.loaded);
   ExpectTarget(made, e.target + "\\" + kCyrProgram + ".exe");

@@ -9,6 +9,7 @@
 
 #include "FilesUt.h"
 #include "PathRules.h"
+#include "StoredNames.h"
 #include "Strut.h"
 #include "TextCodec.h"
 
@@ -29,42 +30,17 @@ std::wstring W(const std::string& path) { return FsWidePath(path); }
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(W(path).c_str()); }
 bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
-// The names in a folder exactly as the file system gives them.
-std::vector<std::string> StoredNames(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAW found;
-  HANDLE h = FindFirstFileW(W(folder + "\\*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::string name = TxtUtf8(found.cFileName);
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileW(h, &found));
-  FindClose(h);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void RemoveTree(const std::string& folder) {
-  for (const std::string& name : StoredNames(folder)) {
-    std::string path = folder + "\\" + name;
-    SetFileAttributesW(W(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (Attributes(path) & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-    else DeleteFileW(W(path).c_str());
-  }
-  RemoveDirectoryW(W(folder).c_str());
-}
-
 struct FsUnicode : ::testing::Test {
   std::string dir;  // below the temporary folder, itself with a Japanese name
 
   void SetUp() override {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = TxtTempDir() + "\\qv\xE8\xA3\xBD" + std::to_string(GetCurrentProcessId()) + "_" + info->name();
-    RemoveTree(dir);
+    RemoveStoredTree(dir);
     ASSERT_TRUE(CreateDirectoryW(W(dir).c_str(), nullptr)) << dir;
   }
   void TearDown() override {
-    RemoveTree(dir);
+    RemoveStoredTree(dir);
     EXPECT_FALSE(Exists(dir)) << "left behind: " << dir;
   }
   std::string P(const std::string& relative) const { return dir + "\\" + relative; }

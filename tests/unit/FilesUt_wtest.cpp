@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FilesUt.h"
-#include "MachineKit.h"
+#include "MachineState.h"
 #include "Strut.h"
 
 namespace {

@@ -23,15 +23,8 @@ std::string SampleLog() {
                         {"OnTest", "$10"}});
 }
 
-bool Collect(const std::string& record, void* context) {
-  ((std::vector<std::string>*)context)->push_back(record);
-  return true;
-}
-
 std::vector<std::string> Records(const std::string& log, const char* section, const char* list) {
-  std::vector<std::string> records;
-  WalkLogList(log, section, list, Collect, &records);
-  return records;
+  return LogListRecords(log, section, list);
 }
 
 TEST(UuninstLog, TextsFlagsAndFolder) {
@@ -101,7 +94,7 @@ TEST(UuninstLog, WalkKeepsOrderAndWholeRecords) {
   EXPECT_EQ(Records(gaps, kLogUninstall, kListFiles),
             (std::vector<std::string>{"Name=C:\\a", "Name=C:\\b"}));
   int calls = 0;
-  WalkLogList(gaps, kLogUninstall, kListFiles, [](const std::string&, void* c) { return ++*(int*)c < 1; }, &calls);
+  WalkLogList(gaps, kLogUninstall, kListFiles, [&](const std::string&) { return ++calls < 1; });
   EXPECT_EQ(calls, 1);
 }
 
