@@ -3,10 +3,10 @@
 
 #ifdef _WIN32
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "RegUt.h"
+#include "Strut.h"
 
 namespace {
 
@@ -74,8 +74,10 @@ std::string InstallDate(const TInstallRun& run, const std::string& subkey) {
     return date;
   SYSTEMTIME now;
   GetLocalTime(&now);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04u%02u%02u", (unsigned)now.wYear, (unsigned)now.wMonth, (unsigned)now.wDay);
+  std::string text;
+  TxtAppendDecimal(text, now.wYear, 4);
+  TxtAppendDecimal(text, now.wMonth, 2);
+  TxtAppendDecimal(text, now.wDay, 2);
   return text;
 }
 
