@@ -5,7 +5,7 @@ B ?= build
 export QV_BUILD := $(abspath $(B))
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build deps host host-asan win32 check demo gallery fuzz fuzz-long fuzz-build bench bench-peer crash-test clean
+.PHONY: all build deps host host-asan win32 check demo gallery fuzz fuzz-long fuzz-build bench bench-peer size crash-test clean
 
 all: build
 build: host win32
@@ -54,6 +54,12 @@ bench: deps host win32
 # (minutes; not part of check).
 bench-peer: deps host win32
 	@./cmake/harness.sh ./cmake/bench-peer.sh $(B)
+
+# What the setup program and the uninstaller weigh, stripped as they ship,
+# and the setup program's bytes per library and object (from its link map);
+# BASELINE=<build folder> puts an earlier build's figures beside them.
+size: deps win32
+	@./cmake/size-report.sh $(B)
 
 # The crash series: a setup update and a removal killed at moments spread over
 # their runs and ended by the test seam after each step, then started again;

@@ -39,7 +39,8 @@ endfunction()
 # as it ships, with the programs' own pieces of the C++ runtime
 # (support/runtime, built like the programs' libraries: ending at once where
 # the library would throw, guards for one thread, std::string's functions):
-# sections nothing refers to are dropped at link time, and the
+# sections nothing refers to are dropped at link time, the link map goes
+# into NAME.map beside the program (where its bytes come from: make size), and the
 # debugging information goes into NAME.dbg beside the program, which keeps
 # only a link to it (.gnu_debuglink: gdb finds the symbols for a crash dump).
 function(qv_gui_program name)
@@ -50,7 +51,7 @@ function(qv_gui_program name)
   set_source_files_properties(${runtime} PROPERTIES COMPILE_OPTIONS "${QV_PRODUCT_OPTIMIZE}")
   add_executable(${name} WIN32 ${ARG_SOURCES} ${runtime})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--gc-sections)
+  target_link_options(${name} PRIVATE -Wl,--gc-sections -Wl,-Map=$<TARGET_FILE_DIR:${name}>/${name}.map)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${name}> ${name}.dbg
     COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${name}.dbg $<TARGET_FILE_NAME:${name}>
