@@ -43,6 +43,10 @@ endfunction()
 # into NAME.map beside the program (where its bytes come from: make size), and the
 # debugging information goes into NAME.dbg beside the program, which keeps
 # only a link to it (.gnu_debuglink: gdb finds the symbols for a crash dump).
+# The programs format numbers with their own digits (TxtAppendDecimal): a
+# call of the C library's printf family (std::snprintf is MinGW's own, with
+# its floating-point conversions: 26 KB) fails the link with "undefined
+# reference to __wrap___mingw_pformat", the formatter every variant calls.
 function(qv_gui_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   set(runtime QuietTerminate QuietFaults QuietNew NoUnwind OneThreadStatics StringCode)
@@ -51,7 +55,7 @@ function(qv_gui_program name)
   set_source_files_properties(${runtime} PROPERTIES COMPILE_OPTIONS "${QV_PRODUCT_OPTIMIZE}")
   add_executable(${name} WIN32 ${ARG_SOURCES} ${runtime})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--gc-sections -Wl,-Map=$<TARGET_FILE_DIR:${name}>/${name}.map)
+  target_link_options(${name} PRIVATE -Wl,--gc-sections -Wl,--wrap=__mingw_pformat -Wl,-Map=$<TARGET_FILE_DIR:${name}>/${name}.map)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${name}> ${name}.dbg
     COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${name}.dbg $<TARGET_FILE_NAME:${name}>
