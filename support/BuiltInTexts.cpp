@@ -96,14 +96,73 @@ void TakeEntry(std::vector<TTextsLanguage>& languages, int& started, const TText
   lang.texts.push_back(e);
 }
 
-std::vector<TTextsLanguage> DecodeBuiltIn() {
-  std::string source(kBuiltInTextsSize, '\0');
-  size_t got = ZSTD_decompress(&source[0], source.size(), kBuiltInTextsPacked, kBuiltInTextsPackedSize);
-  std::vector<TTextsLanguage> languages;
+// A line of the table that starts with "Language." (ASCII case ignored,
+// blanks before it allowed): the only lines the choice of a language reads.
+bool IsLanguageLine(const std::string& source, size_t start, size_t end) {
+  static const char kPrefix[] = "language.";
+  while (start < end && (source[start] == ' ' || source[start] == '\t')) ++start;
+  if (end - start < sizeof kPrefix - 1) return false;
+  for (size_t i = 0; i + 1 < sizeof kPrefix; ++i) {
+    char c = source[start + i];
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    if (c != kPrefix[i]) return false;
+  }
+  return true;
+}
+
+// The table compiled into the program, decompressed on first use: what each
+// language's Language lines say, for the choice of a language, and where its
+// lines are. A language's texts are read when it is first asked for (a run
+// needs its own and English), not all sixteen at start-up.
+struct TBuiltInPart {
+  size_t begin, end;                  // the language's bytes of the source
+  std::vector<TTextsLanguage> whole;  // the language with its texts, once read
+};
+
+struct TBuiltInTable {
+  std::string source;
+  std::vector<TTextsLanguage> described;  // Language lines only
+  std::vector<TBuiltInPart> parts;        // in the same order
+  TTextsLanguage none;                    // when the table does not decode
+};
+
+void DescribeLanguages(TBuiltInTable& table) {
+  const std::string& source = table.source;
+  std::string header;
+  for (size_t start = 0; start < source.size();) {
+    size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    TTextEntry e;
+    if (IsLanguageLine(source, start, end) && SplitLine(source.substr(start, end - start), e)) {
+      if (Same(e.key, "Code")) {
+        if (!table.parts.empty()) table.parts.back().end = start;
+        table.parts.push_back({start, source.size(), {}});
+      }
+      header.append(source, start, end - start).push_back('\n');
+    }
+    start = end + 1;
+  }
   std::vector<TTextsError> errors;
   // The build made the table from files that the tests read: it decodes.
-  if (!ZSTD_isError(got) && got == source.size()) TextsParse(source, languages, errors);
-  return languages;
+  TextsParse(header, table.described, errors);
+  if (table.described.size() != table.parts.size()) {
+    table.described.clear();
+    table.parts.clear();
+  }
+}
+
+TBuiltInTable DecodeBuiltIn() {
+  TBuiltInTable table;
+  table.source.assign(kBuiltInTextsSize, '\0');
+  size_t got = ZSTD_decompress(&table.source[0], table.source.size(), kBuiltInTextsPacked,
+                               kBuiltInTextsPackedSize);
+  if (!ZSTD_isError(got) && got == table.source.size()) DescribeLanguages(table);
+  return table;
+}
+
+TBuiltInTable& BuiltInTable() {
+  static TBuiltInTable table = DecodeBuiltIn();
+  return table;
 }
 
 }  // namespace
@@ -172,15 +231,23 @@ bool TextsLanguageForCode(const std::vector<TTextsLanguage>& languages, const st
   return false;
 }
 
-const std::vector<TTextsLanguage>& BuiltInLanguages() {
-  static const std::vector<TTextsLanguage> languages = DecodeBuiltIn();
-  return languages;
+const std::vector<TTextsLanguage>& BuiltInLanguages() { return BuiltInTable().described; }
+
+const TTextsLanguage& BuiltInLanguage(size_t language) {
+  TBuiltInTable& table = BuiltInTable();
+  if (table.parts.empty()) return table.none;
+  if (language >= table.parts.size()) language = 0;
+  TBuiltInPart& part = table.parts[language];
+  if (part.whole.empty()) {
+    std::vector<TTextsError> errors;
+    TextsParse(table.source.substr(part.begin, part.end - part.begin), part.whole, errors);
+  }
+  return part.whole.size() == 1 ? part.whole[0] : table.described[language];
 }
 
 std::string BuiltInText(size_t language, const std::string& section, const std::string& key) {
-  const std::vector<TTextsLanguage>& all = BuiltInLanguages();
-  const std::string* text = language < all.size() ? TextsFind(all[language], section, key) : nullptr;
-  if (!text && !all.empty()) text = TextsFind(all[0], section, key);
+  const std::string* text = TextsFind(BuiltInLanguage(language), section, key);
+  if (!text) text = TextsFind(BuiltInLanguage(0), section, key);
   return text ? *text : std::string();
 }
 

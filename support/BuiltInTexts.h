@@ -69,8 +69,14 @@ size_t TextsLanguageForLangId(const std::vector<TTextsLanguage>& languages, uint
 bool TextsLanguageForCode(const std::vector<TTextsLanguage>& languages, const std::string& code,
                           size_t& index);
 
-// The languages compiled into the program, English first; decoded on the first call.
+// The languages compiled into the program, English first, as their Language
+// lines describe them (their texts lists are empty: BuiltInLanguage);
+// decompressed on the first call.
 const std::vector<TTextsLanguage>& BuiltInLanguages();
+// One of them whole, its texts read on the first call for it (a run reads
+// its own language and English, not every one): an index of
+// BuiltInLanguages(), English for any other.
+const TTextsLanguage& BuiltInLanguage(size_t language);
 // The built-in text of a key in a language (an index of BuiltInLanguages()),
 // English where that language lacks it, "" where English does too.
 std::string BuiltInText(size_t language, const std::string& section, const std::string& key);

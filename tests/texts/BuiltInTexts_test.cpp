@@ -191,12 +191,18 @@ TEST(BuiltInTexts, CompiledTableIsTheFiles) {
     EXPECT_EQ(built[i].name, want.name);
     EXPECT_EQ(built[i].langIds, want.langIds);
     EXPECT_EQ(built[i].aliases, want.aliases);
-    ASSERT_EQ(built[i].texts.size(), want.texts.size()) << want.code;
+    EXPECT_TRUE(built[i].texts.empty()) << want.code;
+    const TTextsLanguage& whole = BuiltInLanguage(i);
+    EXPECT_EQ(whole.code, want.code);
+    EXPECT_EQ(whole.englishName, want.englishName);
+    EXPECT_EQ(whole.langIds, want.langIds);
+    ASSERT_EQ(whole.texts.size(), want.texts.size()) << want.code;
     for (size_t k = 0; k < want.texts.size(); ++k) {
-      EXPECT_EQ(Name(built[i].texts[k]), Name(want.texts[k]));
-      EXPECT_EQ(built[i].texts[k].text, want.texts[k].text) << want.code << " " << Name(want.texts[k]);
+      EXPECT_EQ(Name(whole.texts[k]), Name(want.texts[k]));
+      EXPECT_EQ(whole.texts[k].text, want.texts[k].text) << want.code << " " << Name(want.texts[k]);
     }
   }
+  EXPECT_EQ(&BuiltInLanguage(files.size()), &BuiltInLanguage(0));  // no such language: English
   size_t de = 0;
   ASSERT_TRUE(BuiltInLanguageForCode("de", de));
   EXPECT_EQ(BuiltInText(de, "dlg_exit", "title"), *TextsFind(files[de].lang, "DLG_EXIT", "Title"));
