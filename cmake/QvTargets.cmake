@@ -45,7 +45,7 @@ endfunction()
 # only a link to it (.gnu_debuglink: gdb finds the symbols for a crash dump).
 # The programs format numbers with their own digits (TxtAppendDecimal): a
 # call of the C library's printf family (std::snprintf is MinGW's own, with
-# its floating-point conversions: 26 KB) fails the link with "undefined
+# its floating-point conversions: 28 KB) fails the link with "undefined
 # reference to __wrap___mingw_pformat", the formatter every variant calls.
 function(qv_gui_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
