@@ -81,6 +81,11 @@ struct TUninstallState {
   // The files, then their folders, that the system deletes at the next
   // restart (they were in use): removed as far as the run goes.
   std::vector<std::string> waiting;
+  // What a removal ended after its registration went would leave with
+  // nothing to start it (the log, the original uninstaller, the folders
+  // they leave empty), handed over for deletion at the next restart until
+  // the run has deleted them itself (Uuninst_SelfRemove.h).
+  std::vector<std::string> handedOver;
 };
 
 // Starts the state for a log read from logPath: automatic removal of everything.

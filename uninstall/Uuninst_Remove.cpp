@@ -6,7 +6,8 @@
 // item it lists is gone. Then the registration goes at once (its key with
 // all its values in one deletion), then the log; the uninstaller's own file
 // goes last (Uuninst_SelfRemove.h). A run again after a kill finds the items
-// already gone and removes the rest.
+// already gone and removes the rest; what a kill after the registration's
+// deletion leaves goes at the next restart (or the user's next logon).
 //
 // An item that is still there after its removal (a file in use, access
 // denied) stays listed: the log is written back with it (and with the items
@@ -271,17 +272,22 @@ void RemoveEverything(TRun& run) {
     }
   }
   FaultStep("removal");
-  // Everything the log lists is gone: the registration, then the log.
+  // Everything the log lists is gone: the registration, then the log. What
+  // is left then waits for the next restart, so that a removal ended from
+  // here on leaves nothing with no way to remove it.
+  UninstallHandOverLastItems(state);
   if (state.trust == logTrusted)
     RemoveRegistration(run);
   else
     Walk(run, state.fullLog, kLogUninstallReg, kListRegisters, RemoveRegistryValue);
+  FaultStep("removal");
   {
     TNativeFileSystem native;
     FsDeleteFileAt(state.logPath);
     RemoveInstallFolder(run);
     DeleteFoldersAtRestart(state, run.installFolder);
   }
+  UninstallTakeBackLastItems(state);
 }
 
 // The closing message: DLGENDOK when everything went, else DLGENDOKNC; after

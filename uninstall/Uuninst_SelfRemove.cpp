@@ -30,18 +30,22 @@ bool TakePrivateCopyMarker(std::string& arguments) {
 #ifdef _WIN32
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "Elevation.h"
 #include "FaultSeam.h"
 #include "FilesUt.h"
+#include "InstallMode.h"
 #include "LinkSafe.h"
 #include "LogFingerprint.h"
 #include "Owned.h"
 #include "PathRules.h"
 #include "ProtectedFolder.h"
 #include "DiagLog.h"
+#include "RegUt.h"
+#include "RestartOps.h"
 #include "SysResult.h"
 #include "TextCodec.h"
 #include "Uuninst_Start.h"
@@ -233,6 +237,89 @@ TSysResult DeleteOriginal(HANDLE file, const std::string& path) {
   }
 }
 
+// The original file this private copy takes with it at the end of a whole
+// removal: the file it inherited, when it lies in the product's folder and
+// holds this program's bytes; empty for a test run and any other program.
+std::string OriginalToTake(const TUninstallState& state) {
+  TOriginal& original = Original();
+  if (!original.process || !original.file || UninstallTestFlag(state.fullLog)) return std::string();
+  const std::string path = FsFinalPath(original.file);
+  if (!FsPathInside(path, RemovalFolder(state), strictlyInside) || !FsHandleIsAt(original.file, path).Ok())
+    return std::string();
+  const std::string mine = FsReadAll(OwnPath(), fsModeRead);
+  return !mine.empty() && BytesOf(original.file) == mine ? path : std::string();
+}
+
+const char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+// The system runs a longer entry's command cut short, or not at all.
+const size_t kRunOnceMax = 259;
+
+// The user's RunOnce entry of the product's removal.
+std::string RunOnceName(const TUninstallState& state) {
+  return "Quav Setup removal of " + UninstallKeyName(state.fullLog);
+}
+
+// The command processor's line that deletes the files, then each folder
+// (only an empty one goes), named from the product folder's parent, where
+// it goes first (names relative to it keep the line short): without a shell
+// of the user's (/d), every name between quotes, and nothing done unless
+// that folder is there. False for a path the line cannot carry as it is (a
+// percent sign would be expanded) and for a line the system would not run
+// whole.
+bool RunOnceCommand(const std::string& folder, const std::vector<std::string>& files,
+                    const std::vector<std::string>& folders, std::string& command) {
+  wchar_t system[MAX_PATH + 1] = L"";
+  UINT n = GetSystemDirectoryW(system, MAX_PATH + 1);
+  const std::string parent = FsNoTrailingBackslashes(FsDirPart(folder));
+  if (n == 0 || n > MAX_PATH || parent.empty()) return false;
+  auto name = [&](const std::string& path) {
+    if (path.find_first_of("%\"") != std::string::npos) return std::string();
+    bool below = path.size() > parent.size() + 1 && path[parent.size()] == '\\' &&
+                 TxtSame(path.substr(0, parent.size()), parent, 0);
+    return " \"" + (below ? path.substr(parent.size() + 1) : path) + "\"";
+  };
+  std::string del, rd;
+  for (const std::string& f : files) del += name(f);
+  for (const std::string& f : folders) rd += " & rd" + name(f);
+  // A drive's root is named with its backslash ("C:" alone is the drive's
+  // current folder).
+  const std::string cd = name(parent.size() == 2 && parent[1] == ':' ? parent + "\\" : parent);
+  command = "\"" + TxtUtf8(system, n) + "\\cmd.exe\" /d /c cd /d" + cd + " && (del /f /q" + del + rd + ")";
+  bool carried = parent.find_first_of("%\"") == std::string::npos;
+  for (const std::string& path : files) carried = carried && !name(path).empty();
+  for (const std::string& path : folders) carried = carried && !name(path).empty();
+  return carried && command.size() <= kRunOnceMax;
+}
+
+// Whether the path names nothing now.
+bool Gone(const std::string& path) { return GetFileAttributesW(FsWidePath(path).c_str()) == INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+void UninstallTakeBackLastItems(const TUninstallState& state) {
+  if (state.handedOver.empty()) return;
+  const bool perUser = InstallModeFromLog(state.fullLog).scope == scopeCurrentUser;
+  auto drop = [&](const std::string& path) {
+    // A folder a file in use waits in keeps the deletion it has for it.
+    if (!perUser && std::find(state.waiting.begin(), state.waiting.end(), path) == state.waiting.end())
+      UnscheduleRestartOps(path);
+  };
+  bool filesGone = true;
+  for (const std::string& path : state.handedOver) {
+    if (FsAttrMatch(path, fsMaskFolder)) continue;
+    if (Gone(path))
+      drop(path);
+    else
+      filesGone = false;
+  }
+  if (!filesGone) return;
+  for (const std::string& path : state.handedOver)
+    if (FsAttrMatch(path, fsMaskFolder) || Gone(path)) drop(path);
+  if (perUser) RegValueDelete(HKEY_CURRENT_USER, kRunOnceKey, RunOnceName(state));
+}
+
+namespace {
+
 }  // namespace
 
 bool UninstallIsPrivateCopy() { return Original().process != nullptr; }
@@ -290,29 +377,68 @@ void UninstallReportToOriginal(int32_t exitCode) {
   original.report = nullptr;
 }
 
+void UninstallHandOverLastItems(TUninstallState& state) {
+  std::vector<std::string> files;
+  // The log is read-only, and the system deletes no read-only file at the
+  // restart; it goes in a moment anyway.
+  if (IsRemovableFile(state.logPath) &&
+      SetFileAttributesW(FsWidePath(state.logPath).c_str(), FILE_ATTRIBUTE_ARCHIVE))
+    files.push_back(state.logPath);
+  const std::string original = OriginalToTake(state);
+  if (!original.empty()) files.push_back(original);
+  const std::string folder = RemovalFolder(state);
+  std::vector<std::string> folders;
+  for (const std::string& file : files)
+    for (std::string f = FsNoTrailingBackslashes(FsDirPart(file)); !folder.empty() && FsPathInside(f, folder);
+         f = FsNoTrailingBackslashes(FsDirPart(f))) {
+      if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+      if (TxtSame(f, folder, 0)) break;
+    }
+  // Inner folders first: a folder goes only when it is empty.
+  std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
+  std::vector<std::string> paths = files;
+  paths.insert(paths.end(), folders.begin(), folders.end());
+  if (paths.empty()) return;
+  if (InstallModeFromLog(state.fullLog).scope == scopeCurrentUser) {
+    std::string command;
+    if (!RunOnceCommand(folder, files, folders, command)) {
+      DiagLogLine("not handed over for the next logon (a percent sign in a path, or too long): " + original);
+      return;
+    }
+    TSysResult written = RegValueWriteStr(HKEY_CURRENT_USER, kRunOnceKey, RunOnceName(state), true, command);
+    if (!written) return DiagLogFailure("not handed over for the next logon: " + command, written);
+    DiagLogLine("handed over for the next logon: " + command);
+    state.handedOver = paths;
+    return;
+  }
+  for (const std::string& path : paths) {
+    TSysResult scheduled = ScheduleDelete(path);
+    if (!scheduled) {
+      DiagLogFailure("not handed over for deletion at the next restart: " + path, scheduled);
+      continue;
+    }
+    state.handedOver.push_back(path);
+  }
+}
+
 void UninstallRemoveOriginal(const TUninstallState& state) {
   TOriginal& original = Original();
-  if (!original.process) return;
-  std::string own = OwnPath();
-  std::string folder = RemovalFolder(state);
-  std::string path = FsFinalPath(original.file);
   // Only a removal that left nothing (its registration included) takes the
   // uninstaller with it: a registration that stays needs its program.
-  if (state.done && state.complete && !UninstallTestFlag(state.fullLog) &&
-      FsPathInside(path, folder, strictlyInside) && FsHandleIsAt(original.file, path).Ok()) {
-    std::string mine = FsReadAll(own, fsModeRead);
-    if (!mine.empty() && BytesOf(original.file) == mine) {
-      WaitForSingleObject(original.process, kOriginalEndMs);
-      if (DeleteOriginal(original.file, path)) {
-        CloseHandle(original.file);
-        original.file = nullptr;
-        FsRemoveEmptyDirs(FsDirPart(path), folder);
-        FaultStep("removal");
-      }
+  const std::string path = state.done && state.complete ? OriginalToTake(state) : std::string();
+  if (!path.empty()) {
+    FaultStep("removal");
+    WaitForSingleObject(original.process, kOriginalEndMs);
+    if (DeleteOriginal(original.file, path)) {
+      CloseHandle(original.file);
+      original.file = nullptr;
+      FsRemoveEmptyDirs(FsDirPart(path), RemovalFolder(state));
+      FaultStep("removal");
     }
   }
+  UninstallTakeBackLastItems(state);
   if (original.file) CloseHandle(original.file);
-  CloseHandle(original.process);
+  if (original.process) CloseHandle(original.process);
   original = TOriginal();
 }
 #endif

@@ -53,12 +53,30 @@ bool UninstallIsOriginalFile(const std::string& path);
 // the original to end: hands the exit code to the original (nothing when
 // this program is not a private copy).
 void UninstallReportToOriginal(int32_t exitCode);
+// Called when every item the log lists is gone, just before the
+// registration goes: what a removal ended from then on would leave with
+// nothing to start it (the log, the original this copy stands in for and
+// the folders they leave empty, up to the product's folder) is handed over
+// for deletion at the next restart, files first: to the system for a
+// machine-wide removal, to a RunOnce entry of the user for a per-user one
+// (which may not ask the system). The entry's command names each path
+// quoted; a path that the command processor would read otherwise (one with
+// a percent sign) is handed over to nobody. Noted in state.handedOver.
+void UninstallHandOverLastItems(TUninstallState& state);
 // Called when the copy's run has ended: after the removal of the whole
 // product the original program goes (only the file the copy inherited, when
 // it lies in the product's folder and holds this program's bytes, after the
 // original process has ended), then the folders it leaves empty up to the
 // product's folder. The copy and its folder are handed to the system for
 // deletion at the next restart when the copy is made, so that even a
-// removal killed at once leaves nothing else of them.
+// removal killed at once leaves nothing else of them. Last, what was handed
+// over is taken back (UninstallTakeBackLastItems).
 void UninstallRemoveOriginal(const TUninstallState& state);
+// Takes back what UninstallHandOverLastItems handed over and the run has
+// deleted itself, so that no deletion waits for a file that a later
+// installation puts at the same place: each file that is gone, and once
+// every file is, the folders (one still there holds what is not the
+// product's) and the user's RunOnce entry. The removal run calls it when
+// it has deleted the log, UninstallRemoveOriginal when the original is gone.
+void UninstallTakeBackLastItems(const TUninstallState& state);
 #endif

@@ -203,6 +203,10 @@ std::string State(const TVersions& v) {
   BothViews(HKEY_LOCAL_MACHINE, "HKLM", kJournals, lines);
   BothViews(HKEY_CURRENT_USER, "HKCU", kJournals, lines);
   std::set<std::string> pending = PendingDeletes();
+  // A deletion left waiting for a restart in the product's place would take
+  // what a later installation puts there.
+  for (const std::string& path : pending)
+    if (path.compare(0, sizeof kRoot, Upper(std::string(kRoot) + "\\")) == 0) lines.push_back("pending delete " + path);
   for (const std::string& root : RunRoots())
     for (const std::string& e : Entries(root)) {
       if (Keep().count(e) || pending.count(Upper(e)) || IsRunRoot(e)) continue;
@@ -265,6 +269,7 @@ std::string KindOf(const std::string& line, const TVersions& v) {
   for (const std::string& root : RunRoots())
     if (has(root + "\\")) return "";  // inside a run folder: counted as the folder
   if (has(kJournals)) return "journal pointer";
+  if (has("pending delete ")) return "deletion waiting for a restart";
   if (has(acc::kUninstall)) return "registration";
   if (has(acc::kKeys)) return "product values";
   if (has(machine::ProgramsFolder())) return "shortcuts";

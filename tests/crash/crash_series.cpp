@@ -109,7 +109,11 @@ std::vector<std::string> RemoveAgain(const TVersions& v, const std::string& clea
     extra.push_back("! registration orphaned (its uninstaller is gone)");
     what += " not rerun";
   } else {
-    what += " no registration";
+    // What a removal ended after its registration's deletion left goes at
+    // the next restart.
+    int code = crash::RunToEnd("C:\\windows\\system32\\wineboot.exe", "-r");
+    if (code != 0) extra.push_back("! restart exit code " + std::to_string(code));
+    what += " no registration, restarted";
   }
   std::vector<std::string> d = crash::Differences(clean, crash::State(v));
   d.insert(d.end(), extra.begin(), extra.end());
@@ -266,6 +270,10 @@ int main(int argc, char** argv) {
   std::string series = argc > 1 ? argv[1] : "";
   int runs = argc > 2 ? std::atoi(argv[2]) : 10;
   std::srand(argc > 3 ? (unsigned)std::atoi(argv[3]) : 1u);
+  // Wine starts its desktop process for the first program that asks for
+  // it: started here, it is not one of the trees' (whose jobs would never
+  // end with it in them).
+  GetDesktopWindow();
   crash::Keep();  // the run folders already there are no run's
   bool steps = series.compare(0, 6, "steps-") == 0;
   TVersions v = steps ? crash::MakeVersions("steps", 6, 2) : crash::MakeVersions("random", 300, 50);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "InstallMode.h"
+#include "TextCodec.h"
+#include "Uuninst_SelfRemove.h"
 
 #include "InstallLogFixture.h"
 #include "RemovalMachine.h"
@@ -445,6 +447,65 @@ TEST(RemovalLinks, NoLinkIsFollowed) {
   }
   EXPECT_FALSE(Exists(logPath));
   EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+// What a per-user removal ended after its registration's deletion would
+// leave (it may not ask the system to delete at the restart) waits for the
+// user's next logon: a RunOnce entry whose command names every path quoted
+// (blanks and an ampersand here) deletes the log, then the folders it
+// empties. A removal that goes on takes the entry back; a path with a percent
+// sign, which the command processor would expand, is handed to nobody.
+TEST_F(Removal, PerUserLastItemsWaitForTheNextLogon) {
+  const char kRunOnce[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+  const std::string entry = "Quav Setup removal of QvTestLastItems";
+  auto command = [&]() {
+    char text[2048] = "";
+    DWORD size = sizeof text;
+    if (RegGetValueA(HKEY_CURRENT_USER, kRunOnce, entry.c_str(), RRF_RT_REG_SZ, nullptr, text, &size) != 0)
+      return std::string();
+    return std::string(text);
+  };
+  const std::string folder = base + "\\Blank & Amp\\Prog", log = folder + "\\Sub\\Instlog.lsl";
+  const std::string text = Header(folder, "QvTestLastItems") + PerUserLine() +
+                           Section("UNINSTALL", {{"Files", {FileRec(folder + "\\gone.dat")}}}) + StandardTexts();
+  WriteLog(log, text);
+  TUninstallState state = StateFor(log);
+  UninstallHandOverLastItems(state);
+  const std::string line = command();
+  EXPECT_EQ(state.handedOver, (std::vector<std::string>{log, folder + "\\Sub", folder}));
+  EXPECT_NE(line.find("\\cmd.exe\" /d /c cd /d \"" + base + "\\Blank & Amp\" && (del /f /q \"Prog\\Sub\\Instlog.lsl\" & "
+                      "rd \"Prog\\Sub\" & rd \"Prog\")"),
+            std::string::npos)
+      << line;
+  // The logon runs it as it is.
+  std::wstring wide = TxtWide(line);
+  STARTUPINFOW si = {sizeof si};
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, &wide[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                             &pi));
+  WaitForSingleObject(pi.hProcess, 60000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  EXPECT_FALSE(Exists(log));
+  EXPECT_FALSE(IsFolder(folder));
+  EXPECT_TRUE(IsFolder(base + "\\Blank & Amp"));
+  UninstallTakeBackLastItems(state);
+  EXPECT_EQ(command(), "");
+
+  // The whole removal leaves no entry behind.
+  WriteLog(log, text);
+  state = StateFor(log);
+  PerformUninstall(state, prompts);
+  EXPECT_FALSE(Exists(log));
+  EXPECT_EQ(command(), "");
+
+  const std::string percent = base + "\\100%OS%\\Prog";
+  WriteLog(percent + "\\Instlog.lsl", Header(percent, "QvTestLastItems") + PerUserLine() + StandardTexts());
+  state = StateFor(percent + "\\Instlog.lsl");
+  UninstallHandOverLastItems(state);
+  EXPECT_TRUE(state.handedOver.empty());
+  EXPECT_EQ(command(), "");
+  RegDeleteKeyValueA(HKEY_CURRENT_USER, kRunOnce, entry.c_str());
 }
 
 }  // namespace
