@@ -7,8 +7,8 @@
 // (each after it has reached the system, or the disk where the journal
 // flushes it), and then its commit (the journal's machine value gone). A
 // removal's steps are its removals: each registry value, file and shortcut,
-// the moment before the registration and the log go, the uninstaller's
-// original file.
+// the moments before and after the registration goes, before and after the
+// uninstaller's original file goes.
 //
 // Two things arm it, and both must be there:
 //   - the machine is marked for such tests: the DWORD value "Fault steps" = 1

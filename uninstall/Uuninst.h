@@ -193,9 +193,16 @@ std::string RestartNote(const TUninstallState& state);
 
 // Lowers the shared-library count of path (SharedCounts.h)
 // and answers whether the file may be deleted: uncounted, or its last user gone
-// and the user answered Yes to DLGDLLREMOVE (the count then removed).
+// and the user answered Yes to DLGDLLREMOVE (the count then removed). Each
+// count is lowered once however often the removal runs: before it changes,
+// the count found is noted in the registration (with the log's
+// fingerprint), and a run that finds the note takes the count as lowered
+// unless it is still the one noted. Not for a log its fingerprint does not
+// vouch for (the registration is not the run's own).
 bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,
                        const std::string& path);
+// Deletes those notes: the registration goes value by value.
+void ForgetSharedReleases(const TUninstallState& state);
 // Deletes the file and, for a help file (extension "hlp"), the system help
 // viewer's companions beside it (.gid, .fts, .ftg). Answers whether the file
 // itself was deleted.

@@ -238,6 +238,7 @@ void RemoveRegistration(TRun& run) {
   UseRemembered(run, DeleteEmptyKey);
   if (!RegKeyDelete(root, own) && !RegKeyIsEmpty(root, own)) {
     RemoveRegistryList(run, state.fullLog, kLogUninstallReg);
+    ForgetSharedReleases(state);
     LogFingerprintRemove(root, UninstallKeyName(state.fullLog));
   }
 }

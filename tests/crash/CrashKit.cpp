@@ -213,7 +213,18 @@ std::string State(const TVersions& v) {
       lines.push_back((machine::IsFolder(e) ? "run-dir " : "run-file ") + e);
       Tree(e, lines);
     }
+  if (!v.shared.empty())
+    lines.push_back("shared " + v.shared + (machine::Exists(v.shared) ? " there " : " gone ") +
+                    std::to_string(Digest(machine::ReadBytes(v.shared))) + " count " +
+                    std::to_string(machine::SharedCount(v.shared)));
   return machine::SortedLines(lines) + FingerprintLine(v.v1) + FingerprintLine(v.v2);
+}
+
+void ForgetShared(const TVersions& v) {
+  if (v.shared.empty()) return;
+  SetFileAttributesA(v.shared.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(v.shared.c_str());
+  RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, machine::kSharedDlls, v.shared.c_str());
 }
 
 void CleanMachine(const TVersions& v) {
@@ -234,6 +245,11 @@ void CleanMachine(const TVersions& v) {
       SetFileAttributesA(e.c_str(), FILE_ATTRIBUTE_NORMAL);
       DeleteFileA(e.c_str());
     }
+  if (!v.shared.empty()) {
+    ForgetShared(v);
+    machine::MakeFile(v.shared, kSharedBytes);
+    machine::SetSharedCount(v.shared, kOtherUsers);
+  }
 }
 
 std::vector<std::string> Differences(const std::string& reference, const std::string& state) {
@@ -270,6 +286,7 @@ std::string KindOf(const std::string& line, const TVersions& v) {
     if (has(root + "\\")) return "";  // inside a run folder: counted as the folder
   if (has(kJournals)) return "journal pointer";
   if (has("pending delete ")) return "deletion waiting for a restart";
+  if (line.compare(2, 7, "shared ") == 0) return "shared library or count";
   if (has(acc::kUninstall)) return "registration";
   if (has(acc::kKeys)) return "product values";
   if (has(machine::ProgramsFolder())) return "shortcuts";

@@ -32,7 +32,12 @@ const DWORD kBoundMs = 120000;              // a run that takes longer has hung
 // the shortcuts, and replaces v1's registration (Obsoletes, REPLACE).
 struct TVersions {
   acc::TProduct v1, v2;
+  // A shared library both versions carry (empty: none), which two other
+  // installations count already: the state shows its count.
+  std::string shared;
 };
+const char kSharedBytes[] = "a shared library";
+const int kOtherUsers = 2;
 
 inline std::string Bytes(size_t seed, size_t size) {
   std::string b(size, '\0');
@@ -44,8 +49,13 @@ inline std::string Bytes(size_t seed, size_t size) {
   return b;
 }
 
-inline TVersions MakeVersions(const std::string& name, size_t files, size_t added) {
+inline TVersions MakeVersions(const std::string& name, size_t files, size_t added, bool shared = false) {
   TVersions v;
+  if (shared) {
+    const std::string lib = "QvCrash_" + name + ".dll";
+    v.shared = acc::SharedTarget(lib);
+    for (acc::TProduct* p : {&v.v1, &v.v2}) p->files.push_back({lib, kSharedBytes, "÷÷Shared=True"});
+  }
   const std::string target = std::string(kRoot) + "\\" + name;
   for (int i = 0; i < 2; ++i) {
     acc::TProduct& p = i == 0 ? v.v1 : v.v2;
@@ -97,8 +107,11 @@ const std::set<std::string>& Keep();
 // protected folder's base (and of its run root) that Keep lacks, and whether each registration's
 // log and fingerprint agree: as sorted lines.
 std::string State(const TVersions& v);
-// Everything State shows is removed by hand.
+// Everything State shows is removed by hand; the shared library is put
+// back as the other installations have it.
 void CleanMachine(const TVersions& v);
+// The shared library and its count go (the series' end).
+void ForgetShared(const TVersions& v);
 
 // The lines of a that b lacks, and those of b that a lacks, prefixed "-"/"+".
 std::vector<std::string> Differences(const std::string& reference, const std::string& state);

@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
   GetDesktopWindow();
   crash::Keep();  // the run folders already there are no run's
   bool steps = series.compare(0, 6, "steps-") == 0;
-  TVersions v = steps ? crash::MakeVersions("steps", 6, 2) : crash::MakeVersions("random", 300, 50);
+  TVersions v = steps ? crash::MakeVersions("steps", 6, 2, true) : crash::MakeVersions("random", 300, 50);
   if (!crash::BuildVersions(v)) {
     std::printf("the packages could not be built\n");
     return 1;
@@ -288,6 +288,7 @@ int main(int argc, char** argv) {
   if (series == "steps-update") result = StepsUpdate(v);
   if (series == "steps-removal") result = StepsRemoval(v);
   ArmSeam(false);
+  crash::ForgetShared(v);
   machine::RemoveTree(crash::kPkgs);
   const bool check = argc > 4 && std::string(argv[4]) == "check";
   if (result == kFindings) result = check ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "InstallMode.h"
 #include "TextCodec.h"
 #include "Uuninst_SelfRemove.h"
+#include "Uuninst_Start.h"
 
 #include "InstallLogFixture.h"
 #include "RemovalMachine.h"
@@ -506,6 +507,51 @@ TEST_F(Removal, PerUserLastItemsWaitForTheNextLogon) {
   EXPECT_TRUE(state.handedOver.empty());
   EXPECT_EQ(command(), "");
   RegDeleteKeyValueA(HKEY_CURRENT_USER, kRunOnce, entry.c_str());
+}
+
+// A removal run again lowers each shared count once: the registration
+// notes the count it found before it changes, and the next run takes a
+// count that differs from the note as lowered. The notes are those of one
+// log: after a new installation (another fingerprint) a count is lowered
+// again, and they go with the registration.
+TEST_F(Removal, SharedCountLoweredOnceHoweverOftenTheRemovalRuns) {
+  const std::string reg = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QvTestCounts";
+  const std::string lib = prog + "\\Lib.dll";
+  MakeFile(lib);
+  SetSharedCount(lib, 3);
+  const std::string log = Header(prog, "QvTestCounts") + PerUserLine() +
+                          Section("UNINSTALL", {{"Files", {FileRec(lib)}}}) + StandardTexts();
+  WriteLog(logPath, log);
+  // The registration lies where the removal's rights put it (under Wine,
+  // with its full token, the machine's).
+  const HKEY root = UninstallRegistrationRoot(log);
+  auto print = [&](const char* text) {
+    RegSetKeyValueA(root, reg.c_str(), kLogFingerprintValue, REG_SZ, text, (DWORD)strlen(text) + 1);
+  };
+  auto noted = [&]() {
+    return RegGetValueA(root, reg.c_str(), "SharedCountsReleased", RRF_RT_ANY, nullptr, nullptr, nullptr) == 0;
+  };
+  print("first");
+  TUninstallState state = StateFor(logPath);
+  EXPECT_FALSE(ReleaseSharedFile(state, prompts, lib));
+  EXPECT_EQ(SharedCount(lib), 2);
+  // Run again (the first ended before its log changed): the count stays.
+  EXPECT_FALSE(ReleaseSharedFile(state, prompts, lib));
+  EXPECT_EQ(SharedCount(lib), 2);
+  // Ended after the note, before the count changed: it is lowered now.
+  SetSharedCount(lib, 3);
+  EXPECT_FALSE(ReleaseSharedFile(state, prompts, lib));
+  EXPECT_EQ(SharedCount(lib), 2);
+  // Another log's notes do not count.
+  print("second");
+  EXPECT_FALSE(ReleaseSharedFile(state, prompts, lib));
+  EXPECT_EQ(SharedCount(lib), 1);
+  EXPECT_TRUE(noted());
+  ForgetSharedReleases(state);
+  EXPECT_FALSE(noted());
+  EXPECT_TRUE(prompts.asked.empty());
+  RegDeleteTreeA(root, reg.c_str());
+  RegDeleteKeyA(root, reg.c_str());
 }
 
 }  // namespace
