@@ -81,21 +81,23 @@ bool NoteRelease(const TUninstallState& state, const std::string& path, int32_t 
 bool ReleaseSharedFile(const TUninstallState& state, TUninstallPrompts& prompts,
                        const std::string& path) {
   int32_t count = 0, before = 0;
-  const bool counted = SharedCountRead(path, count);
+  // Not counted (also when a run before took its last count, asked and was
+  // answered Yes).
+  if (!SharedCountRead(path, count)) return true;
   int32_t n = SharedCountChanged(count, -1);
   // A run of this removal ended after it lowered the count: that count
   // stands (lowered once, however often the removal runs), unless the count
   // is still the one it found.
   const bool earlier = ReleasedEarlier(state, path, before);
-  if (earlier && !(counted && count == before)) n = counted ? count : 0;
-  if (n < 0) return true;  // not counted
+  if (earlier && count != before) n = count;
+  if (n < 0) return true;  // a count no installation wrote
   if (n > 0) {             // other installations still use it
     if (n != count && (earlier || NoteRelease(state, path, count))) SharedCountStore(path, n, false);
     return false;
   }
   std::string question = UninstallText(state.fullLog, "DLGDLLREMOVE");
   if (!prompts.Ask(UninstallReplace(question, kFilePlaceHolder, FsNamePart(path)))) return false;
-  if (counted && (earlier || NoteRelease(state, path, count))) SharedCountStore(path, 0, false);
+  if (earlier || NoteRelease(state, path, count)) SharedCountStore(path, 0, false);
   return true;
 }
 
