@@ -300,9 +300,10 @@ void UninstallTakeBackLastItems(const TUninstallState& state) {
   if (state.handedOver.empty()) return;
   const bool perUser = InstallModeFromLog(state.fullLog).scope == scopeCurrentUser;
   auto drop = [&](const std::string& path) {
-    // A folder a file in use waits in keeps the deletion it has for it.
-    if (!perUser && std::find(state.waiting.begin(), state.waiting.end(), path) == state.waiting.end())
-      UnscheduleRestartOps(path);
+    if (perUser) return;
+    UnscheduleRestartOps(path);
+    // A folder a file in use waits in keeps one deletion, after that file's.
+    if (std::find(state.waiting.begin(), state.waiting.end(), path) != state.waiting.end()) ScheduleDelete(path);
   };
   bool filesGone = true;
   for (const std::string& path : state.handedOver) {
