@@ -34,18 +34,26 @@ struct TFileCopy {
 #ifdef _WIN32
   FILETIME time = {0, 0};
 #endif
-  char servicesTemp[260] = {0};  // the version services' temporary file (in destDir)
+  bool ownWay = false;        // the version services cannot take its paths: the engine copies it
+  wchar_t servicesTemp[260] = {0};  // the version services' temporary file (in destDir)
 };
 
+// Whether the version services can take a path: their buffers hold fewer
+// than MAX_PATH characters, and the services of some systems pass the texts
+// through the ANSI code page, so only a path that code page carries whole.
+bool ServicesTakePath(const std::string& path);
 // Asks the file locator for the current and destination folders; answers its
-// result bits.
+// result bits. Where the locator cannot take the paths, the file's own folder
+// is its destination (as for a file that is not shared) and copy.ownWay is set.
 uint32_t LocateFile(TFileCopy& copy, bool shared);
 // The locator's answer for a file that is not shared, is not at its target
 // and whose name neither the Windows nor the system folder holds (known
 // without asking it, see LocatorFolders.h): no current copy, the file's own
 // folder as its destination.
 uint32_t LocatedInOwnFolder(TFileCopy& copy);
-// One copy attempt; answers the services' result bits (0 = installed).
+// One copy attempt; answers the services' result bits (0 = installed). A
+// file whose paths the services cannot take (see ServicesTakePath) is
+// compared and copied by the engine, which answers the same bits.
 uint32_t TryInstallFile(TFileCopy& copy, uint32_t flags);
 // The services' temporary file named in the buffer (in the destination
 // folder); empty when the buffer names none.

@@ -1,9 +1,12 @@
 // Texts in any script on their way to the machine: shortcuts with Cyrillic
 // names, targets, arguments and working folders made by a run, in a Chinese
 // folder and below a path longer than 260 characters, read back through
-// IShellLinkW; the locator's listing of a folder with Japanese, Cyrillic and
+// IShellLinkW; files below such a path and with names the ANSI code page
+// lacks through the engine's copy; the locator's listing of a folder with Japanese, Cyrillic and
 // emoji names; the setup library's texts in both of its forms.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "EngineKit.h"
 #include "Library.h"
@@ -111,6 +114,61 @@ TEST_F(Unicode, TheLocatorsListingKnowsNamesInAnyScript) {
   ListLocatorFolders(folders, folder);
   EXPECT_TRUE(folders.listed);
   for (const std::string& name : names) EXPECT_EQ(1u, folders.names.count(UpperKey(name))) << name;
+}
+
+// The file's bytes, read through the W calls (any length of path).
+std::string WideRead(const std::string& path) {
+  HANDLE h = CreateFileW(FsWidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<none>";
+  std::string bytes(GetFileSize(h, nullptr), '\0');
+  DWORD got = 0;
+  if (!bytes.empty()) ReadFile(h, &bytes[0], (DWORD)bytes.size(), &got, nullptr);
+  CloseHandle(h);
+  return bytes.substr(0, got);
+}
+
+// Files the version services cannot take (a path longer than their buffers,
+// a name the ANSI code page lacks) are installed new, replaced when older,
+// kept when the machine's version is newer and the user says so, and put
+// back by a run that is cancelled after replacing them.
+TEST_F(Unicode, FilesTheVersionServicesCannotTakeAreInstalledReplacedAndRolledBack) {
+  const std::string folders[] = {LongFolder(e.target), e.target + "\\" + kChinese};
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    const std::string text = folder + "\\" + kJapanese, lib = folder + "\\lib.dll";
+    auto run = [&](const std::string& bytes, const char* time, const char* dll, bool cancelled) {
+      std::vector<std::string> records = {
+          FileRec("«@T»" + text.substr(e.target.size()), "[0000]", {{"Time", time}}),
+          FileRec("«@T»" + lib.substr(e.target.size()), "[0001]")};
+      if (cancelled) records.push_back(FileRec("«@T»\\missing.dat", "[MISSING]"));
+      e.Start(ListSection("FILES", records));
+      e.Add("[0000]", bytes);
+      e.Add("[0001]", Fixture(dll));
+      e.s->win.Answer("DLG_FILEOLDER", {dlgNo});
+      e.s->win.Answer("DLG_FILECORRUPTED", {dlgCancel});
+      return e.Run();
+    };
+    ASSERT_TRUE(run("one", "2001/01/01 00:00:00", "pay_v2_en.dll", false));
+    EXPECT_EQ(WideRead(text), "one");
+    EXPECT_EQ(WideRead(lib), Fixture("pay_v2_en.dll"));
+    EXPECT_EQ(e.Dialogs(), std::vector<std::string>{});
+    // The text is older on the machine; the library there is newer: asked, kept.
+    ASSERT_TRUE(run("two", "2005/01/01 00:00:00", "pay_v1_en.dll", false));
+    EXPECT_EQ(WideRead(text), "two");
+    EXPECT_EQ(WideRead(lib), Fixture("pay_v2_en.dll"));
+    EXPECT_EQ(e.Dialogs(), std::vector<std::string>{"DLG_FILEOLDER"});
+    // Replaced, then the run is cancelled: what was there is back.
+    EXPECT_FALSE(run("three", "2009/01/01 00:00:00", "pay_v2_en.dll", true));
+    EXPECT_EQ(WideRead(text), "two");
+    EXPECT_EQ(WideRead(lib), Fixture("pay_v2_en.dll"));
+    std::vector<std::string> names = WideNames(folder);
+    std::sort(names.begin(), names.end());
+    // (Below the long path Wine's services leave their temporary copy of the
+    // kept library: the journal's safe deletion cannot confirm a path that
+    // long under Wine, which gives no final path for it.)
+    if (folder == folders[1]) EXPECT_EQ(names, (std::vector<std::string>{"lib.dll", kJapanese}));
+    WideRemoveTree(e.target);
+  }
 }
 
 std::string Hex(const std::string& bytes) {
