@@ -45,12 +45,36 @@ std::string RedirectedForm(const std::string& path) {
   return std::string();
 }
 
+// Whether the handle's name on its volume is path's below its drive, on the
+// volume of that drive. Some systems (Wine) give no final path longer than
+// MAX_PATH (ERROR_MORE_DATA whatever the buffer), yet this name in full.
+bool SameNameOnVolume(HANDLE handle, const std::string& path) {
+  const std::string canonical = FsCanonicalPath(path), root = FsRootPart(canonical);
+  if (root.size() != 2) return false;
+  std::vector<char> info(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+  FILE_NAME_INFO* name = (FILE_NAME_INFO*)info.data();
+  BY_HANDLE_FILE_INFORMATION file;
+  DWORD serial = 0;
+  if (!GetFileInformationByHandleEx(handle, FileNameInfo, name, (DWORD)info.size()) ||
+      !GetFileInformationByHandle(handle, &file) ||
+      !GetVolumeInformationW(Wide(root + "\\").c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0) ||
+      serial != file.dwVolumeSerialNumber)
+    return false;
+  const std::string onVolume = root + Narrow(std::wstring(name->FileName, name->FileNameLength / sizeof(wchar_t)));
+  return SamePath(FsCanonicalPath(onVolume), canonical);
+}
+
 // Whether the handle's final path is path: the same canonical full path,
 // each short name taken in its long form, or the system's own redirection
 // of it.
 TSysResult FinalPathIs(HANDLE handle, const std::string& path) {
   std::string final = FsFinalPath(handle);
-  if (final.empty()) return LastError();
+  if (final.empty()) {
+    TSysResult error = LastError();
+    if (error.code != ERROR_MORE_DATA) return error;
+    std::string longForm = FsLongPath(path);
+    return SameNameOnVolume(handle, longForm.empty() ? path : longForm) ? SysOk() : error;
+  }
   if (SamePath(final, FsCanonicalPath(path))) return SysOk();
   // A short name on the way is the same object under its long name.
   std::string longForm = FsLongPath(path);

@@ -163,10 +163,7 @@ TEST_F(Unicode, FilesTheVersionServicesCannotTakeAreInstalledReplacedAndRolledBa
     EXPECT_EQ(WideRead(lib), Fixture("pay_v2_en.dll"));
     std::vector<std::string> names = WideNames(folder);
     std::sort(names.begin(), names.end());
-    // (Below the long path Wine's services leave their temporary copy of the
-    // kept library: the journal's safe deletion cannot confirm a path that
-    // long under Wine, which gives no final path for it.)
-    if (folder == folders[1]) EXPECT_EQ(names, (std::vector<std::string>{"lib.dll", kJapanese}));
+    EXPECT_EQ(names, (std::vector<std::string>{"lib.dll", kJapanese}));
     WideRemoveTree(e.target);
   }
 }
