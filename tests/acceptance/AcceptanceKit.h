@@ -88,6 +88,7 @@ struct TProduct {
   bool uninstallTexts = true;   // the script gives the uninstaller's texts
   bool menuFolder = true;       // [MENU] names a DefaultDir
   std::string menuParent;       // the program group is nested below this folder ("" : not nested)
+  bool cp1252Script = false;    // the script is stored in Windows-1252, as older scripts are
 };
 
 // The uninstaller's texts; the ready page is the first one (no choice).
@@ -180,7 +181,9 @@ inline int BuildPackage(const TProduct& p, const std::string& folder, const std:
     std::string bytes = f.fromFile.empty() ? f.bytes : engine::ReadBytes(f.fromFile);
     if (!FsWriteAll(src + "\\s" + std::to_string(i), bytes, fsModeReadWrite)) return -2;
   }
-  if (!FsWriteAll(folder + "\\product.ini", ScriptOf(p), fsModeReadWrite)) return -2;
+  std::string script = ScriptOf(p);
+  if (p.cp1252Script && !TxtUtf8ToCp1252(ScriptOf(p), script)) return -2;
+  if (!FsWriteAll(folder + "\\product.ini", script, fsModeReadWrite)) return -2;
   std::string cmd = "\"" + wiz::HostPath(QV_MKPACKAGE_EXE) + "\" build --stub \"" +
                     wiz::HostPath(QV_INSTALLER_EXE) + "\" --script \"" + folder + "\\product.ini\" --root \"" +
                     src + "\" --out \"" + exe + "\"";

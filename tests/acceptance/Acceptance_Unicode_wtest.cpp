@@ -519,14 +519,16 @@ TEST_F(Unicode, UpdateThenRemovalLeavesNothing) {
 
 // ---- what ran before keeps running ----
 
-const char kAccent[] = "Caf\xE9 cr\xE8me";  // Windows-1252 bytes
+const char kAccent[] = "Caf\xE9 cr\xE8me";  // Windows-1252 bytes, as older logs hold it
+const std::string kAccentText = U(L"Caf\u00E9 cr\u00E8me");
 
-// A product of the kit: its script in Windows-1252 (the kit writes the
-// separators as 0xF7 0xF7, 0xAB and 0xBB), names with letters of that code
-// page, checked through the W calls as the characters they stand for.
+// A product of the kit: its script stored in Windows-1252 (the separators as
+// 0xF7 0xF7, 0xAB and 0xBB), names with letters of that code page, checked
+// through the W calls as the characters they stand for.
 void MakeCompatProduct(acc::TProduct& p, const std::string& base, const std::string& version) {
-  p.target = base + "\\" + kAccent;
-  p.files = {{std::string(kAccent) + ".txt", "v" + version}, {"\xFC" "ber\\na\xEFve.dat", "naive"}};
+  p.cp1252Script = true;
+  p.target = base + "\\" + kAccentText;
+  p.files = {{kAccentText + ".txt", "v" + version}, {U(L"\u00FCber\\na\u00EFve.dat"), "naive"}};
   p.globalLines = "Version=" + version + "\r\n";
   p.package = "v" + version;
 }
@@ -539,7 +541,7 @@ TEST_F(Unicode, Windows1252ScriptInstallsUpdatesAndRemoves) {
   MakeCompatProduct(second, base, "2.0");
   Build(second);
   const std::string before = Machine();
-  const std::string folder = TxtCp1252ToUtf8(p.target);
+  const std::string folder = p.target;
   ASSERT_EQ(acc::RunToExit(Exe(p), "/VERYSILENT").code, 0);
   EXPECT_EQ(ReadW(folder + U(L"\\Caf\u00E9 cr\u00E8me.txt")), "v1.0");
   ASSERT_EQ(acc::RunToExit(Exe(second), "/VERYSILENT").code, 0);
@@ -560,7 +562,7 @@ const char kFixtureKey[] = "QvAcc_UnicodeFixture";
 void MakeFixtureProduct(acc::TProduct& p, const std::string& version) {
   p.key = kFixtureKey;
   p.product = "Acceptance UnicodeFixture";
-  p.target = std::string(kFixtureBase) + "\\" + kAccent;
+  p.target = std::string(kFixtureBase) + "\\" + kAccentText;
   p.uninstaller = std::string(kFixtureBase) + "\\Uninst\\qvuninst.exe";
   MakeCompatProduct(p, kFixtureBase, version);
   p.package = "fixture-v" + version;
@@ -593,12 +595,14 @@ void PlaceFixtureInstall(const acc::TProduct& p, const std::string& log) {
   ASSERT_TRUE(CopyFileW(Long(wiz::HostPath(QV_UNINST_EXE)).c_str(), Long(p.uninstaller).c_str(), FALSE));
   const std::string reg = std::string(kUninstall) + p.key;
   // The log's texts are Windows-1252: the registry gets the characters.
-  const std::string target = TxtCp1252ToUtf8(p.target);
+  const std::string& target = p.target;
   SetTextW(HKEY_LOCAL_MACHINE, reg, "UninstallString", p.uninstaller + " " + target + "\\Instlog.lsl");
   SetTextW(HKEY_LOCAL_MACHINE, reg, "QuietUninstallString", p.uninstaller + " /S " + target + "\\Instlog.lsl");
   SetTextW(HKEY_LOCAL_MACHINE, reg, "DisplayName", p.product);
   SetTextW(HKEY_CURRENT_USER, std::string(acc::kKeys) + "\\" + p.key + "\\Settings", "Folder", target);
-  ASSERT_TRUE(LogFingerprintStore(HKEY_LOCAL_MACHINE, p.key, log));
+  // The fingerprint as the setup program of the time stored it: the digest
+  // of the log's Windows-1252 bytes.
+  SetTextW(HKEY_LOCAL_MACHINE, LogFingerprintKey(p.key), kLogFingerprintValue, LogFingerprintOf(log));
 }
 
 TEST_F(Unicode, TodaysInstallLogIsRemovedAndUpdated) {
@@ -616,14 +620,14 @@ TEST_F(Unicode, TodaysInstallLogIsRemovedAndUpdated) {
   if (HasFatalFailure()) return;
   EXPECT_EQ(RemoveSilently(p), 0);
   TakeAwayUninstaller(p);
-  EXPECT_FALSE(ExistsW(TxtCp1252ToUtf8(p.target)));
+  EXPECT_FALSE(ExistsW(p.target));
   EXPECT_EQ(Machine() + engine::Snapshot(kFixtureBase), before);
   // Updated by today's setup program, which reads the log as the earlier
   // installation's, then removed.
   PlaceFixtureInstall(p, log);
   if (HasFatalFailure()) return;
   ASSERT_EQ(acc::RunToExit(Exe(second), "/VERYSILENT").code, 0);
-  const std::string folder = TxtCp1252ToUtf8(p.target);
+  const std::string folder = p.target;
   EXPECT_EQ(ReadW(folder + U(L"\\Caf\u00E9 cr\u00E8me.txt")), "v2.0");
   EXPECT_EQ(RemoveSilently(second), 0);
   TakeAwayUninstaller(p);
