@@ -30,7 +30,7 @@ int32_t TMainUninstall::AskChoice(const std::string& text, const std::vector<std
   // The codes are 1 up: a box closed otherwise answers none of them.
   std::vector<TIconMessageButton> buttons;
   for (size_t i = 0; i < captions.size(); ++i) buttons.push_back({captions[i], (int32_t)i + 1});
-  return ShowIconMessage(hwnd, title, text, IDI_QUESTION, buttons) - 1;
+  return ShowIconMessage(hwnd, title, text, MAKEINTRESOURCEA((WORD)(ULONG_PTR)IDI_QUESTION), buttons) - 1;
 }
 
 #endif

@@ -78,9 +78,9 @@ std::string DefaultDiagLogPath() {
   if (name.empty()) name = "Setup";
   SYSTEMTIME t;
   GetLocalTime(&t);
-  char stamp[40];
-  wsprintfA(stamp, " %04u-%02u-%02u %02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-  return TxtTempDir() + "\\" + name + " setup log" + stamp + ".txt";
+  wchar_t stamp[40];
+  wsprintfW(stamp, L" %04u-%02u-%02u %02u%02u%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+  return TxtTempDir() + "\\" + name + " setup log" + TxtUtf8(stamp) + ".txt";
 }
 
 // After the log's last line: a restart asked for and not held back (/NORESTART)
