@@ -127,6 +127,9 @@ uint32_t LocateFile(TFileCopy& copy, bool shared) {
   copy.curDir = FolderText(cur);
   copy.destDir = FolderText(dest);
   copy.target = copy.destDir + "\\" + copy.namePart;
+  // A file in use is a current copy in use: where none was found, the bit
+  // (which the W form of some systems' locator sets for a new file) says nothing.
+  if (copy.curDir.empty()) r &= ~(uint32_t)VFF_FILEINUSE;
   return r;
 }
 
