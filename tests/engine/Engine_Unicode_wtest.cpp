@@ -161,10 +161,10 @@ TEST_F(Unicode, FilesTheVersionServicesCannotTakeAreInstalledReplacedAndRolledBa
     EXPECT_FALSE(run("three", "2009/01/01 00:00:00", "pay_v2_en.dll", true));
     EXPECT_EQ(WideRead(text), "two");
     EXPECT_EQ(WideRead(lib), Fixture("pay_v2_en.dll"));
-    std::vector<std::string> names = WideNames(folder);
+    std::vector<std::string> names = StoredNames(folder);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"lib.dll", kJapanese}));
-    WideRemoveTree(e.target);
+    RemoveStoredTree(e.target);
   }
 }
 
