@@ -13,10 +13,18 @@
 
 namespace {
 
-const UINT kServicesBuffer = sizeof(TFileCopy::servicesTemp) / sizeof(wchar_t);
+const UINT kServicesBuffer = sizeof(TFileCopy::servicesTemp);
 
-std::string FolderText(const wchar_t* buf) {
-  std::string folder = TxtUtf8(buf);
+// The services are called in their ANSI form, and only with paths that
+// ServicesTakePath has shown the ANSI code page carries whole, so nothing is
+// lost on the way. (Their wide form, on Wine, does not hand back the name of
+// the temporary copy a refused attempt leaves, and reads the name given to the
+// forced attempt from a buffer it never filled: under a double-byte code page
+// that forced attempt never ends.)
+std::string Ansi(const std::string& text) { return TxtWideToAnsi(TxtWide(text)); }
+
+std::string FolderText(const char* buf) {
+  std::string folder = TxtUtf8(TxtAnsiToWide(buf));
   TxtStripRun(folder, -1, '\\', fndBackward);
   return folder;
 }
@@ -112,16 +120,16 @@ uint32_t LocateFile(TFileCopy& copy, bool shared) {
     if (!copy.existing.empty()) copy.curDir = copy.destDir;
     return r;
   }
-  if (!api.VerFindFileW) return VFF_BUFFTOOSMALL;
-  wchar_t cur[kServicesBuffer] = {0};
-  wchar_t dest[kServicesBuffer] = {0};
+  if (!api.VerFindFileA) return VFF_BUFFTOOSMALL;
+  char cur[kServicesBuffer] = {0};
+  char dest[kServicesBuffer] = {0};
   UINT curLen = kServicesBuffer;
   UINT destLen = kServicesBuffer;
   // The Windows folder and then the file's own folder: the locator sends a
   // file that is not shared to the application folder.
-  uint32_t r = api.VerFindFileW(shared ? VFFF_ISSHAREDFILE : 0, TxtWide(copy.lookupName).c_str(),
-                                TxtWide(copy.windowsDir).c_str(), TxtWide(copy.lookupDir).c_str(), cur, &curLen,
-                                dest, &destLen);
+  uint32_t r = api.VerFindFileA(shared ? VFFF_ISSHAREDFILE : 0, Ansi(copy.lookupName).c_str(),
+                                Ansi(copy.windowsDir).c_str(), Ansi(copy.lookupDir).c_str(), cur, &curLen, dest,
+                                &destLen);
   cur[kServicesBuffer - 1] = 0;
   dest[kServicesBuffer - 1] = 0;
   copy.curDir = FolderText(cur);
@@ -151,23 +159,23 @@ uint32_t TryInstallFile(TFileCopy& copy, uint32_t flags) {
                 !ServicesTakePath(copy.target) || !ServicesTakePath(copy.curDir + "\\" + copy.namePart);
   if (copy.ownWay) return InstallOwnWay(copy, flags);
   const TVersionApi& api = SysVersionApi();
-  if (!api.VerInstallFileW) return VIF_CANNOTREADSRC;
+  if (!api.VerInstallFileA) return VIF_CANNOTREADSRC;
   // The destination name is the target's own name, so that the services
   // compare the new file with the file it replaces and install it under that
   // name. The temporary-file buffer is kept between the attempts: a second,
   // forced attempt takes up the copy the first one left.
-  const std::wstring name = TxtWide(copy.namePart);
+  const std::string name = Ansi(copy.namePart);
   UINT tempLen = kServicesBuffer;
-  uint32_t r = api.VerInstallFileW(flags, TxtWide(copy.tempShortName).c_str(), name.c_str(),
-                                   TxtWide(copy.tempShortDir).c_str(), TxtWide(copy.destDir).c_str(),
-                                   TxtWide(copy.curDir).c_str(), copy.servicesTemp, &tempLen);
+  uint32_t r = api.VerInstallFileA(flags, Ansi(copy.tempShortName).c_str(), name.c_str(),
+                                   Ansi(copy.tempShortDir).c_str(), Ansi(copy.destDir).c_str(),
+                                   Ansi(copy.curDir).c_str(), copy.servicesTemp, &tempLen);
   copy.servicesTemp[kServicesBuffer - 1] = 0;
   if (r == 0) FinishInstalledFile(copy);
   return r;
 }
 
 std::string ServicesTempPath(const TFileCopy& copy) {
-  std::string name = TxtUtf8(copy.servicesTemp);
+  std::string name = TxtUtf8(TxtAnsiToWide(copy.servicesTemp));
   TxtStripRun(name, 0, '\\', 0);
   // The services name the file in the destination folder; only a plain name
   // is taken, so nothing outside that folder is touched.

@@ -35,7 +35,7 @@ struct TFileCopy {
   FILETIME time = {0, 0};
 #endif
   bool ownWay = false;        // the version services cannot take its paths: the engine copies it
-  wchar_t servicesTemp[260] = {0};  // the version services' temporary file (in destDir)
+  char servicesTemp[260] = {0};  // the version services' temporary file (in destDir), ANSI
 };
 
 // Whether the version services can take a path: their buffers hold fewer
