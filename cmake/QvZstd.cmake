@@ -3,7 +3,7 @@
 # size-built decoder first, so that every Windows program decodes with it and
 # only the builder's compression comes from the full library (which the setup
 # program never reaches). Its users: the package's block decoder
-# (setup/package) and the built-in texts (support/BuiltInTexts.cpp).
+# (setup/package) and the built-in texts (support/text/BuiltInTexts.cpp).
 if(WIN32)
   set(QV_DEPS_DIR "${CMAKE_BINARY_DIR}/../deps" CACHE PATH "Libraries built by cmake/deps.sh")
   set(QV_ZSTD_DIR "${QV_DEPS_DIR}/zstd-mingw")

@@ -18,7 +18,7 @@
 # that code is the stub that loads the DLL, so each function used must be
 # named once (-u). A function called elsewhere (the C runtime) but not named
 # here is imported as before, so the DLL is loaded at start again: the
-# uninstaller's import check (tests/uninstaller) sees that.
+# uninstaller's import check (tests/uninstall) sees that.
 set -eu
 # One byte order for sort and comm.
 export LC_ALL=C

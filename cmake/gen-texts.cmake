@@ -1,7 +1,7 @@
 # Builds the C++ source of the built-in texts from the language files
 # (support/languages/*.lang, English first): their lines without comments,
 # one after the other, compressed by zstd and written as a byte array.
-# The programs decompress and read it once (support/BuiltInTexts.cpp).
+# The programs decompress and read it once (support/text/BuiltInTexts.cpp).
 #
 #   cmake -DLANG_DIR=<folder> -DOUT=<file.cpp> -DZSTD=<zstd program> -P gen-texts.cmake
 file(GLOB files "${LANG_DIR}/*.lang")

@@ -10,7 +10,7 @@
 // question; /LOG=file writes the diagnostic log (also in interactive runs);
 // /NORESTART is accepted (the uninstaller never restarts the machine).
 // Without a log path the program's own folder's Instlog.lsl is meant
-// (UninstallArguments, Uuninst_Start.h).
+// (UninstallArguments, Start.h).
 #pragma once
 #include <string>
 

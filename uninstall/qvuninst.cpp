@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "SysLibs.h"
-#include "Uuninst_Wizard.h"
+#include "RemovalWizard.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Libraries come from the system folder only, never from the folder the

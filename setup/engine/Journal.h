@@ -1,7 +1,7 @@
 // Journal: what an install run has changed so far, kept on the disk, so that
 // the run can be undone even when its process dies or the machine goes off.
 //
-// The run writes one step (support/RunJournal.h) before each change it
+// The run writes one step (support/formats/RunJournal.h) before each change it
 // makes (flushed to the disk before each change to what the machine had): a
 // file it is about to create, a file it moves
 // aside before replacing or removing it (its backup), a registry value or a

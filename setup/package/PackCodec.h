@@ -1,5 +1,5 @@
 // PackCodec: decoding a block's stored bytes (the builder's encoder is in
-// tools/mkpackage_Compress.cpp, so that the setup program links the decoder only).
+// tools/mkpackage/Compress.cpp, so that the setup program links the decoder only).
 #pragma once
 #include <cstddef>
 #include <cstdint>

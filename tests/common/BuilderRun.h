@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mkpackage.h"
+#include "Builder.h"
 
 namespace builder {
 

@@ -12,7 +12,7 @@
 #include "MachineState.h"
 #include "ScriptedWindows.h"
 #include "Engine.h"
-#include "Uuninst.h"
+#include "Removal.h"
 
 namespace machine {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "BuilderFuzz.h"
-#include "mkpackage.h"
+#include "Builder.h"
 #include "TextCodec.h"
-#include "mkpackage_Check.h"
+#include "Check.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "Strut.h"
 #include "BuilderFuzz.h"
-#include "mkpackage.h"
+#include "Builder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "BuilderFuzz.h"
 #include "Strut.h"
-#include "mkpackage.h"
-#include "mkpackage_Trial.h"
+#include "Builder.h"
+#include "Trial.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;

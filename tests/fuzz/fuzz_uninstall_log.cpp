@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PathRules.h"
-#include "Uuninst.h"
+#include "Removal.h"
 
 namespace {
 

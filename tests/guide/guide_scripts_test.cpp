@@ -11,7 +11,7 @@
 
 #include "BuilderRun.h"
 #include "StubBytes.h"
-#include "mkpackage.h"
+#include "Builder.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 // the path asked for, so a link put on the way after any check leads it
 // nowhere; folders are made one level at a time and a link on the way is
 // refused. C:\qvremoval_links\Prog\Through is a link to ..\Outside
-// (tests/removal/make-links.sh, from the Unix side).
+// (tests/uninstall/make-links.sh, from the Unix side).
 #include <gtest/gtest.h>
 #include <windows.h>
 

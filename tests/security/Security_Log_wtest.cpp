@@ -50,7 +50,7 @@ TEST_F(SecurityLog, AFileNotOursKeepsItsBytesAndOursIsBegunAnew) {
   TakeAwayUninstaller(p);
 }
 
-// The links of tests/removal/make-links.sh (Wine cannot make them from the
+// The links of tests/uninstall/make-links.sh (Wine cannot make them from the
 // Windows side): the file a link leads to is never emptied; where the system
 // shows the link as one (Windows), nothing is written through it at all.
 TEST_F(SecurityLog, ALinkIsNotFollowed) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "mkpackage_Check.h"
+#include "Check.h"
 
 namespace {
 
