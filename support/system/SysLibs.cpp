@@ -79,8 +79,6 @@ const TVersionApi& SysVersionApi() {
     Bind(a.GetFileVersionInfoSizeA, lib, "GetFileVersionInfoSizeA");
     Bind(a.GetFileVersionInfoA, lib, "GetFileVersionInfoA");
     Bind(a.VerQueryValueA, lib, "VerQueryValueA");
-    Bind(a.VerFindFileW, lib, "VerFindFileW");
-    Bind(a.VerInstallFileW, lib, "VerInstallFileW");
     Bind(a.GetFileVersionInfoSizeW, lib, "GetFileVersionInfoSizeW");
     Bind(a.GetFileVersionInfoW, lib, "GetFileVersionInfoW");
     Bind(a.VerQueryValueW, lib, "VerQueryValueW");

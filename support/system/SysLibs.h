@@ -48,13 +48,9 @@ struct TVersionApi {
   DWORD(WINAPI* GetFileVersionInfoSizeA)(LPCSTR fileName, LPDWORD handle);
   BOOL(WINAPI* GetFileVersionInfoA)(LPCSTR fileName, DWORD handle, DWORD length, LPVOID data);
   BOOL(WINAPI* VerQueryValueA)(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, PUINT length);
-  // The same services for wide texts (paths through FsWidePath): the A forms
-  // above go once the engine's copy has moved to these.
-  DWORD(WINAPI* VerFindFileW)(DWORD flags, LPCWSTR fileName, LPCWSTR winDir, LPCWSTR appDir,
-                              LPWSTR curDir, PUINT curDirLen, LPWSTR destDir, PUINT destDirLen);
-  DWORD(WINAPI* VerInstallFileW)(DWORD flags, LPCWSTR srcFileName, LPCWSTR destFileName,
-                                 LPCWSTR srcDir, LPCWSTR destDir, LPCWSTR curDir, LPWSTR tmpFile,
-                                 PUINT tmpFileLen);
+  // The file's version block for wide paths (through FsWidePath). The
+  // locator and the install above stay in their A form: the engine gives them
+  // only paths the ANSI code page carries whole (engine/FileCopy.cpp).
   DWORD(WINAPI* GetFileVersionInfoSizeW)(LPCWSTR fileName, LPDWORD handle);
   BOOL(WINAPI* GetFileVersionInfoW)(LPCWSTR fileName, DWORD handle, DWORD length, LPVOID data);
   BOOL(WINAPI* VerQueryValueW)(LPCVOID block, LPCWSTR subBlock, LPVOID* buffer, PUINT length);
